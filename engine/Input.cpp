@@ -1,0 +1,38 @@
+#include "engine/Input.h"
+
+namespace engine {
+
+float Input::GetAxis(const std::string& name) const {
+    if (name == "Mouse X") return (mouse_.x - lastMouse_.x) * 0.1f;
+    if (name == "Mouse Y") return (mouse_.y - lastMouse_.y) * 0.1f;
+    if (name == "Mouse ScrollWheel") return wheel_ * 0.1f;
+    return 0.0f;
+}
+
+void Input::SetKey(const std::string& key, bool pressed) {
+    if (pressed) rawKeys_.insert(key);
+    else rawKeys_.erase(key);
+}
+
+void Input::BeginFrame() {
+    for (int b = 0; b < 3; ++b) {
+        down_[b] = rawHeld_[b] && !held_[b];
+        up_[b] = !rawHeld_[b] && held_[b];
+        held_[b] = rawHeld_[b];
+    }
+    lastMouse_ = firstFrame_ ? rawMouse_ : mouse_;
+    mouse_ = rawMouse_;
+    firstFrame_ = false;
+    wheel_ = rawWheel_;
+    rawWheel_ = 0.0f;
+    touches_ = rawTouches_;
+    keysDown_.clear();
+    keysUp_.clear();
+    for (auto& k : rawKeys_)
+        if (!keysHeld_.count(k)) keysDown_.insert(k);
+    for (auto& k : keysHeld_)
+        if (!rawKeys_.count(k)) keysUp_.insert(k);
+    keysHeld_ = rawKeys_;
+}
+
+}  // namespace engine

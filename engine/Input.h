@@ -1,0 +1,55 @@
+// Input state for one frame. Backends (the SDL window, the script runner) feed the raw state;
+// the World turns it into "down this frame" / "up this frame" edges; the game only reads it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};  // pixels, origin bottom left
+};
+
+class Input {
+public:
+    // Read side, used by the game.
+    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && down_[b]; }
+    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && up_[b]; }
+    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && held_[b]; }
+    glm::vec2 mousePosition() const { return mouse_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Touch GetTouch(int i) const { return (i >= 0 && i < touchCount()) ? touches_[i] : Touch{}; }
+    bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
+    bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
+    bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+    // "Mouse X", "Mouse Y" (pointer movement since last frame, pixels scaled by 0.1 like a
+    // desktop engine's default sensitivity) and "Mouse ScrollWheel" (wheel steps × 0.1).
+    float GetAxis(const std::string& name) const;
+    bool multiTouchEnabled = true;
+
+    // Feed side, used by backends between frames.
+    void SetPointer(glm::vec2 pixels) { rawMouse_ = pixels; }
+    void SetButton(int b, bool pressed) { if (b >= 0 && b < 3) rawHeld_[b] = pressed; }
+    void AddWheel(float steps) { rawWheel_ += steps; }
+    void SetKey(const std::string& key, bool pressed);
+    void SetTouches(std::vector<Touch> t) { rawTouches_ = std::move(t); }
+
+    // Called by the World at the start of each frame.
+    void BeginFrame();
+
+private:
+    bool down_[3]{}, up_[3]{}, held_[3]{};
+    bool rawHeld_[3]{};
+    glm::vec2 mouse_{0.0f}, rawMouse_{0.0f}, lastMouse_{0.0f};
+    bool firstFrame_ = true;
+    float wheel_ = 0.0f, rawWheel_ = 0.0f;
+    std::vector<Touch> touches_, rawTouches_;
+    std::set<std::string> keysHeld_, keysDown_, keysUp_, rawKeys_;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/Render.h"
+
+#include "engine/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+void MeshRenderer::SetMaterial(int slot, Material* m) {
+    if (slot < 0) return;
+    if (materials.size() <= static_cast<size_t>(slot)) materials.resize(static_cast<size_t>(slot) + 1, nullptr);
+    materials[static_cast<size_t>(slot)] = m;
+}
+
+glm::mat4 Camera::View() const {
+    const GameObject* o = gameObject();
+    glm::vec3 p = o->position();
+    glm::quat q = o->rotation();
+    // The camera looks along its +Z with +X to the right of the screen (a left-handed view,
+    // as the level coordinates were authored); mirroring X after glm's right-handed lookAt
+    // gives that. Backends therefore treat clockwise triangles as front faces.
+    glm::vec3 f = q * glm::vec3(0, 0, 1), u = q * glm::vec3(0, 1, 0);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(p, p + f, u);
+}
+
+glm::mat4 Camera::Projection(float aspect) const {
+    if (orthographic)
+        return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
+                          nearClip, farClip);
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 px) const {
+    World& w = world();
+    glm::vec2 size(static_cast<float>(w.screenSize.x) * viewport.z, static_cast<float>(w.screenSize.y) * viewport.w);
+    glm::vec2 org(static_cast<float>(w.screenSize.x) * viewport.x, static_cast<float>(w.screenSize.y) * viewport.y);
+    float aspect = size.y > 0 ? size.x / size.y : 1.0f;
+    glm::vec2 ndc = (px - org) / glm::max(size, glm::vec2(1.0f)) * 2.0f - 1.0f;
+    glm::mat4 inv = glm::inverse(Projection(aspect) * View());
+    glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    glm::vec3 pa = glm::vec3(a) / a.w, pb = glm::vec3(b) / b.w;
+    Ray r;
+    r.origin = orthographic ? pa : gameObject()->position();
+    r.direction = glm::normalize(pb - pa);
+    return r;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const {
+    World& w = world();
+    glm::vec2 size(static_cast<float>(w.screenSize.x) * viewport.z, static_cast<float>(w.screenSize.y) * viewport.w);
+    float aspect = size.y > 0 ? size.x / size.y : 1.0f;
+    glm::vec4 c = Projection(aspect) * View() * glm::vec4(p, 1.0f);
+    glm::vec3 ndc = glm::vec3(c) / (c.w != 0 ? c.w : 1.0f);
+    glm::vec3 local = gameObject()->InverseTransformPoint(p);
+    return {(ndc.x * 0.5f + 0.5f) * size.x + static_cast<float>(w.screenSize.x) * viewport.x,
+            (ndc.y * 0.5f + 0.5f) * size.y + static_cast<float>(w.screenSize.y) * viewport.y, local.z};
+}
+
+Camera* Camera::main(World& w) {
+    Camera* found = nullptr;
+    w.ForEach([&](GameObject* o) {
+        if (found || o->tag != "MainCamera" || !o->activeInHierarchy()) return;
+        if (auto* c = o->GetComponent<Camera>(); c && c->enabled) found = c;
+    });
+    return found;
+}
+
+}  // namespace engine

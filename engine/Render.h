@@ -1,0 +1,108 @@
+// What is drawn: mesh renderers, cameras and the backend interface that draws a World.
+//
+// The engine never calls GL; a RenderBackend in platform/ walks the tree and draws it.
+// Tests use the NullRenderer.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Resources.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// Draws a mesh with one material per slot. A tint multiplies the material colour.
+class MeshRenderer : public Component {
+public:
+    Mesh* mesh = nullptr;
+    std::vector<Material*> materials;
+    glm::vec4 tint{1.0f};
+    // Billboards (particles) face the camera.
+    bool billboard = false;
+    void SetMaterial(int slot, Material* m);
+};
+
+// A simple particle system: the owner sets particles each frame; drawn as billboards.
+class ParticleRenderer : public Component {
+public:
+    struct Particle {
+        glm::vec3 position{0.0f};  // world
+        float size = 0.1f;
+        glm::vec4 color{1.0f};
+    };
+    std::vector<Particle> particles;
+    Material* material = nullptr;
+};
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    glm::vec4 clearColor{0.05f, 0.25f, 0.4f, 1.0f};
+    int depth = 0;                       // higher draws later (on top)
+    glm::vec4 viewport{0, 0, 1, 1};      // normalised x, y, w, h
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    bool renderScene = true;             // false for cameras used only for rays
+
+    glm::mat4 View() const;
+    glm::mat4 Projection(float aspect) const;
+    // A ray from the camera through a screen point in pixels (origin bottom left).
+    Ray ScreenPointToRay(glm::vec2 pixels) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& p) const;  // z = distance along view
+
+    static Camera* main(World& w);  // first active camera tagged "MainCamera"
+};
+
+class Light : public Component {
+public:
+    glm::vec3 color{1.0f};
+    float intensity = 1.0f;
+    glm::vec3 ambient{0.35f, 0.42f, 0.5f};
+};
+
+// A backdrop the renderer draws behind the scene: a vertical gradient and optional fog.
+class SceneLook : public Component {
+public:
+    glm::vec4 skyTop{0.1f, 0.45f, 0.65f, 1.0f};
+    glm::vec4 skyBottom{0.02f, 0.12f, 0.25f, 1.0f};
+    glm::vec3 fogColor{0.05f, 0.25f, 0.38f};
+    float fogDensity = 0.0f;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Draw(World& w) = 0;
+    // Writes a PNG of the last drawn frame; false with a reason when it cannot.
+    virtual bool Screenshot(World& w, const std::string& file, std::string& error) = 0;
+    virtual FrameStats stats() const = 0;
+};
+
+class NullRenderer : public RenderBackend {
+public:
+    void Draw(World&) override {}
+    bool Screenshot(World&, const std::string&, std::string& error) override {
+        error = "screenshot needs the renderer";
+        return false;
+    }
+    FrameStats stats() const override { return {}; }
+};
+
+}  // namespace engine

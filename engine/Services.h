@@ -1,0 +1,77 @@
+// Small services the game reads through the World: time, random numbers, the wall clock,
+// the diagnostic log and the system language.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Time {
+    float time = 0.0f;               // scaled seconds since start
+    float deltaTime = 0.0f;          // scaled frame time
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    double realtimeSinceStartup = 0.0;
+    std::uint64_t frameCount = 0;
+};
+
+// Uniform integers in [min, max) and floats in [min, max]. Seeded by the command line for
+// tests; game code never seeds it.
+class Random {
+public:
+    explicit Random(std::uint32_t seed = 5489u) : gen_(seed) {}
+    void Seed(std::uint32_t seed) { gen_.seed(seed); }
+    int Range(int minInclusive, int maxExclusive);
+    float Range(float minInclusive, float maxInclusive);
+
+private:
+    std::mt19937 gen_;
+};
+
+struct DateTime {
+    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// The local date and time; tests replace it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime Now() const = 0;
+};
+class SystemClock : public Clock {
+public:
+    DateTime Now() const override;
+};
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(DateTime t) : t_(t) {}
+    DateTime Now() const override { return t_; }
+    void Set(DateTime t) { t_ = t; }
+
+private:
+    DateTime t_;
+};
+
+// The diagnostic log: lines go to a sink (stderr or a file); tests capture them.
+class Log {
+public:
+    using Sink = std::function<void(const std::string&)>;
+    void Write(const std::string& line);
+    void SetSink(Sink s) { sink_ = std::move(s); }
+    // Keep every line in memory as well (tests read them back).
+    void Capture(bool on) { capture_ = on; if (!on) lines_.clear(); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool Contains(const std::string& text) const;
+
+private:
+    Sink sink_;
+    bool capture_ = false;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace engine

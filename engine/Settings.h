@@ -1,0 +1,78 @@
+// The settings store: a persistent map from key to one int, float or string.
+//
+// A missing key, or a key stored with another kind than the one asked for, reads 0, 0.0 or "".
+// Every set is durable when it returns. A Batch groups several sets into one transaction:
+// either all of them land or none does.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual int GetInt(const std::string& key) = 0;
+    virtual float GetFloat(const std::string& key) = 0;
+    virtual std::string GetString(const std::string& key) = 0;
+    virtual void SetInt(const std::string& key, int v) = 0;
+    virtual void SetFloat(const std::string& key, float v) = 0;
+    virtual void SetString(const std::string& key, const std::string& v) = 0;
+
+    // Transactions; nested begins are counted and only the outermost commit writes.
+    virtual void BeginBatch() = 0;
+    virtual void CommitBatch() = 0;
+    virtual void RollbackBatch() = 0;
+
+    // What the store is, for the log ("sqlite:/path/settings.db", "memory").
+    virtual std::string Describe() const = 0;
+
+    // Scope guard: commits when it ends normally; Rollback() drops it.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& s) : s_(s) { s_.BeginBatch(); }
+        ~Batch() { if (open_) s_.CommitBatch(); }
+        void Rollback() { if (open_) { s_.RollbackBatch(); open_ = false; } }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& s_;
+        bool open_ = true;
+    };
+};
+
+// In-memory store for tests and for when the data folder cannot be written.
+class MemorySettings : public SettingsStore {
+public:
+    enum class Kind { Int, Float, String };
+    struct Value {
+        Kind kind = Kind::Int;
+        int i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+
+    int GetInt(const std::string& key) override;
+    float GetFloat(const std::string& key) override;
+    std::string GetString(const std::string& key) override;
+    void SetInt(const std::string& key, int v) override;
+    void SetFloat(const std::string& key, float v) override;
+    void SetString(const std::string& key, const std::string& v) override;
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() override;
+    std::string Describe() const override { return "memory"; }
+
+    const std::map<std::string, Value>& values() const { return values_; }
+
+private:
+    std::map<std::string, Value> values_;
+    std::map<std::string, Value> backup_;
+    int depth_ = 0;
+};
+
+}  // namespace engine

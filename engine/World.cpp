@@ -1,0 +1,238 @@
+#include "engine/World.h"
+
+#include "engine/UI.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World()
+    : clock_(std::make_unique<SystemClock>()),
+      settings_(std::make_unique<MemorySettings>()),
+      audio_(std::make_unique<NullAudio>()),
+      renderer_(std::make_unique<NullRenderer>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Components' destroyed hooks still see a valid world while objects go.
+    for (auto* r : std::vector<GameObject*>(roots_)) DestroyTree(r);
+    objects_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::current() { return *g_current; }
+bool World::hasCurrent() { return g_current != nullptr; }
+
+GameObject* World::Create(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject* o = objects_.back().get();
+    live_.insert(o);
+    roots_.push_back(o);
+    if (parent) o->SetParent(parent, false);
+    return o;
+}
+
+GameObject* World::Instantiate(const std::string& prefabPath, const glm::vec3& pos, const glm::quat& rot,
+                               GameObject* parent) {
+    GameObject* o = resources.BuildPrefab(*this, prefabPath);
+    if (!o) return nullptr;
+    o->localPosition = pos;
+    o->localRotation = rot;
+    if (parent) o->SetParent(parent, true);
+    return o;
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyPending_ || !Alive(obj)) return;
+    obj->destroyPending_ = true;
+    destroyQueue_.push_back(obj);
+}
+
+bool World::Alive(const GameObject* obj) const { return obj && live_.count(obj) > 0; }
+
+void World::DestroyImmediate(GameObject* obj) {
+    if (!obj || !Alive(obj)) return;
+    DestroyTree(obj);
+    FlushDestroyed();
+}
+
+void World::DestroyTree(GameObject* obj) {
+    for (auto* c : std::vector<GameObject*>(obj->children_)) DestroyTree(c);
+    for (auto& comp : obj->components_) comp->OnDestroy();
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    obj->parent_ = nullptr;
+    obj->destroyPending_ = true;
+    persistent_.erase(obj);
+    if (pressedButton_ && pressedButton_->gameObject() == obj) pressedButton_ = nullptr;
+}
+
+void World::FlushDestroyed() {
+    // Drop every object that DestroyTree detached (pending and no longer in the tree).
+    std::unordered_set<GameObject*> live;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        live.insert(o);
+        for (auto* c : o->children_) mark(c);
+    };
+    for (auto* r : roots_) mark(r);
+    auto dead = std::remove_if(objects_.begin(), objects_.end(),
+                               [&](const std::unique_ptr<GameObject>& o) { return !live.count(o.get()); });
+    for (auto it = dead; it != objects_.end(); ++it) live_.erase(it->get());
+    objects_.erase(dead, objects_.end());
+}
+
+GameObject* World::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->destroyPending_ || r->name != first) continue;
+        if (slash == std::string::npos) return r;
+        if (GameObject* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+void World::ForEach(const std::function<void(GameObject*)>& f) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        f(o);
+        for (auto* c : o->children_) walk(c);
+    };
+    for (auto* r : std::vector<GameObject*>(roots_)) walk(r);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    while (obj->parent_) obj = obj->parent_;
+    persistent_.insert(obj);
+}
+
+int World::SendMessage(GameObject* obj, const std::string& name, const MessageArg& arg) {
+    if (!obj || !Alive(obj)) return 0;
+    int n = 0;
+    // Copy: a handler may add components.
+    std::vector<Component*> comps;
+    for (auto& c : obj->components_) comps.push_back(c.get());
+    for (auto* c : comps)
+        if (c->HandleMessage(name, arg)) ++n;
+    return n;
+}
+
+int World::SendMessage(const std::string& path, const std::string& name, const MessageArg& arg) {
+    return SendMessage(Find(path), name, arg);
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log.Write("scene not found: " + name);
+        return false;
+    }
+    for (auto* r : std::vector<GameObject*>(roots_))
+        if (!persistent_.count(r)) DestroyTree(r);
+    FlushDestroyed();
+    destroyQueue_.clear();
+    pressedButton_ = nullptr;
+    sceneName_ = name;
+    it->second(*this);
+    return true;
+}
+
+void World::Register(Component* c) { c->order_ = nextOrder_++; }
+
+void World::CollectComponents(std::vector<Component*>& out) const {
+    out.clear();
+    ForEach([&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (auto& c : o->components_)
+            if (c->enabled) out.push_back(c.get());
+    });
+    std::sort(out.begin(), out.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+}
+
+void World::UpdateButtons() {
+    // A button sees a click when the pointer goes down and comes up over it.
+    glm::vec2 p = input.mousePosition();
+    if (input.GetMouseButtonDown(0)) {
+        pressedButton_ = ButtonAt(p);
+        if (pressedButton_) pressedButton_->pressed = true;
+    }
+    if (input.GetMouseButtonUp(0)) {
+        Button* b = pressedButton_;
+        pressedButton_ = nullptr;
+        if (b && Alive(b->gameObject())) {
+            b->pressed = false;
+            if (ButtonAt(p) == b) b->Click();
+        }
+    }
+}
+
+void World::Step(float dt) {
+    time.unscaledDeltaTime = dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+    time.realtimeSinceStartup += dt;
+    ++time.frameCount;
+
+    input.BeginFrame();
+    UpdateButtons();
+
+    std::vector<Component*> comps;
+    CollectComponents(comps);
+    for (auto* c : comps)
+        if (!c->started_ && Alive(c->gameObject()) && !c->gameObject()->destroyPending_) {
+            c->started_ = true;
+            c->Start();
+        }
+    // Components created by Start hooks start at the next frame, with everything else new.
+    CollectComponents(comps);
+    for (auto* c : comps)
+        if (c->started_ && Alive(c->gameObject())) c->Update();
+    CollectComponents(comps);
+    for (auto* c : comps)
+        if (c->started_ && Alive(c->gameObject())) c->LateUpdate();
+    for (int pass = 0; pass < guiPasses; ++pass) {
+        CollectComponents(comps);
+        for (auto* c : comps)
+            if (c->started_ && Alive(c->gameObject())) c->OnGUI();
+    }
+
+    renderer_->Draw(*this);
+
+    // End of frame: deferred destroys, then a requested scene load.
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto* o : queue)
+        if (Alive(o)) DestroyTree(o);
+    if (!queue.empty()) FlushDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(next);
+    }
+}
+
+void World::Pause(bool paused) {
+    std::vector<Component*> comps;
+    CollectComponents(comps);
+    for (auto* c : comps) c->OnApplicationPause(paused);
+}
+
+void World::Quit() {
+    std::vector<Component*> comps;
+    CollectComponents(comps);
+    for (auto* c : comps) c->OnApplicationQuit();
+}
+
+void World::RecordFrameTime(float ms) {
+    frameTimes_.push_back(ms);
+    if (frameTimes_.size() > 120) frameTimes_.erase(frameTimes_.begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// Every key the game keeps in the settings store, in one table, and the composers that
+// every reader and writer uses to spell them.
+//
+// Composed keys join a base name and decimal numbers without leading zeros; "_" only where
+// shown. Families never collide: "RecordTime" + r + d + "_" + l has a digit after
+// "RecordTime", the saved-game time fields have letters there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace keys {
+
+enum class Kind { Int, Float, String };
+
+struct KeyInfo {
+    const char* pattern;  // base name with its parameters, e.g. "RecordTime<r><d>_<l>"
+    Kind kind;
+    const char* start;    // value on a fresh installation (the store's missing value)
+    const char* meaning;
+};
+
+// The declarative table of every stored key.
+const std::vector<KeyInfo>& Table();
+
+// Settings and markers.
+inline std::string SelStyle() { return "SelStyle"; }
+inline std::string SelSound() { return "SelSound"; }
+inline std::string TipsShowCount() { return "TipsShowCount"; }
+
+// Level progress and records. d difficulty, r random flag, l level index.
+std::string RunMaxLevel(int d);
+std::string RecordTime(int r, int d, int l);
+std::string RecordCount(int r, int d, int l);
+inline std::string RecordAllCount() { return "RecordAllCount"; }
+std::string CurrentLevel(int d);
+std::string SelLevelPage(int d);
+
+// Saved games. s slot 0-4, i group slot.
+inline std::string RecordLastCheck() { return "RecordLastCheck"; }
+std::string RecordDateYY(int s);
+std::string RecordDateMM(int s);
+std::string RecordDateDD(int s);
+std::string RecordTimeHH(int s);
+std::string RecordTimeMM(int s);
+std::string RecordTimeSS(int s);
+std::string RecordLastLevel(int s);
+std::string RecordLastTime(int s);
+std::string RecordSelRandom(int s);
+std::string RecordSelDiff(int s);
+std::string RecordSelLevel(int s);
+std::string RecordHintCount(int s);
+std::string RecordReshuffleCount(int s);
+std::string RecordProgressVal(int s);
+std::string RecordMastPath(int s, int i);
+
+constexpr int kSlots = 5;
+constexpr int kTipsDismissed = 103;
+constexpr int kLastCheckBase = 90;
+
+}  // namespace keys
