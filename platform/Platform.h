@@ -1,0 +1,29 @@
+// Backends behind the engine: a window (or an offscreen surface) with its GL renderer and
+// event pump, and the audio device. Only the executable links this.
+#pragma once
+
+#include "engine/World.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Feeds the World's input from pending events. Minimise and focus loss deliver the
+    // application pause; closing the window delivers pause then returns false.
+    virtual bool PumpEvents(engine::World& w) = 0;
+    // Shows the frame the renderer drew (no-op offscreen).
+    virtual void Present() = 0;
+};
+
+// A desktop window with a GL renderer installed into the world.
+std::unique_ptr<Display> OpenWindow(engine::World& w, int width, int height, std::string& error);
+// An offscreen GL surface for headless runs that take screenshots; nullptr when no GL.
+std::unique_ptr<Display> OpenOffscreen(engine::World& w, int width, int height, std::string& error);
+// SDL audio, falling back to the dummy driver so a machine without sound still runs.
+std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log& log);
+
+}  // namespace platform
