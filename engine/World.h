@@ -75,6 +75,8 @@ public:
     // Application notifications, delivered to every live component.
     void Pause(bool paused);
     void Quit();
+    // Set by the game to end the application; the main loop reads it after the frame.
+    bool quitRequested = false;
 
     // Screen size in pixels.
     glm::ivec2 screenSize{1280, 720};

@@ -1,2 +1,245 @@
-#include "engine/World.h"
-int main() { engine::World w; w.Step(1.0f / 60); return 0; }
+// mahjong-drift: the executable. Parses the command line, opens the settings store and the
+// display, registers the game and runs the frame loop, headless or in a window.
+#include "app/ScriptRunner.h"
+#include "app/Scenes.h"
+#include "platform/Platform.h"
+#include "platform/sqlite/SqliteSettings.h"
+#include "state/CrossScene.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#ifndef MD_VERSION
+#define MD_VERSION "dev"
+#endif
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int width = 1280, height = 720;
+    std::string dataDir, script, lang, logFile, assets;
+    bool seeded = false;
+    unsigned seed = 0;
+    float dt = 1.0f / 60.0f;
+};
+
+const char* kUsage =
+    "usage: mahjong-drift [options]\n"
+    "  --headless          no window; frames advance by a fixed step\n"
+    "  --screen WxH        screen size in pixels (default 1280x720)\n"
+    "  --data-dir DIR      folder of the settings store (default $XDG_DATA_HOME/mahjong-drift)\n"
+    "  --script FILE       run the commands of FILE, then exit (headless) or keep playing (window)\n"
+    "  --seed N            seed the random generator\n"
+    "  --lang NAME         system language name (e.g. ChineseSimplified)\n"
+    "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
+    "  --log FILE          diagnostic log\n"
+    "  --assets DIR        folder of the game's pictures, sounds and paths\n"
+    "  --help, --version\n";
+
+int BadUsage(const std::string& why) {
+    std::cerr << "mahjong-drift: " << why << "\n" << kUsage;
+    return 2;
+}
+
+bool ParseUnsigned(const std::string& s, unsigned& out) {
+    if (s.empty() || s.size() > 10) return false;
+    unsigned long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 0xffffffffull) return false;
+    out = static_cast<unsigned>(v);
+    return true;
+}
+
+// Returns -1 to go on, else the exit status.
+int ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help") { std::cout << kUsage; return 0; }
+        if (a == "--version") { std::cout << "mahjong-drift " << MD_VERSION << "\n"; return 0; }
+        if (a == "--headless") { o.headless = true; continue; }
+        if (!value(v)) return BadUsage(a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
+                                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets"
+                                           ? a + " needs a value"
+                                           : "unknown option " + a);
+        if (a == "--screen") {
+            auto x = v.find('x');
+            unsigned w = 0, h = 0;
+            if (x == std::string::npos || !ParseUnsigned(v.substr(0, x), w) || !ParseUnsigned(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 16384 || h > 16384)
+                return BadUsage("bad screen size " + v);
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--data-dir") {
+            o.dataDir = v;
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--seed") {
+            if (!ParseUnsigned(v, o.seed)) return BadUsage("bad seed " + v);
+            o.seeded = true;
+        } else if (a == "--lang") {
+            o.lang = v;
+        } else if (a == "--dt") {
+            char* end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || !(d > 0.0) || d > 1.0) return BadUsage("bad frame time " + v);
+            o.dt = static_cast<float>(d);
+        } else if (a == "--log") {
+            o.logFile = v;
+        } else if (a == "--assets") {
+            o.assets = v;
+        } else {
+            return BadUsage("unknown option " + a);
+        }
+    }
+    return -1;
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/mahjong-drift";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/mahjong-drift";
+    return "mahjong-drift-data";
+}
+
+// The system language as a name from the engine's list ("English", "ChineseSimplified", …).
+std::string SystemLanguage() {
+    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string loc;
+    for (const char* v : vars)
+        if (const char* s = std::getenv(v); s && *s) { loc = s; break; }
+    if (loc.rfind("zh", 0) == 0) {
+        bool traditional = loc.find("TW") != std::string::npos || loc.find("HK") != std::string::npos ||
+                           loc.find("Hant") != std::string::npos;
+        return traditional ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<const char*, const char*> names[] = {
+        {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
+        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"sv", "Swedish"}};
+    for (auto& [code, name] : names)
+        if (loc.rfind(code, 0) == 0) return name;
+    return "English";
+}
+
+std::string FindAssets(const Options& o, const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.assets.empty()) return o.assets;
+    if (const char* e = std::getenv("MD_ASSETS"); e && *e) return e;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    for (fs::path p : {exe / "assets", exe.parent_path() / "assets", exe.parent_path() / "share/mahjong-drift/assets"})
+        if (fs::is_directory(p, ec)) return p.string();
+#ifdef MD_SOURCE_DIR
+    if (fs::is_directory(fs::path(MD_SOURCE_DIR) / "assets", ec)) return (fs::path(MD_SOURCE_DIR) / "assets").string();
+#endif
+    return "assets";
+}
+
+long ResidentKiB() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(f >> pages >> resident)) return 0;
+    return resident * 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int rc = ParseArgs(argc, argv, o); rc >= 0) return rc;
+
+    // The script is read before anything else so that a bad line changes nothing.
+    app::ScriptRunner runner;
+    runner.residentKiB = ResidentKiB;
+    bool scripted = !o.script.empty();
+    if (scripted) {
+        std::string err;
+        app::RegisterScriptCommands();
+        if (!runner.Load(o.script, err)) {
+            std::cerr << err << "\n";
+            return app::kScriptBadLine;
+        }
+    }
+
+    engine::World w;
+    std::ofstream logOut;
+    if (!o.logFile.empty()) {
+        logOut.open(o.logFile, std::ios::app);
+        if (!logOut) std::cerr << "mahjong-drift: cannot write the log " << o.logFile << "; logging to stderr\n";
+    }
+    if (logOut) w.log.SetSink([&logOut](const std::string& l) { logOut << l << '\n' << std::flush; });
+
+    if (o.seeded) w.random.Seed(o.seed);
+    else w.random.Seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    w.screenSize = {o.width, o.height};
+    w.resources.assetRoot = FindAssets(o, argv[0]);
+
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::string storeMessage;
+    w.SetSettings(OpenSettingsStore(dataDir, w.log, &storeMessage));
+    if (!storeMessage.empty()) std::cerr << "mahjong-drift: " << storeMessage << "\n";
+
+    std::unique_ptr<platform::Display> display;
+    std::string err;
+    if (o.headless) {
+        // Screenshots in headless runs need an offscreen GL surface; without one the run
+        // still plays, and a screenshot says why it cannot.
+        display = platform::OpenOffscreen(w, o.width, o.height, err);
+        if (!display) w.log.Write("offscreen rendering unavailable: " + err);
+    } else {
+        display = platform::OpenWindow(w, o.width, o.height, err);
+        if (!display) {
+            std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
+            return 1;
+        }
+        w.SetAudio(platform::OpenAudio(w.log));
+    }
+
+    app::RegisterGame(w);
+    w.LoadSceneNow(app::FirstScene());
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool running = true;
+    while (running) {
+        if (scripted && !runner.finished()) runner.Tick(w);
+        if (scripted && runner.finished()) {
+            if (runner.status() != app::kScriptOk) {
+                std::cerr << runner.message() << "\n";
+                w.Quit();
+                return runner.status();
+            }
+            if (o.headless || runner.quitRequested()) break;
+        }
+        if (!o.headless && display && !display->PumpEvents(w)) break;
+
+        float dt = o.dt;
+        if (!o.headless) {
+            auto now = clock::now();
+            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+            last = now;
+        }
+        auto t0 = clock::now();
+        w.Step(dt);
+        w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
+        if (display) display->Present();
+        if (w.quitRequested) break;
+        if (o.headless && !scripted) running = w.time.frameCount < 1;  // no script: one frame, then exit
+    }
+    w.Quit();
+    return 0;
+}

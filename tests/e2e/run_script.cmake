@@ -1,12 +1,33 @@
-# Runs one scripted game headless in a fresh data folder. A script may have a sibling
-# FILE.check.cmake, run afterwards with WORK set, to look at what the run left behind.
+# Runs one scripted game headless in a fresh data folder. A script's leading comments may
+# say "# exit N" (the status the run must end with, default 0) and "# stderr TEXT" (text
+# the error output must hold). A sibling FILE.check.cmake, run afterwards with WORK set,
+# looks at what the run left behind.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr) ")
+set(want_rc 0)
+set(want_err "")
+foreach(h ${header})
+  if(h MATCHES "^# exit ([0-9]+)")
+    set(want_rc ${CMAKE_MATCH_1})
+  elseif(h MATCHES "^# stderr (.*)$")
+    set(want_err "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
 execute_process(COMMAND ${BIN} --headless --seed 7 --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  file(READ ${WORK}/log.txt logtext LIMIT 4000)
-  message(FATAL_ERROR "script ${SCRIPT} exited with ${rc}\n${logtext}")
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 600)
+if(NOT rc EQUAL want_rc)
+  set(logtext "")
+  if(EXISTS ${WORK}/log.txt)
+    file(READ ${WORK}/log.txt logtext LIMIT 4000)
+  endif()
+  message(FATAL_ERROR "script ${SCRIPT} exited with ${rc}, expected ${want_rc}\n${err}\n${logtext}")
+endif()
+if(want_err)
+  string(FIND "${err}" "${want_err}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "error output lacks '${want_err}':\n${err}")
+  endif()
 endif()
 string(REGEX REPLACE "\\.script$" ".check.cmake" check ${SCRIPT})
 if(EXISTS ${check})
