@@ -82,8 +82,10 @@ void World::FlushDestroyed() {
         for (auto* c : o->children_) mark(c);
     };
     for (auto* r : roots_) mark(r);
-    auto dead = std::remove_if(objects_.begin(), objects_.end(),
-                               [&](const std::unique_ptr<GameObject>& o) { return !live.count(o.get()); });
+    // Partition, not remove_if: remove_if overwrites the dead pointers before we can forget
+    // them, and Alive() would keep answering true for freed objects.
+    auto dead = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [&](const std::unique_ptr<GameObject>& o) { return live.count(o.get()) > 0; });
     for (auto it = dead; it != objects_.end(); ++it) live_.erase(it->get());
     objects_.erase(dead, objects_.end());
 }
@@ -208,8 +210,13 @@ void World::Step(float dt) {
     // End of frame: deferred destroys, then a requested scene load.
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
+    // An object whose ancestor was torn down earlier in this loop went with it: still
+    // Alive until the flush, but no longer in the tree, and must not be destroyed twice.
+    auto inTree = [&](const GameObject* o) {
+        return o->parent_ || std::find(roots_.begin(), roots_.end(), o) != roots_.end();
+    };
     for (auto* o : queue)
-        if (Alive(o)) DestroyTree(o);
+        if (Alive(o) && inTree(o)) DestroyTree(o);
     if (!queue.empty()) FlushDestroyed();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);

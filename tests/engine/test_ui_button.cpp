@@ -1,0 +1,106 @@
+// Buttons: a click is a press and a release over the same button.
+#include "engine/UI.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Button;
+using engine::GameObject;
+using engine::World;
+
+const glm::vec2 kOnButton{640, 360};
+const glm::vec2 kBeside{900, 360};
+
+struct Ui {
+    World w;
+    GameObject* canvas = nullptr;
+    Ui() {
+        w.screenSize = {1280, 720};
+        canvas = w.Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    Button* AddButton(GameObject* parent, const char* name, int* clicks) {
+        GameObject* o = engine::MakeUI(w, parent, name, {0.5f, 0.5f}, {0, 0}, {200, 80});
+        auto* b = o->AddComponent<Button>();
+        b->onClick = [clicks] { ++*clicks; };
+        return b;
+    }
+    void Press(glm::vec2 at) {
+        w.input.SetPointer(at);
+        w.input.SetButton(0, true);
+        w.Step(1.0f / 60);
+    }
+    void Release(glm::vec2 at) {
+        w.input.SetPointer(at);
+        w.input.SetButton(0, false);
+        w.Step(1.0f / 60);
+    }
+};
+
+TEST(Button, ClickNeedsPressAndReleaseOverTheSameButton) {
+    struct Case {
+        const char* name;
+        glm::vec2 press, release;
+        bool interactable;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"press and release over it", kOnButton, kOnButton + glm::vec2(90, 30), true, 1},
+        {"released beside it", kOnButton, kBeside, true, 0},
+        {"pressed beside it", kBeside, kOnButton, true, 0},
+        {"not interactable", kOnButton, kOnButton, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui ui;
+        int clicks = 0;
+        Button* b = ui.AddButton(ui.canvas, "OK", &clicks);
+        b->interactable = c.interactable;
+        ui.Press(c.press);
+        // The game's own pointer handling sees the same press.
+        EXPECT_TRUE(ui.w.input.GetMouseButtonDown(0));
+        EXPECT_EQ(clicks, 0);
+        ui.Release(c.release);
+        EXPECT_TRUE(ui.w.input.GetMouseButtonUp(0));
+        EXPECT_FALSE(b->pressed);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
+TEST(Button, TopmostButtonTakesTheClickAndHiddenOnesNone) {
+    Ui ui;
+    int under = 0, over = 0, front = 0;
+    ui.AddButton(ui.canvas, "Under", &under);
+    ui.AddButton(ui.canvas, "Over", &over);  // later in the tree: drawn on top
+    ui.Press(kOnButton);
+    ui.Release(kOnButton);
+    EXPECT_EQ(under, 0);
+    EXPECT_EQ(over, 1);
+
+    // A canvas with a higher sort order is on top whatever the tree order.
+    GameObject* dialog = ui.w.Create("Dialog");
+    dialog->AddComponent<engine::Canvas>()->sortOrder = 5;
+    ui.AddButton(dialog, "Front", &front);
+    GameObject* back = ui.w.Create("Back");
+    back->AddComponent<engine::Canvas>()->sortOrder = 1;
+    int backClicks = 0;
+    ui.AddButton(back, "Late", &backClicks);
+    ui.Press(kOnButton);
+    ui.Release(kOnButton);
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(backClicks, 0);
+
+    dialog->SetActive(false);
+    back->SetActive(false);
+    ui.w.Find("Canvas/Over")->SetActive(false);
+    ui.Press(kOnButton);
+    ui.Release(kOnButton);
+    EXPECT_EQ(under, 1);
+    EXPECT_EQ(front, 1);
+    EXPECT_TRUE(ui.w.UIBlocks(kOnButton));
+    EXPECT_FALSE(ui.w.UIBlocks(kBeside));
+}
+
+}  // namespace

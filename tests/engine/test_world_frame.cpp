@@ -1,0 +1,239 @@
+// The frame as the game relies on it: hook order, deferred destroy, scene changes, finding
+// hidden objects and named messages.
+#include "engine/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::MessageArg;
+using engine::World;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using Trace = std::vector<std::string>;
+
+// Writes "<id>.<hook>" for every hook it gets.
+class Recorder : public Component {
+public:
+    Recorder(std::string id, Trace& trace) : id_(std::move(id)), trace_(trace) {}
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnGUI() override { Note("OnGUI"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+
+private:
+    void Note(const char* hook) { trace_.push_back(id_ + "." + hook); }
+    std::string id_;
+    Trace& trace_;
+};
+
+TEST(Frame, HooksRunInFrameOrderAndUpdatesInCreationOrder) {
+    Trace t;  // outlives the world: destroyed hooks still write to it
+    World w;
+    GameObject* first = w.Create("First");
+    GameObject* second = w.Create("Second");
+    // Components on the later object are created first: creation order, not tree order, wins.
+    second->AddComponent<Recorder>("B", t);
+    EXPECT_THAT(t, ElementsAre("B.Awake"));  // at AddComponent, before any frame
+    first->AddComponent<Recorder>("A", t);
+    t.clear();
+
+    w.Step(0.02f);
+    EXPECT_THAT(t, ElementsAre("B.Start", "A.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate",
+                               "B.OnGUI", "A.OnGUI", "B.OnGUI", "A.OnGUI"));
+    t.clear();
+    w.Step(0.02f);  // Start only once
+    EXPECT_THAT(t, ElementsAre("B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate", "B.OnGUI", "A.OnGUI",
+                               "B.OnGUI", "A.OnGUI"));
+}
+
+TEST(Frame, HiddenObjectGetsNoHooksUntilShown) {
+    Trace t;  // outlives the world: destroyed hooks still write to it
+    World w;
+    GameObject* parent = w.Create("Panel");
+    GameObject* child = w.Create("Button", parent);
+    child->AddComponent<Recorder>("C", t);
+    parent->SetActive(false);
+    t.clear();
+    w.Step(0.02f);
+    w.Pause(true);
+    EXPECT_THAT(t, IsEmpty());
+    parent->SetActive(true);
+    w.guiPasses = 1;
+    w.Step(0.02f);
+    EXPECT_THAT(t, ElementsAre("C.Start", "C.Update", "C.LateUpdate", "C.OnGUI"));
+}
+
+// Destroys an object from its own frame update, and reports what it can still see.
+class DestroyInUpdate : public Component {
+public:
+    GameObject* victim = nullptr;
+    void Update() override { world().Destroy(victim); }
+};
+
+TEST(Frame, DestroyIsDeferredToTheEndOfTheFrame) {
+    Trace t;  // outlives the world: destroyed hooks still write to it
+    World w;
+    GameObject* parent = w.Create("Group");
+    GameObject* doomed = w.Create("Tile0", parent);
+    w.Create("Tile1", parent);
+    doomed->AddComponent<Recorder>("D", t);
+    auto* killer = w.Create("Killer")->AddComponent<DestroyInUpdate>();
+    killer->victim = doomed;
+    w.guiPasses = 1;
+    w.Step(0.02f);
+    // The destroyed tile saw the whole frame; its destroyed hook came last.
+    EXPECT_THAT(t, ElementsAre("D.Awake", "D.Start", "D.Update", "D.LateUpdate", "D.OnGUI", "D.OnDestroy"));
+    EXPECT_EQ(parent->childCount(), 1);
+    EXPECT_FALSE(w.Alive(doomed));
+
+    // Marked but not yet gone: it still counts as a child, and a second Destroy is harmless.
+    GameObject* tile1 = parent->GetChild(0);
+    w.Destroy(tile1);
+    w.Destroy(tile1);
+    EXPECT_EQ(parent->childCount(), 1);
+    EXPECT_EQ(parent->GetChild(0), tile1);
+    EXPECT_TRUE(w.Alive(tile1));
+    killer->victim = nullptr;
+    w.Step(0.02f);
+    EXPECT_EQ(parent->childCount(), 0);
+}
+
+TEST(Frame, ParentAndChildDestroyedInOneFrameAreEachDestroyedOnce) {
+    // Both orders: the parent's teardown takes the child with it, so the child's own entry
+    // in the queue must not run its destroyed hook again.
+    for (bool parentFirst : {true, false}) {
+        SCOPED_TRACE(parentFirst ? "parent first" : "child first");
+        Trace t;
+        World w;
+        GameObject* parent = w.Create("P");
+        GameObject* child = w.Create("C", parent);
+        parent->AddComponent<Recorder>("P", t);
+        child->AddComponent<Recorder>("C", t);
+        w.Step(0.02f);
+        t.clear();
+        w.guiPasses = 0;
+        w.Destroy(parentFirst ? parent : child);
+        w.Destroy(parentFirst ? child : parent);
+        w.Step(0.02f);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "C.OnDestroy"), 1);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "P.OnDestroy"), 1);
+        EXPECT_TRUE(w.roots().empty());
+    }
+}
+
+// A component with a value that must survive the scene change.
+class Keeper : public Component {
+public:
+    int counter = 0;
+    int starts = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++counter; }
+};
+
+TEST(Scenes, LoadAtEndOfFrameKeepsSurvivorsWithTheirState) {
+    World w;
+    int builds = 0;
+    w.RegisterScene("Menu", [&](World& world) {
+        ++builds;
+        world.Create("UiPanel");
+    });
+    w.RegisterScene("Start", [](World& world) { world.Create("Scenery"); });
+    ASSERT_TRUE(w.LoadSceneNow("Start"));
+    GameObject* start = w.Create("StartScript");
+    w.Create("Child", start);
+    auto* keeper = start->AddComponent<Keeper>();
+    w.DontDestroyOnLoad(start->GetChild(0));  // marking a child keeps its whole root
+    w.Step(0.02f);
+
+    w.LoadScene("Menu");
+    EXPECT_EQ(w.sceneName(), "Start");  // not before the frame ends
+    EXPECT_NE(w.Find("Scenery"), nullptr);
+    w.Step(0.02f);
+    EXPECT_EQ(w.sceneName(), "Menu");
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(w.Find("Scenery"), nullptr);
+    EXPECT_NE(w.Find("UiPanel"), nullptr);
+    ASSERT_EQ(w.Find("StartScript"), start);
+    EXPECT_NE(w.Find("StartScript/Child"), nullptr);
+    w.Step(0.02f);
+    EXPECT_EQ(keeper->counter, 3);
+    EXPECT_EQ(keeper->starts, 1);
+
+    // An unknown scene is logged and leaves the current one standing.
+    w.log.SetSink([](const std::string&) {});
+    w.log.Capture(true);
+    w.LoadScene("Nowhere");
+    w.Step(0.02f);
+    EXPECT_EQ(w.sceneName(), "Menu");
+    EXPECT_NE(w.Find("UiPanel"), nullptr);
+    EXPECT_TRUE(w.log.Contains("scene not found: Nowhere"));
+}
+
+TEST(Find, ByPathThroughHiddenObjects) {
+    World w;
+    GameObject* cameras = w.Create("Cameras");
+    GameObject* rig = w.Create("FreeLookCameraRig", cameras);
+    GameObject* pivot = w.Create("Pivot", rig);
+    GameObject* cam = w.Create("MainCamera", pivot);
+    w.Create("Pivot", cameras);  // same name elsewhere must not confuse the walk
+    rig->SetActive(false);
+    cam->SetActive(false);
+    EXPECT_EQ(w.Find("Cameras/FreeLookCameraRig/Pivot/MainCamera"), cam);
+    EXPECT_EQ(rig->Find("Pivot/MainCamera"), cam);
+    EXPECT_EQ(w.Find("Cameras"), cameras);
+    for (const char* missing : {"Cameras/FreeLookCameraRig/MainCamera", "Pivot", "Cameras/Nothing", ""})
+        EXPECT_EQ(w.Find(missing), nullptr) << missing;
+    EXPECT_EQ(cam->PathName(), "Cameras/FreeLookCameraRig/Pivot/MainCamera");
+}
+
+// Registers a handler for one message name and keeps what it received.
+class Listener : public Component {
+public:
+    explicit Listener(std::string message) : message_(std::move(message)) {}
+    void Awake() override {
+        OnMessage(message_, [this](const MessageArg& a) { got.push_back(a); });
+    }
+    std::vector<MessageArg> got;
+
+private:
+    std::string message_;
+};
+
+TEST(Messages, DeliveredAtOnceToEveryComponentWithTheName) {
+    World w;
+    GameObject* scripts = w.Create("Scripts");
+    auto* a = scripts->AddComponent<Listener>("SeledObject");
+    auto* b = scripts->AddComponent<Listener>("SeledObject");
+    auto* other = scripts->AddComponent<Listener>("SetHint");
+
+    EXPECT_EQ(w.SendMessage("Scripts", "SeledObject", std::string("MJ:0:12:5:3:4:5")), 2);
+    EXPECT_EQ(w.SendMessage(scripts, "SeledObject", 7), 2);
+    EXPECT_EQ(w.SendMessage(scripts, "SetHint"), 1);
+    ASSERT_EQ(a->got.size(), 2u);
+    EXPECT_EQ(a->got, b->got);
+    EXPECT_EQ(engine::ArgString(a->got[0]), "MJ:0:12:5:3:4:5");
+    EXPECT_EQ(engine::ArgInt(a->got[0]), 0);
+    EXPECT_EQ(engine::ArgInt(a->got[1]), 7);
+    EXPECT_EQ(engine::ArgString(a->got[1]), "7");
+    ASSERT_EQ(other->got.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(other->got[0]));
+
+    // Nobody listening is not an error.
+    EXPECT_EQ(w.SendMessage(scripts, "FindShape", 1), 0);
+    EXPECT_EQ(w.SendMessage("NoSuchObject", "SeledObject", 1), 0);
+    EXPECT_EQ(w.SendMessage(static_cast<GameObject*>(nullptr), "SeledObject", 1), 0);
+}
+
+}  // namespace
