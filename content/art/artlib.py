@@ -55,13 +55,17 @@ def out_path(resource):
     return p
 
 
-def save_png(img, resource, size=None):
-    """Scales a supersampled image down to size (w, h) and writes assets/<resource>.png."""
+def save_png(img, resource, size=None, palette=False):
+    """Scales a supersampled image down to size (w, h) and writes assets/<resource>.png.
+    palette=True stores an opaque picture with 256 colours, which keeps the many tile faces
+    to a third of their size without visible loss (they are flat cartoon drawings)."""
     if size is not None and img.size != tuple(size):
         img = img.resize(tuple(size), Image.LANCZOS)
     # Opaque pictures are written as RGB; they are smaller and the renderer needs no alpha.
     if img.mode == "RGBA" and img.getextrema()[3][0] == 255:
         img = img.convert("RGB")
+    if palette and img.mode == "RGB":
+        img = img.quantize(256, method=Image.MEDIANCUT, dither=Image.NONE)
     img.save(out_path(resource) + ".png", optimize=True)
     return img
 
@@ -148,6 +152,14 @@ def outline_layer(layer, width, color):
     return out
 
 
+def blend_draw(img, fn):
+    """Runs fn(draw) on a fresh transparent layer and composites it, so that translucent
+    fills blend with what is below instead of replacing it."""
+    tmp = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    fn(ImageDraw.Draw(tmp))
+    img.alpha_composite(tmp)
+
+
 def composite(base, *layers):
     for l in layers:
         base = Image.alpha_composite(base, l)
@@ -226,8 +238,9 @@ def apply_grain(img, seed, amount=6, scale=1):
 def tile_face_base(n, seed=0):
     """An ivory face, faintly lit from the top left, with a thin rounded inner border."""
     img = radial_gradient(n, n, (255, 251, 238), IVORY_DARK, cx=0.35, cy=0.3, radius=1.05)
-    img = apply_grain(img, seed, amount=5, scale=SS)
-    d = ImageDraw.Draw(img)
+    # Drawing on an RGB image with an RGBA pen blends; on an RGBA image it would overwrite.
+    img = img.convert("RGB")
+    d = ImageDraw.Draw(img, "RGBA")
     inset = int(n * 0.045)
     r = int(n * 0.09)
     d.rounded_rectangle((inset, inset, n - 1 - inset, n - 1 - inset), r, outline=rgba(IVORY_RIM, 150),
@@ -235,7 +248,7 @@ def tile_face_base(n, seed=0):
     inset2 = int(n * 0.065)
     d.rounded_rectangle((inset2, inset2, n - 1 - inset2, n - 1 - inset2), int(r * 0.8),
                         outline=rgba((255, 255, 250), 140), width=max(1, int(n * 0.006)))
-    return img
+    return img.convert("RGBA")
 
 
 def sticker(base, layer, outline_w=None, outline_color=(60, 40, 30), shadow=True):

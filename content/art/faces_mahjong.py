@@ -83,9 +83,8 @@ def circles(n, rank):
         pos, cols, r = CIRCLE_LAYOUT[rank]
         for (x, y), c in zip(pos, cols):
             pip(d, x * n, y * n, r * n, c)
-    img = A.sticker(img, layer, outline_w=int(n * 0.006), outline_color=(90, 70, 50), shadow=True)
-    corner_index(ImageDraw.Draw(img), n, str(rank), A.BLUE)
-    return img
+    # The pips are the rank; a corner index would only crowd the sevens to nines.
+    return A.sticker(img, layer, outline_w=int(n * 0.006), outline_color=(90, 70, 50), shadow=True)
 
 
 def big_coin(d, cx, cy, r):
@@ -168,11 +167,10 @@ def bamboo(n, rank):
         bird(layer, n)
     else:
         items, w, h = BAMBOO_LAYOUT[rank]
+        w *= 1.1 if rank == 8 else 1.22
         for x, y, c, ang in items:
             stick(layer, x * n, y * n, w * n, h * n, c, ang)
-    img = A.sticker(img, layer, outline_w=int(n * 0.005), outline_color=(60, 60, 40))
-    corner_index(ImageDraw.Draw(img), n, str(rank), A.GREEN_DARK)
-    return img
+    return A.sticker(img, layer, outline_w=int(n * 0.005), outline_color=(60, 60, 40))
 
 
 def bird(layer, n):
