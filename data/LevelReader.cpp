@@ -1,0 +1,322 @@
+#include "data/LevelReader.h"
+
+#include "data/LevelTables.h"
+#include "state/CrossScene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+
+namespace {
+
+constexpr int kBox = LevelReader::kLocBox;
+
+// Stored numbers come from outside: shifts wrap instead of overflowing.
+int WrapSub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::string Trim(const std::string& s, const std::string& chars) {
+    auto b = s.find_first_not_of(chars);
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(chars);
+    return s.substr(b, e - b + 1);
+}
+
+void Report(const std::string& text) { PlayScriptState::ErrorMessage += text; }
+
+}  // namespace
+
+LevelReader::LevelReader()
+    : ShapeBuffersTemps(kShapeSlots),
+      SegmentInfo(static_cast<std::size_t>(kSegmentRows) * kSegmentCols, 0),
+      OneSegmentLoc(static_cast<std::size_t>(kBox) * kBox * kBox, 0),
+      MastMatIdx(kColourSlots, 0),
+      scratch_(static_cast<std::size_t>(kBox) * kBox * kBox, 0) {}
+
+int LevelReader::Seg(int row, int col) const {
+    if (row < 0 || row >= kSegmentRows || col < 0 || col >= kSegmentCols) return 0;
+    return SegmentInfo[static_cast<std::size_t>(row) * kSegmentCols + static_cast<std::size_t>(col)];
+}
+
+void LevelReader::SetSeg(int row, int col, int v) {
+    if (row < 0 || row >= kSegmentRows || col < 0 || col >= kSegmentCols) return;
+    SegmentInfo[static_cast<std::size_t>(row) * kSegmentCols + static_cast<std::size_t>(col)] = v;
+}
+
+bool LevelReader::InLocBox(int x, int y, int z) {
+    return x >= 0 && x < kBox && y >= 0 && y < kBox && z >= 0 && z < kBox;
+}
+
+int LevelReader::Loc(int x, int y, int z) const { return InLocBox(x, y, z) ? OneSegmentLoc[LevelReader::LocIndex(x, y, z)] : 0; }
+
+// ---- level selection ----
+
+LevelReader::LevelRow LevelReader::SelectLevelRow(int red, int rel, int selRandom) {
+    const std::vector<std::string>* fixed = nullptr;
+    const std::vector<std::string>* random = nullptr;
+    int fixedCount = 0;
+    if (red == 0) {
+        fixed = &LevelTableEC0::TabDef;
+        random = &LevelTableER0::TabDef;
+        fixedCount = MenuScriptState::DefMaxLevel[0];
+    } else if (red == 1) {
+        fixed = &LevelTableHC0::TabDef;
+        random = &LevelTableHR0::TabDef;
+        fixedCount = MenuScriptState::DefMaxLevel[1];
+    } else {
+        return {};
+    }
+    if (selRandom != 0 && rel >= fixedCount) return {random, WrapSub(rel, fixedCount)};
+    return {fixed, rel};
+}
+
+void LevelReader::GetLevelBuffers(int red, int rel) {
+    LevelBuffersTemps = "";
+    LevelRow r = SelectLevelRow(red, rel, SelRandom);
+    // The menus keep within DefMaxLevel, but a table may be shorter than that (or a stored
+    // index stale): a row that does not exist reads as the empty record.
+    if (r.table && r.row >= 0 && static_cast<std::size_t>(r.row) < r.table->size())
+        LevelBuffersTemps = (*r.table)[static_cast<std::size_t>(r.row)];
+}
+
+// ---- numbers ----
+
+int LevelReader::Str2Int(const std::string& i) {
+    // No sign, no check, no length limit: every character adds (code - 48). Unsigned
+    // arithmetic wraps, so a long or odd field gives a number instead of an overflow.
+    std::uint32_t v = 0;
+    for (char ch : i) v = v * 10u + (static_cast<std::uint32_t>(static_cast<unsigned char>(ch)) - 48u);
+    return static_cast<int>(v);
+}
+
+float LevelReader::PathSpeed(int stored) {
+    int v = stored < 500 ? stored : 500 - stored;
+    return static_cast<float>(v) * 0.1f;
+}
+
+int LevelReader::ColourIndex(int stored) { return stored >= 80 ? 0 : stored; }
+
+// ---- record reading ----
+
+std::vector<std::string> LevelReader::Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = s.find(sep, start);
+        if (at == std::string::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+void LevelReader::ClearSegmentInfo() {
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) SetSeg(r, c, 0);
+}
+
+int LevelReader::ReadLevelHeader(const std::vector<std::string>& fields) {
+    auto field = [&](std::size_t k) { return k < fields.size() ? Str2Int(fields[k]) : 0; };
+    WorldOffsetX = field(10);
+    WorldOffsetY = field(11);
+    WorldOffsetZ = field(12);
+    return field(3);
+}
+
+LevelReader::GroupRecordKind LevelReader::GroupRecordAt(const std::vector<std::string>& fields, std::size_t p) const {
+    if (p < fields.size() && !fields[p].empty()) {
+        if (fields[p][0] == '9') return GroupRecordKind::End;
+        if (fields[p][0] == '8') return GroupRecordKind::Skip;
+    }
+    // A record cut short has no terminator: the group that would run past its end is not read.
+    if (p + SC_MAX > fields.size()) return GroupRecordKind::End;
+    return GroupRecordKind::Group;
+}
+
+void LevelReader::CopyGroupRecord(const std::vector<std::string>& fields, std::size_t p, int slot) {
+    if (slot < 0 || slot >= kGroupRecords || p + SC_MAX > fields.size()) return;
+    for (int k = 0; k < SC_MAX; ++k) {
+        const std::string& f = fields[p + static_cast<std::size_t>(k)];
+        if (k == SC_Spath) {
+            SetSeg(slot, SC_Spath, f.empty() ? 0 : Str2Int(f.substr(1)));
+            SetSeg(slot, SC_SpathHead, f.empty() ? 0 : static_cast<unsigned char>(f[0]) - 97);
+        } else {
+            SetSeg(slot, k, Str2Int(f));
+        }
+    }
+    for (int c : {SC_SPosX, SC_SPosZ, SC_SpposX, SC_SpposZ}) SetSeg(slot, c, WrapSub(Seg(slot, c), 50));
+    MastMatIdx[static_cast<std::size_t>(slot)] = ColourIndex(Seg(slot, SC_SClr));
+}
+
+LevelReader::RecordWalk LevelReader::ReadGroupRecords(const std::vector<std::string>& fields,
+                                                      const std::function<void(int slot)>& group) {
+    RecordWalk walk;
+    std::size_t p = kHeaderFields;
+    int i = 0;
+    for (; i < kGroupRecords; ++i) {
+        GroupRecordKind kind = GroupRecordAt(fields, p);
+        if (kind == GroupRecordKind::End) {
+            if (p >= fields.size() || fields[p].empty() || fields[p][0] != '9')
+                Report("\nLevel record ends without terminator " + std::to_string(i));
+            break;
+        }
+        // A group marked '8' is passed over without moving on, so every later slot sees it too.
+        if (kind == GroupRecordKind::Skip) continue;
+        CopyGroupRecord(fields, p, i);
+        if (group) group(i);
+        ++walk.built;
+        p += SC_MAX;
+    }
+    walk.slots = i;
+    return walk;
+}
+
+// ---- shapes ----
+
+void LevelReader::GetShapeBuffers(int, int) {
+    const auto& table = ShapeAllTable::TabDef;
+    std::size_t n = std::min(table.size(), static_cast<std::size_t>(kShapeSlots));
+    if (ShapeBuffersTemps.size() < static_cast<std::size_t>(kShapeSlots)) ShapeBuffersTemps.resize(kShapeSlots);
+    for (std::size_t i = 0; i < n; ++i) ShapeBuffersTemps[i] = table[i] + "z";
+}
+
+int LevelReader::CopyLevelBuffer0(int rel, int reb, int, int sid) {
+    std::fill(scratch_.begin(), scratch_.end(), 0);
+    std::fill(OneSegmentLoc.begin(), OneSegmentLoc.end(), 0);
+
+    const std::string* shape = nullptr;
+    if (rel < 0) {
+        if (sid < 0 || static_cast<std::size_t>(sid) >= FileShapeTabDefs.size()) {
+            Report("\nOut of Range");
+            return 0;
+        }
+        shape = &FileShapeTabDefs[static_cast<std::size_t>(sid)];
+    } else {
+        if (sid < 0 || static_cast<std::size_t>(sid) >= ShapeBuffersTemps.size()) {
+            Report("\nShape number out of table " + std::to_string(reb) + " " + std::to_string(sid));
+            return 0;
+        }
+        shape = &ShapeBuffersTemps[static_cast<std::size_t>(sid)];
+    }
+    const std::size_t n = std::min(shape->size(), kShapeReadLimit);
+
+    // Measure: the width is the number of cells before the first row ends.
+    int cells = 0, W = 0, L = 0;
+    bool widthSet = false, closed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char ch = (*shape)[i];
+        if (ch == '#' || ch == '.' || ch == 'x' || ch == '@') ++cells;
+        if ((ch == '-' || ch == '/') && !widthSet) {
+            W = cells;
+            widthSet = true;
+        }
+        if (ch == '/') ++L;
+        if (ch == 'z') {
+            closed = true;
+            break;
+        }
+    }
+    if (!closed) L = 0;
+
+    // Place into the scratch box, columns mirrored. A cell with no place in the box is
+    // dropped here and reported below with the other cells that are not built.
+    auto put = [&](int a, int b, int c, int v) {
+        if (!InLocBox(a, b, c)) return false;
+        scratch_[LevelReader::LocIndex(a, b, c)] = v;
+        return true;
+    };
+    int x = 0, y = 0, r = 0, R = 0, drawn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        char ch = (*shape)[i];
+        if (ch == 'z') break;
+        switch (ch) {
+            case '#':
+            case 'x':
+                ++drawn;
+                put(W - 1 - x, y, r, kTileCell);
+                ++x;
+                break;
+            case '@':
+                put(DefMaxX - x, y, r, kMarkCell);
+                ++x;
+                break;
+            case '-':
+                x = 0;
+                ++r;
+                break;
+            case '/':
+                x = 0;
+                ++y;
+                R = std::max(R, r + 1);
+                r = 0;
+                break;
+            default:
+                ++x;
+                break;
+        }
+    }
+
+    SetSeg(reb, SC_MAXX, W);
+    SetSeg(reb, SC_MAXY, L);
+    SetSeg(reb, SC_MAXZ, R);
+    const int offX = (DefMaxX + 1 - W) / 2;
+    const int offZ = (DefMaxZ + 1 - R) / 2;
+
+    if (W > DefMaxX) PlayScriptState::ErrorMessage = "\nShape X too large " + std::to_string(reb) + " " + std::to_string(W);
+    if (R > DefMaxZ) Report("\nShape Y too large " + std::to_string(reb) + " " + std::to_string(R));
+    if (L > DefMaxY) Report("\nShape Z too large " + std::to_string(reb) + " " + std::to_string(L));
+
+    // Rows run along x, layers along y, mirrored columns along z. Only cells inside the
+    // part of the box that the tile build visits are counted, so the count always equals
+    // the tiles that will be created and dealt.
+    int count = 0;
+    for (int a = 0; a < DefMaxZ; ++a)
+        for (int b = 0; b < DefMaxY; ++b)
+            for (int c = 0; c < DefMaxX; ++c) {
+                int v = scratch_[LevelReader::LocIndex(a, b, c)];
+                int lx = offX + c, lz = offZ + a;
+                if (!InLocBox(lx, b, lz)) continue;
+                OneSegmentLoc[LevelReader::LocIndex(lx, b, lz)] = v;
+                if (v == kTileCell && lx < DefMaxX && lz < DefMaxZ) ++count;
+            }
+
+    if (count < drawn) Report("\nShape cells not built " + std::to_string(reb) + " " + std::to_string(drawn - count));
+    if (count % 2 != 0) Report("\nCount is Odd number  " + std::to_string(count));
+    return count;
+}
+
+// ---- developer entry ----
+
+void LevelReader::LoadLevelData() {
+    FileLevelTabDef.clear();
+    std::ifstream in("mj_level.txt");
+    if (!in) {
+        Report("\nNo level file mj_level.txt");
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string t = Trim(line, "\" +\r\t'");
+        if (t.empty()) continue;
+        FileLevelTabDef += t;
+        if (t[0] == 'z' || t[0] == '9') break;
+    }
+}
+
+void LevelReader::LoadShapeData() {
+    FileShapeTabDefs.clear();
+    std::ifstream in("mj_shape.txt");
+    if (!in) {
+        Report("\nNo shape file mj_shape.txt");
+        return;
+    }
+    std::string all, line;
+    while (std::getline(in, line)) {
+        std::string t = Trim(line, "\" ',+\r\t0123456789ABCD=");
+        if (!t.empty()) all += t;
+    }
+    for (auto& piece : Split(all, 'z')) FileShapeTabDefs.push_back(piece + "z");
+}
