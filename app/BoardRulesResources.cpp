@@ -1,0 +1,142 @@
+#include "app/BoardRulesResources.h"
+
+#include "engine/Render.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kRingStart = 0.5f, kRingEnd = 3.4f;  // ring diameter, world units
+constexpr int kSparks = 14;
+constexpr float kSparkReach = 1.8f;
+constexpr float kRadarDepth = -5000.0f;
+
+engine::Material* Translucent(engine::Resources& res, const std::string& path, glm::vec4 colour,
+                              const std::string& picture) {
+    engine::Material m;
+    m.color = colour;
+    m.transparent = true;
+    m.unlit = true;
+    m.emission = 0.8f;
+    m.texture = res.GetPicture(picture);
+    return res.AddMaterial(path, m);
+}
+
+void RegisterMarker(engine::Resources& res, const std::string& prefab, const std::string& objName,
+                    engine::Material* mat, engine::Mesh* box) {
+    res.RegisterPrefab(prefab, [=](engine::World& w) {
+        engine::GameObject* o = w.Create(objName);
+        auto* mr = o->AddComponent<engine::MeshRenderer>();
+        mr->mesh = box;
+        mr->materials = {mat};
+        return o;
+    });
+}
+
+float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+
+}  // namespace
+
+void ShockwaveEffect::Update() {
+    age += world().time.deltaTime;
+    const float t = duration > 0.0f ? std::fmin(age / duration, 1.0f) : 1.0f;
+    const float fade = std::pow(1.0f - t, 1.5f);
+    engine::GameObject* o = gameObject();
+    const glm::vec3 centre = o->position();
+    for (engine::GameObject* part : o->children()) {
+        if (auto* pr = part->GetComponent<engine::ParticleRenderer>()) {
+            if (part->name == "Ring") {
+                for (auto& p : pr->particles) {
+                    p.position = centre;
+                    p.size = kRingStart + (kRingEnd - kRingStart) * EaseOut(t);
+                    p.color.a = fade;
+                }
+            } else {
+                for (int i = 0; i < static_cast<int>(pr->particles.size()); ++i) {
+                    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSparks);
+                    const glm::vec3 dir{std::cos(a), 0.35f * std::sin(3.0f * a), std::sin(a)};
+                    auto& p = pr->particles[static_cast<std::size_t>(i)];
+                    p.position = centre + dir * (kSparkReach * EaseOut(t));
+                    p.size = 0.35f * (1.0f - 0.6f * t);
+                    p.color.a = fade;
+                }
+            }
+        }
+        if (auto* mr = part->GetComponent<engine::MeshRenderer>()) {
+            part->localScale = glm::vec3(kRingStart + (kRingEnd - kRingStart) * EaseOut(t)) * 0.5f;
+            mr->tint.a = fade;
+        }
+    }
+    if (age >= duration) world().Destroy(o);
+}
+
+void RegisterBoardRulesResources(engine::World& w) {
+    engine::Resources& res = w.resources;
+    engine::Mesh* box = res.GetMesh("MarkerBox");
+    if (!box) box = res.AddMesh("MarkerBox", engine::MakeBoxMesh(glm::vec3(1.06f)));
+
+    // Gold for the tile the player picked, cyan for the pair the hint shows.
+    engine::Material* select =
+        Translucent(res, "Markers/SelectGlow", {1.0f, 0.84f, 0.22f, 0.42f}, "Markers/select");
+    engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.25f, 0.95f, 1.0f, 0.45f}, "Markers/hint");
+    RegisterMarker(res, "MjCube/MjCubeBox__hint", "MjCubeBox__hint", select, box);
+    RegisterMarker(res, "MjCube/MjCubeBox__mask", "MjCubeBox__mask", hint, box);
+
+    engine::Picture* ringPic = res.GetPicture("Effects/ring");
+    engine::Material* ring = Translucent(res, "Effects/ShockRing", {0.75f, 0.95f, 1.0f, 0.9f}, "Effects/ring");
+    engine::Material* spark = Translucent(res, "Effects/ShockSpark", {1.0f, 0.95f, 0.7f, 1.0f}, "Effects/sparkle");
+    engine::Mesh* ringMesh = res.GetMesh("ShockRing");
+    if (!ringMesh) ringMesh = res.AddMesh("ShockRing", engine::MakeRingMesh(0.8f, 1.0f, 40));
+    res.RegisterPrefab("MyParticles/MyShockwave", [=](engine::World& world) {
+        engine::GameObject* o = world.Create("MyShockwave");
+        engine::GameObject* r = world.Create("Ring", o);
+        if (ringPic) {
+            auto* pr = r->AddComponent<engine::ParticleRenderer>();
+            pr->material = ring;
+            pr->particles.resize(1);
+        } else {
+            // No ring picture: a flat ring lying in the plane of the board.
+            auto* mr = r->AddComponent<engine::MeshRenderer>();
+            mr->mesh = ringMesh;
+            mr->materials = {ring};
+        }
+        engine::GameObject* s = world.Create("Sparks", o);
+        auto* sp = s->AddComponent<engine::ParticleRenderer>();
+        sp->material = spark;
+        sp->particles.resize(kSparks);
+        o->AddComponent<ShockwaveEffect>();
+        return o;
+    });
+
+    engine::Mesh* cell = res.GetMesh("RaderCell");
+    if (!cell) cell = res.AddMesh("RaderCell", engine::MakeBoxMesh({1.0f, 0.2f, 1.0f}));
+    engine::Material cellMat;
+    cellMat.color = {1.0f, 0.62f, 0.2f, 1.0f};
+    cellMat.unlit = true;
+    engine::Material* cm = res.AddMaterial("Playing/RaderCellMat", cellMat);
+    res.RegisterPrefab("Playing/RaderCell", [=](engine::World& world) {
+        engine::GameObject* o = world.Create("RaderCell");
+        o->localScale = glm::vec3(8.0f);
+        auto* mr = o->AddComponent<engine::MeshRenderer>();
+        mr->mesh = cell;
+        mr->materials = {cm};
+        return o;
+    });
+}
+
+void BuildBoardRulesSceneObjects(engine::World& w) {
+    engine::GameObject* root = w.Create("RadarObjects");
+    root->localPosition = {0.0f, kRadarDepth, 0.0f};
+    engine::GameObject* camObj = w.Create("RadarCamera", root);
+    camObj->localPosition = {0.0f, 100.0f, 0.0f};
+    camObj->localRotation = engine::EulerDeg(90.0f, 0.0f, 0.0f);
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 70.0f;
+    cam->nearClip = 1.0f;
+    cam->farClip = 300.0f;
+    cam->depth = 10;
+    cam->viewport = {0.77f, 0.62f, 0.21f, 0.35f};
+    cam->clearColor = {0.02f, 0.1f, 0.18f, 1.0f};
+    w.Create("RadarList", root);
+}

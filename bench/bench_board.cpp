@@ -1,0 +1,109 @@
+// What a level build costs: the largest built-in size (6 groups of 162 tiles, 972 tiles),
+// emptying the board grid included, against one plain fill of the three grid arrays timed
+// in the same iterations. The counters give both times and their ratio (goal: at most 1.5).
+#include "app/BoardResources.h"
+#include "app/BoardScene.h"
+#include "board/MakeCube.h"
+#include "engine/BezierPath.h"
+#include "engine/World.h"
+#include "state/CrossScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Two 81-tile discs: 162 tiles in a 13 x 13 box.
+std::string Shape162() {
+    std::string layer;
+    for (int r = 0; r < 13; ++r) {
+        for (int c = 0; c < 13; ++c) layer += (r - 6) * (r - 6) + (c - 6) * (c - 6) <= 25 ? '#' : '.';
+        layer += r < 12 ? '-' : '/';
+    }
+    return layer + layer + "z";
+}
+
+std::string Field(int v) {
+    std::string s = std::to_string(v);
+    return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;
+}
+
+// Six groups side by side along Z, each on path a356 like the first easy level.
+std::string Record972() {
+    std::string s = "000,005,004,000,002,001,001,002,000,000,570,000,300,a000,500,000,002,001,000,";
+    for (int g = 0; g < 6; ++g) {
+        for (int v : {0, 0, 52, 120, 20, 60 + 25 * g, 0, 0, 0, 10 + g, 70, 70, 70}) s += Field(v) + ",";
+        s += "a356,020,100,011," + Field(60 + 25 * g) + ",000,";
+    }
+    return s + "999,000,000,000,000,000,000,000,000,070,000,000,000,a000,000,000,000,000,000,";
+}
+
+struct Scene {
+    Scene() {
+        ResetCrossSceneState();
+        w.log.SetSink([](const std::string&) {});
+        RegisterBoardResources(w);
+        w.resources.RegisterPrefab("Paths/Path_0/Path356", [](engine::World& world) {
+            auto* o = world.Create("Path356");
+            o->AddComponent<engine::BezierPath>()->SetAnchors({{2, 0, 0}, {0, 0, 1.2f}, {-2, 0, 0}, {0, 0, -1.2f}}, true);
+            return o;
+        });
+        board = BuildBoardSceneObjects(w);
+        w.Step(1.0f / 60.0f);
+        board->GetShapeBuffers(0, 0);
+        board->ShapeBuffersTemps[52] = Shape162();
+        board->CreateSpaceMaterial();
+    }
+    engine::World w;
+    MakeCube* board = nullptr;
+};
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void BM_BuildLevel972(benchmark::State& state) {
+    double fillTotal = 0, buildTotal = 0;
+    long tiles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        MakeCube& b = *scene->board;
+        state.ResumeTiming();
+
+        auto t0 = Clock::now();
+        std::fill(b.childCubeObjIdx.begin(), b.childCubeObjIdx.end(), -1);
+        std::fill(b.childCubeObjType.begin(), b.childCubeObjType.end(), 0);
+        std::fill(b.childCubeObjMastId.begin(), b.childCubeObjMastId.end(), 0);
+        benchmark::ClobberMemory();
+        auto t1 = Clock::now();
+        b.InitCubeValue();
+        MakeCube::CardAmount = 0;
+        b.LevelBuffersTemps = Record972();
+        b.BuildSelectedLevel(0, false);
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+
+        fillTotal += Seconds(t0, t1);
+        buildTotal += Seconds(t1, t2);
+        tiles = MakeCube::CardAmount;
+        state.SetIterationTime(Seconds(t1, t2));
+
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tiles"] = static_cast<double>(tiles);
+    state.counters["build_ms"] = buildTotal / n * 1e3;
+    state.counters["fill3_ms"] = fillTotal / n * 1e3;
+    state.counters["ratio"] = fillTotal > 0 ? buildTotal / fillTotal : 0.0;
+}
+BENCHMARK(BM_BuildLevel972)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

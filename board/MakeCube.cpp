@@ -1,0 +1,85 @@
+// Start-up of the board and the "Start0" entry of a new game.
+#include "board/MakeCube.h"
+
+#include "engine/World.h"
+
+#include <algorithm>
+
+void MakeCube::Awake() {
+    OnMessage("Start0", [this](const engine::MessageArg& a) { Start0(engine::ArgInt(a)); });
+    OnMessage("SetChangeSprite", [this](const engine::MessageArg& a) { SetChangeSprite(engine::ArgInt(a)); });
+    RegisterPlayMessages();
+}
+
+void MakeCube::AllocateBoard() {
+    if (allocated_) return;
+    allocated_ = true;
+    const std::size_t cells = static_cast<std::size_t>(DefMaxAX) * DefMaxAY * DefMaxAZ;
+    childCubeObjIdx.assign(cells, -1);
+    childCubeObjType.assign(cells, 0);
+    childCubeObjMastId.assign(cells, 0);
+    childCubeObjects.assign(DefChildCubeObjectsObjMax, nullptr);
+    childPreRemovedCubeIdx.assign(kRemovedSlots, -1);
+    childPreRemovedCubeTime.assign(kRemovedSlots, 0.0f);
+    PjMastObj.assign(kMastSlots, nullptr);
+    MjMastObj.assign(kMastSlots, nullptr);
+    PathScripts.assign(kPathSlots, nullptr);
+    PathSpeedOrg.assign(kPathSlots, 0.0f);
+    TabDefBuf.assign(kDeckMax, 0);
+    ObjMaterialSpace.assign(kSpaceSlots, nullptr);
+    UsedingchildCubeIdx.assign(kGroupTilesMax, 0);
+    UsedingchildCubeLocX.assign(kGroupTilesMax, 0);
+    UsedingchildCubeLocY.assign(kGroupTilesMax, 0);
+    UsedingchildCubeLocZ.assign(kGroupTilesMax, 0);
+    UsedingOBjCanbeSelectIdx.assign(kGroupTilesMax, -1);
+}
+
+void MakeCube::FindSceneObjects() {
+    engine::World& w = world();
+    MainCameraObject = w.Find("Cameras/FreeLookCameraRig");
+    MastTargetObj = w.Find("MastTargetObj");
+    MastObjects = w.Find("MastObjects");
+    PathObjects = w.Find("PathObjects");
+}
+
+void MakeCube::Start() {
+    AllocateBoard();
+    FindSceneObjects();
+    std::fill(PathDistanceTravelled.begin(), PathDistanceTravelled.begin() + 10, 0.0f);
+
+    ProgressCheckFlag = false;
+    InitRemovedCube();
+    RunStatus = 0;
+    FinalDelayTime = -1.0f;
+    FinalFlag = false;
+    SeledCount = 0;
+    SeledRunCount = -1;
+    SeledPairCount = 0;
+}
+
+void MakeCube::Update() { FrameStep(world().time.deltaTime); }
+
+void MakeCube::InitRemovedCube() {
+    for (int i = 0; i < 10; ++i) childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
+}
+
+void MakeCube::Start0(int rel) {
+    // The play screen sends this once the scene has settled; a sender that is quicker than
+    // the first frame still finds the board ready.
+    AllocateBoard();
+    if (!MastObjects) FindSceneObjects();
+    FinalFlag = false;
+    SelDiff = MenuScriptState::SelDiff;
+    SelStyle = MenuScriptState::SelStyle;
+    SelRandom = MenuScriptState::SelRandom;
+    RemarkCubeExistVal.fill('0');
+    InitCubeValue();
+    CreateSpaceMaterial();
+    CardAmount = 0;
+    TouchLocShapeo = -1;
+    TouchLocShape = GetLevelBufferInfo(rel, false);
+    PlayScriptState::CardStyleStatus = 1;
+    CreateMaskCube();
+    InitRader();
+    RunStep = 1000;
+}

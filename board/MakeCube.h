@@ -1,0 +1,291 @@
+// The board: builds the level the play screen asks for and keeps it.
+//
+// One component on the scene object "Scripts". A build reads the level record group by
+// group (LevelReader), deals each group's faces, creates the group's roots and path, and
+// creates one tile object per tile cell, entered in a dense board grid with its type and
+// group. The play rules judge free tiles and pairs on that grid alone. The class is split
+// over files by concern (MakeCube.cpp start-up, MakeCubeBuild.cpp tiles and grid,
+// MakeCubeGroups.cpp roots and paths, MakeCubeFaces.cpp dealing and themes,
+// MakeCubeFocus.cpp the focus tile list, MakeCubeStep.cpp the frame step); each group of
+// fields below belongs to one of them. Requests arrive as named messages; answers go out
+// through the cross-scene state.
+#pragma once
+
+#include "data/LevelReader.h"
+#include "engine/Component.h"
+#include "state/CrossScene.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+struct Material;
+}  // namespace engine
+class PathFollower;
+
+class MakeCube : public engine::Component, public MakeCubeState, public LevelReader {
+public:
+    // ---- sizes and steps ----
+    static constexpr int DefMaxAX = 210;  // board grid, cells along X, Y (up), Z
+    static constexpr int DefMaxAY = 40;
+    static constexpr int DefMaxAZ = 210;
+    static constexpr int DefChildCubeObjectsObjMax = kTileSerials;  // 1570 tile serials
+    static constexpr int kGroupTilesMax = 300;   // tiles of one group (the focus list length)
+    static constexpr int kDeckMax = 500;         // TabDefBuf
+    static constexpr int kMastSlots = 50;        // PjMastObj / MjMastObj
+    static constexpr int kPathSlots = 40;        // PathScripts / PathSpeedOrg
+    static constexpr int kSpaceSlots = 120;      // ObjMaterialSpace
+    static constexpr int kRemovedSlots = 22;     // removal queue (slots 0-9 in use)
+    static constexpr int TextureColorMax = 79;   // plain colours loaded
+    static constexpr int kFaces = 34;
+    static constexpr float MasterStepX = 1.0f;
+    float MasterStepY = 1.0f;
+    float MasterStepZ = 1.0f;
+
+    // ---- engine hooks (MakeCube.cpp) ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---- start-up and new game (MakeCube.cpp) ----
+    // Allocates the grid and the per-tile tables once; safe to call again.
+    void AllocateBoard();
+    void FindSceneObjects();
+    void Start0(int rel);
+    void InitRemovedCube();
+
+    engine::GameObject* MainCameraObject = nullptr;  // "Cameras/FreeLookCameraRig"
+    engine::GameObject* MastTargetObj = nullptr;     // the camera's target marker
+    engine::GameObject* MastObjects = nullptr;       // parent of every group
+    engine::GameObject* PathObjects = nullptr;       // parent of every path
+    int SelDiff = 0;   // copies of the player's choice, taken at the build
+    int SelStyle = 0;  // (SelRandom lives in LevelReader: it picks the table)
+    int RunStep = 0;   // the frame step's state; 1000 after a build
+
+    // Play state reset at start-up; the play rules own these.
+    bool ProgressCheckFlag = false;
+    std::vector<int> childPreRemovedCubeIdx;
+    std::vector<float> childPreRemovedCubeTime;
+    float FinalDelayTime = -1.0f;
+    int SeledCount = 0;
+    int SeledRunCount = -1;
+
+    // ---- board grid (MakeCubeBuild.cpp) ----
+    // Flat [X, Y, Z] arrays; index with CellIndex after checking InBoard. The readers
+    // answer for any cell: outside the grid is an empty cell of no group.
+    std::vector<int> childCubeObjIdx;     // tile serial, -1 none
+    std::vector<int> childCubeObjType;    // type code, 0 never held, -1 emptied
+    std::vector<int> childCubeObjMastId;  // group slot of the tile placed there
+    static bool InBoard(int x, int y, int z);
+    static std::size_t CellIndex(int x, int y, int z);
+    int GridIdx(int x, int y, int z) const;
+    int GridType(int x, int y, int z) const;
+    int GridMastId(int x, int y, int z) const;
+    void InitCubeValue();
+
+    // ---- level build and tiles (MakeCubeBuild.cpp) ----
+    int GetLevelBufferInfo(int rel, bool ReloadType);
+    // The build proper, from the record in LevelBuffersTemps and the shapes already read.
+    int BuildSelectedLevel(int rel, bool ReloadType);
+    int PreCreateCube(int rei, bool ReLoadType);
+    // Local position of a local cell; rez and check of the first are not used.
+    float CaleLocPointX(int rex, int rez, int check) const;
+    float CaleLocPointY(int rey) const;
+    float CaleLocPointZ(int rez) const;
+    static std::string TileName(int slot, int serial, int type, int x, int y, int z);
+    static bool IsTileName(const std::string& name);  // ':' third: a live tile
+
+    // The local cells of group rei that receive a tile serial, in build order, with
+    // their board cells. The build and the snapshot replay both walk this list, so a
+    // serial always lands on the same cell. Cells outside the grid, beyond 300 in the
+    // group or beyond 1570 in the level are left out (and reported when report is set).
+    struct GroupCell { int x, y, z, X, Y, Z; };
+    std::vector<GroupCell> GroupCells(int rei, int firstSerial, bool report) const;
+    static bool ValidGroupSlot(int rei);
+
+    std::vector<engine::GameObject*> childCubeObjects;  // by serial
+    int childCubeObjCount = 0;                          // next serial
+    int MjMastObjAmount = 0;                            // group slots of the level
+
+    // ---- groups and paths (MakeCubeGroups.cpp) ----
+    void CreateMjMastObj(int rei);
+    void SetMjMastObjRotate(int rei);
+    glm::vec3 PathAnchor(int rei) const;
+    static std::string PathResourceName(int set, int number);
+
+    std::vector<engine::GameObject*> PjMastObj;  // outer roots, travel along the path
+    std::vector<engine::GameObject*> MjMastObj;  // inner roots, hold the tiles
+    std::vector<PathFollower*> PathScripts;
+    std::vector<float> PathSpeedOrg;
+
+    // ---- faces and themes (MakeCubeFaces.cpp) ----
+    static const std::array<int, kFaces + 1> TabDefInit;  // the 34 type codes, then 0
+    static const std::array<const char*, kFaces> TabMahjongMats;
+    static const std::array<const char*, kFaces> TabFruitMats;
+    static const std::array<const char*, kFaces> TabPlantMats;
+    static const std::array<const char*, kFaces> TabAquariumMats;
+    static int FaceIndex(int code);  // position in TabDefInit, -1 when not a face
+    static std::string FaceMaterialPath(int theme, int faceIndex);
+
+    void SetLevel0(int amount);
+    int ChangeCubeMaterial(int rei, int type);
+    void CreateSpaceMaterial();
+    // The plain colour of a colour number; numbers with no material show colour 0.
+    engine::Material* SpaceMaterial(int colour) const;
+    void RandomStartup();
+    void SetChangeSprite(int rei);
+    void UpdateChangeSprite(float dtime);
+
+    std::vector<int> TabDefBuf;  // the dealt faces of the group being built
+    int TabDefBufDealt = 0;      // entries of TabDefBuf that hold this group's faces
+    engine::Material* ObjMaterialEdge = nullptr;
+    std::vector<engine::Material*> ObjMaterialSpace;
+    int ChangeSpriteIdx = -1;
+    float ChangeSpriteTime = 0.0f;
+    float ChangeSpriteDefTime = 3.0f;
+
+    // ---- focus tile list and tile names (MakeCubeFocus.cpp) ----
+    struct TileNameFields { int slot = 0, serial = 0, type = 0, x = 0, y = 0, z = 0; };
+    static bool ParseTileName(const std::string& str, TileNameFields& out);
+    int GetTouchedIndexXY(const std::string& str, bool flag);
+    void GetUsedingObject(int rep);
+
+    std::vector<int> UsedingchildCubeIdx;
+    std::vector<int> UsedingchildCubeLocX;
+    std::vector<int> UsedingchildCubeLocY;
+    std::vector<int> UsedingchildCubeLocZ;
+    std::vector<int> UsedingOBjCanbeSelectIdx;
+    int UsedingchildCubeMax = 0;
+    int TouchLocIdx = 0, TouchLocVal = 0, TouchLocXR = 0, TouchLocYR = 0, TouchLocZR = 0;
+
+    // ---- frame step (MakeCubeStep.cpp) ----
+    void FrameStep(float dt);
+
+    // ---- selection markers and radar, made at every build (MakeCubePlayHooks.cpp) ----
+    void CreateMaskCube();
+    void InitRader();
+
+    // ---- play rules (MakeCubeRules.cpp, MakeCubeSelect.cpp, MakeCubeEffects.cpp,
+    //      MakeCubeHint.cpp, MakeCubeMotion.cpp, MakeCubeSnapshot.cpp, MakeCubeStep.cpp) ----
+    // The rules work on the group in focus only and judge everything on the board grid.
+    // A tile name from outside (a tap) is checked against the grid and the tile table before
+    // anything changes; a tile object is reached only through childCubeObjects, whose entry
+    // is cleared the moment the tile is destroyed.
+    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue"
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // Free-tile rule and pair count. CheckOneCanbeSelect: 0 free, -1 held along X, -2 held
+    // along Z; cells outside the grid are open.
+    int CheckOneCanbeSelect(int selx, int sely, int selz) const;
+    int MaskCanbeSelectProc();
+    int CheckAllEnPair();
+    int enPairHitX1 = -1, enPairHitY1 = -1, enPairHitZ1 = -1, enPairSel1 = 0;  // partner
+    int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1, enPairSel2 = 0;  // first tile
+
+    // Taps and the selection markers.
+    void SeledObject(const std::string& str);
+    // A tap name that really is a live tile of this board: seven fields after "MJ", a group
+    // slot, serial and cell in range, the cell holding that serial and the object of that
+    // serial carrying that name. Returns the tile object or nullptr; changes nothing.
+    engine::GameObject* TappedTile(const std::string& str, TileNameFields& out) const;
+    void ShowMaskCube0(const glm::vec3& pos);
+    void HideMaskCube0(int rei);
+    void HideMaskCube1(int rei);
+    engine::GameObject* childCubeMask0 = nullptr;  // "MJMask0", over the first selected tile
+    engine::GameObject* childCubeMask1 = nullptr;  // "MJMask1", kept hidden
+    std::string SeledName0, SeledName1;
+    glm::vec3 SeledPos0{0.0f}, SeledPos1{0.0f};
+    int TouchLocX0 = 0, TouchLocY0 = 0, TouchLocZ0 = 0;
+    int TouchLocX1 = 0, TouchLocY1 = 0, TouchLocZ1 = 0;
+
+    // The frame step's timers (seconds; negative is idle).
+    float BusyTime = -1.0f;             // taps and requests are ignored while above 0
+    float MaskCanbeSelectTime = -1.0f;  // the pairs are counted when it runs out
+    float RepTime = -1.0f;              // the focused group is dealt anew when it runs out
+    float ShowHintTime = -1.0f;         // the hint markers show while above 0
+
+    // Removal queue, shakes and shockwaves.
+    void StartupRemovedCube(int rei);
+    void PreRemovedCubeProc(float dtime);
+    void CreateShakeCube(int idx, int arr);
+    void CheckShakeCube(float dtime);
+    void CreateExp0(const glm::vec3& pos);
+    void CreateExp1(const glm::vec3& pos);
+    static constexpr int kRemovalSlotsUsed = 10;
+    static constexpr int kShakeSlots = 10;
+    static constexpr float kRemoveShrink = 4.503f;  // local scale lost per frame, whatever the frame time
+    std::array<bool, kShakeSlots> ShakeCubeExist{};
+    std::array<int, kShakeSlots> ShakeCubeIdx{};
+    std::array<int, kShakeSlots> ShakeCubeStep{};
+    std::array<int, kShakeSlots> ShakeCubeCount{};
+    std::array<float, kShakeSlots> ShakeCubeOneTime{};
+    std::array<glm::vec3, kShakeSlots> ShakeCubeOrgPos{};
+    std::array<glm::vec3, kShakeSlots> ShakeCubeShiftPos{};
+    std::array<glm::vec3, kShakeSlots> ShakeCubePos{};
+    std::array<glm::vec3, kShakeSlots> ShakeCubeOrgLocal{};  // the tile's place in its group, put back exactly
+    engine::GameObject* SeledExp0 = nullptr;  // shockwaves of the last pair; they end by themselves
+    engine::GameObject* SeledExp1 = nullptr;
+
+    // Focus, hint and reshuffle.
+    void FindShape(int rei);
+    void SetHint(int rei);
+    void SetReshuffle(int rei);
+    void ChangeShapeProc();
+    int GetShapeExist();
+    void DestroyHintMarkers();
+    engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
+    engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
+
+    // Moving groups, the camera target and the radar.
+    void CheckSpeedProc(int rei, int reo);
+    void SetAllSpeedToStop(int flag);
+    void FollowerProc();
+    float GetTargetMastCenter(const engine::GameObject* mobj) const;
+    void UpdateRader(float dtime);
+    bool GroupUntouched(int rei) const;
+    bool AllSpeedStopFlag = false;
+    engine::Camera* RadarCamera = nullptr;
+    engine::GameObject* RadarMastObject = nullptr;
+    std::array<engine::GameObject*, kGroupSlots> RadarObject{};
+
+    // Saved game. The slot written is SelProgress, or MinProgressIdx for a new game (4 when
+    // that is not a slot); a slot holds all of one snapshot, never a mix of two.
+    void WriteProgressStart();
+    void PauseProgress();
+    void BackupCubeExist(int rel);
+    void BackupCubeExistOne(int rei);
+    void RemarkCubeExistInit();
+    void RemarkCubeExist(int idx, int rev);
+    void WriteProgress();
+    void WriteProgressPath(int rea);
+    void ClearProgress();
+    void StartContinue(int rel);
+    static int SnapshotSlot();
+    // A stored tile character that no deal produces reads as '0' (no tile).
+    static void SanitizeTileString();
+
+    // What a patient player can read off the board, for the bot that plays through the
+    // pointer: a free pair of the focused group (first in list order, judged on the grid as
+    // it is now), whether the board ignores taps now or is about to count or re-deal (wait
+    // while it is), the live object of a serial, the first selected tile (-1 none), and the
+    // next group that still has tiles (-1 none).
+    bool FindFreePair(int& serialA, int& serialB) const;
+    bool IsBusy() const;
+    engine::GameObject* TileObject(int serial) const;
+    int SelectedSerial() const;
+    int NextGroupWithTiles() const;
+
+private:
+    void BuildGroup(int rel, int i, bool ReloadType);
+    int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
+    bool allocated_ = false;
+    std::vector<std::size_t> writtenCells_;  // grid cells that received a tile since the last InitCubeValue
+};

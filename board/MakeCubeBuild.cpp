@@ -1,0 +1,230 @@
+// The board grid, the level build and the tile objects.
+#include "board/MakeCube.h"
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace {
+
+void Report(const std::string& text) { PlayScriptState::ErrorMessage += text; }
+
+std::string FloatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+const char* const kTilePrefab = "MjCube/MjCubeBox__space";
+
+}  // namespace
+
+// ---- grid ----
+
+bool MakeCube::InBoard(int x, int y, int z) {
+    return x >= 0 && x < DefMaxAX && y >= 0 && y < DefMaxAY && z >= 0 && z < DefMaxAZ;
+}
+
+std::size_t MakeCube::CellIndex(int x, int y, int z) {
+    return (static_cast<std::size_t>(x) * DefMaxAY + static_cast<std::size_t>(y)) * DefMaxAZ + static_cast<std::size_t>(z);
+}
+
+int MakeCube::GridIdx(int x, int y, int z) const {
+    return InBoard(x, y, z) && !childCubeObjIdx.empty() ? childCubeObjIdx[CellIndex(x, y, z)] : -1;
+}
+
+int MakeCube::GridType(int x, int y, int z) const {
+    return InBoard(x, y, z) && !childCubeObjType.empty() ? childCubeObjType[CellIndex(x, y, z)] : 0;
+}
+
+int MakeCube::GridMastId(int x, int y, int z) const {
+    return InBoard(x, y, z) && !childCubeObjMastId.empty() ? childCubeObjMastId[CellIndex(x, y, z)] : -1;
+}
+
+void MakeCube::InitCubeValue() {
+    AllocateBoard();
+    std::fill(childCubeObjIdx.begin(), childCubeObjIdx.end(), -1);
+    // Only cells that held a tile carry a type or a group; resetting just those keeps a
+    // second build on this board as clean as the first without two more full passes.
+    for (std::size_t k : writtenCells_) {
+        childCubeObjType[k] = 0;
+        childCubeObjMastId[k] = 0;
+    }
+    writtenCells_.clear();
+}
+
+// ---- level build ----
+
+int MakeCube::GetLevelBufferInfo(int rel, bool ReloadType) {
+    AllocateBoard();
+    if (rel == -1) {
+        LoadLevelData();
+        LoadShapeData();
+        LevelBuffersTemps = FileLevelTabDef;
+    } else {
+        GetLevelBuffers(SelDiff, rel);
+        GetShapeBuffers(SelDiff, rel);
+    }
+    return BuildSelectedLevel(rel, ReloadType);
+}
+
+int MakeCube::BuildSelectedLevel(int rel, bool ReloadType) {
+    AllocateBoard();
+    ClearSegmentInfo();
+    // Slots the new level does not use must not keep the counts of an earlier level:
+    // focus requests and the tile-style panel pick groups by them.
+    EveryCardAmount.fill(0);
+    EveryCardAmountOrg.fill(0);
+    EveryCardStyleId.fill(0);
+    childCubeObjCount = 0;
+
+    auto fields = Split(LevelBuffersTemps, ',');
+    int focus = 0;
+    RecordWalk walk;
+    if (static_cast<int>(fields.size()) >= kMinRecordFields) {
+        focus = ReadLevelHeader(fields);
+        walk = ReadGroupRecords(fields, [&](int i) { BuildGroup(rel, i, ReloadType); });
+    }
+    MjMastObjAmount = walk.slots;
+    CardStyleMax = walk.built;
+    world().log.Write("SegmentInfo  " + std::to_string(MjMastObjAmount));
+    return focus;
+}
+
+void MakeCube::BuildGroup(int rel, int i, bool ReloadType) {
+    CopyLevelBuffer0(rel, i, Seg(i, 1), Seg(i, 2));
+    // Deal exactly as many faces as the group gets tile cells, so its faces pair up even
+    // when some cells of the shape had to be left out.
+    const auto cells = GroupCells(i, childCubeObjCount, true);
+    SetLevel0(static_cast<int>(cells.size()));
+    CreateMjMastObj(i);
+    int n = CreateTiles(i, ReloadType, cells);
+    ChangeCubeMaterial(i, -1);
+    EveryCardAmount[static_cast<std::size_t>(i)] = n;
+    EveryCardStyleId[static_cast<std::size_t>(i)] = Seg(i, 2);
+    CardAmount += n;
+}
+
+bool MakeCube::ValidGroupSlot(int rei) { return rei >= 0 && rei < kGroupSlots; }
+
+std::vector<MakeCube::GroupCell> MakeCube::GroupCells(int rei, int firstSerial, bool report) const {
+    std::vector<GroupCell> out;
+    if (!ValidGroupSlot(rei)) return out;
+    const long long bx = Seg(rei, SC_SPosX), by = Seg(rei, SC_SPosY), bz = Seg(rei, SC_SPosZ);
+    int offBoard = 0, overGroup = 0, overLevel = 0;
+    for (int z = 0; z < DefMaxZ; ++z)
+        for (int y = 0; y < DefMaxY; ++y)
+            for (int x = 0; x < DefMaxX; ++x) {
+                if (OneSegmentLoc[LocIndex(x, y, z)] != kTileCell) continue;
+                const long long X = x + bx, Y = y + by, Z = z + bz;
+                if (X < 0 || X >= DefMaxAX || Y < 0 || Y >= DefMaxAY || Z < 0 || Z >= DefMaxAZ) {
+                    ++offBoard;
+                    continue;
+                }
+                if (static_cast<int>(out.size()) >= kGroupTilesMax) {
+                    ++overGroup;
+                    continue;
+                }
+                if (firstSerial + static_cast<long long>(out.size()) >= DefChildCubeObjectsObjMax) {
+                    ++overLevel;
+                    continue;
+                }
+                out.push_back({x, y, z, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Z)});
+            }
+    if (report) {
+        const std::string g = std::to_string(rei);
+        if (offBoard) Report("\nCells outside the board " + g + " " + std::to_string(offBoard));
+        if (overGroup) Report("\nGroup tiles over 300 " + g + " " + std::to_string(overGroup));
+        if (overLevel) Report("\nLevel tiles over 1570 " + g + " " + std::to_string(overLevel));
+    }
+    return out;
+}
+
+int MakeCube::PreCreateCube(int rei, bool ReLoadType) {
+    if (!ValidGroupSlot(rei)) {
+        Report("\nGroup slot out of range " + std::to_string(rei));
+        return 0;
+    }
+    return CreateTiles(rei, ReLoadType, GroupCells(rei, childCubeObjCount, true));
+}
+
+int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells) {
+    AllocateBoard();
+    engine::World& w = world();
+    const std::size_t slot = static_cast<std::size_t>(rei);
+    EveryCardAmountOrg[slot] = 0;
+    int d = 0, created = 0, cells = 0;
+    engine::GameObject* root = MjMastObj[slot];
+    const glm::quat turn = engine::EulerDeg(270.0f, 0.0f, 0.0f);
+
+    for (const GroupCell& c : groupCells) {
+        const std::size_t k = CellIndex(c.X, c.Y, c.Z);
+        const std::size_t serial = static_cast<std::size_t>(childCubeObjCount);
+        if (childCubeObjIdx[k] >= 0) Report("Overlay " + std::to_string(rei));
+        writtenCells_.push_back(k);
+
+        int type = 0;
+        if (ReLoadType) {
+            char ch = RemarkCubeExistVal[serial];
+            if (ch == '0') {
+                // Taken before the game was saved: the serial is used up, the cell stays empty.
+                childCubeObjIdx[k] = -1;
+                childCubeObjType[k] = -1;
+                ++childCubeObjCount;
+                ++cells;
+                continue;
+            }
+            type = static_cast<unsigned char>(ch) - 48;
+        } else {
+            type = d < TabDefBufDealt ? TabDefBuf[static_cast<std::size_t>(d)] : 0;
+            ++d;
+            RemarkCubeExistVal[serial] = static_cast<char>(48 + type);
+        }
+
+        engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
+        if (!tile) tile = w.Create(kTilePrefab);
+        childCubeObjects[serial] = tile;
+        tile->name = TileName(rei, childCubeObjCount, type, c.X, c.Y, c.Z);
+        if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
+        if (root) tile->SetParent(root, false);
+        tile->localPosition = {CaleLocPointX(c.x, c.z, 0), CaleLocPointY(c.y), CaleLocPointZ(c.z)};
+        tile->localRotation = turn;
+
+        childCubeObjIdx[k] = childCubeObjCount;
+        childCubeObjType[k] = type;
+        childCubeObjMastId[k] = rei;
+
+        const float height = tile->position().y;
+        if (height <= -0.4f)
+            PlayScriptState::ErrorMessage = "PosY <0 " + std::to_string(rei) + " " + std::to_string(childCubeObjCount) +
+                                            " " + FloatText(height);
+        ++childCubeObjCount;
+        ++created;
+        ++cells;
+    }
+    EveryCardAmountOrg[slot] = cells;
+    return created;
+}
+
+// ---- local positions and names ----
+
+float MakeCube::CaleLocPointX(int rex, int, int) const {
+    return static_cast<float>(rex) - static_cast<float>(DefMaxX) * 0.5f + 0.0f;
+}
+
+float MakeCube::CaleLocPointY(int rey) const { return MasterStepY * static_cast<float>(rey); }
+
+float MakeCube::CaleLocPointZ(int rez) const {
+    return MasterStepZ * (static_cast<float>(rez) - static_cast<float>(DefMaxZ) * 0.5f + 0.0f);
+}
+
+std::string MakeCube::TileName(int slot, int serial, int type, int x, int y, int z) {
+    std::string s = "MJ:";
+    for (int v : {slot, serial, type, x, y}) s += std::to_string(v) + ":";
+    return s + std::to_string(z);
+}
+
+bool MakeCube::IsTileName(const std::string& name) { return name.size() > 2 && name[2] == ':'; }

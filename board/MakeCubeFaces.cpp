@@ -1,0 +1,194 @@
+// Tile faces: the deal of each group, the themes, the plain colours of groups out of
+// focus, the re-deal of the focused group and the timed theme preview.
+#include "board/MakeCube.h"
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+void Report(const std::string& text) { PlayScriptState::ErrorMessage += text; }
+}  // namespace
+
+const std::array<int, MakeCube::kFaces + 1> MakeCube::TabDefInit = {
+    1,  2,  3,  4,  5,  6,  7,  8,  9,            // s = 0
+    17, 18, 19, 20, 21, 22, 23, 24, 25,           // s = 1
+    33, 34, 35, 36, 37, 38, 39, 40, 41,           // s = 2
+    49, 50, 51, 52, 53, 54, 55,                   // s = 3
+    0};
+
+const std::array<const char*, MakeCube::kFaces> MakeCube::TabMahjongMats = {
+    "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
+    "mjpng_c1", "mjpng_c2", "mjpng_c3", "mjpng_c4", "mjpng_c5", "mjpng_c6", "mjpng_c7", "mjpng_c8", "mjpng_c9",
+    "mjpng_t1", "mjpng_t2", "mjpng_t3", "mjpng_t4", "mjpng_t5", "mjpng_t6", "mjpng_t7", "mjpng_t8", "mjpng_t9",
+    "mjpng_ee", "mjpng_ss", "mjpng_ww", "mjpng_nn", "mjpng_cc", "mjpng_ff", "mjpng_bb"};
+
+const std::array<const char*, MakeCube::kFaces> MakeCube::TabFruitMats = {
+    "frpng_01", "frpng_02", "frpng_03", "frpng_04", "frpng_05", "frpng_07", "frpng_08", "frpng_09", "frpng_10",
+    "frpng_11", "frpng_12", "frpng_13", "frpng_14", "frpng_15", "frpng_16", "frpng_17", "frpng_18", "frpng_19",
+    "frpng_20", "frpng_21", "frpng_23", "frpng_24", "frpng_25", "frpng_26", "frpng_27", "frpng_28", "frpng_29",
+    "frpng_30", "frpng_31", "frpng_32", "frpng_33", "frpng_34", "frpng_35", "frpng_36"};
+
+const std::array<const char*, MakeCube::kFaces> MakeCube::TabPlantMats = {
+    "plmat_01", "plmat_02", "plmat_03", "plmat_04", "plmat_06", "plmat_07", "plmat_09", "plmat_10", "plmat_11",
+    "plmat_12", "plmat_13", "plmat_14", "plmat_15", "plmat_16", "plmat_17", "plmat_19", "plmat_20", "plmat_21",
+    "plmat_22", "plmat_23", "plmat_24", "plmat_25", "plmat_26", "plmat_27", "plmat_28", "plmat_29", "plmat_30",
+    "plmat_31", "plmat_32", "plmat_33", "plmat_34", "plmat_35", "plmat_36", "plmat_37"};
+
+const std::array<const char*, MakeCube::kFaces> MakeCube::TabAquariumMats = {
+    "aqpng_01", "aqpng_02", "aqpng_03", "aqpng_04", "aqpng_05", "aqpng_06", "aqpng_07", "aqpng_08", "aqpng_09",
+    "aqpng_11", "aqpng_12", "aqpng_13", "aqpng_14", "aqpng_15", "aqpng_16", "aqpng_17", "aqpng_18", "aqpng_19",
+    "aqpng_20", "aqpng_21", "aqpng_22", "aqpng_23", "aqpng_24", "aqpng_25", "aqpng_26", "aqpng_27", "aqpng_28",
+    "aqpng_29", "aqpng_30", "aqpng_31", "aqpng_32", "aqpng_33", "aqpng_34", "aqpng_35"};
+
+int MakeCube::FaceIndex(int code) {
+    for (int i = 0; i < kFaces; ++i)
+        if (TabDefInit[static_cast<std::size_t>(i)] == code) return i;
+    return -1;
+}
+
+std::string MakeCube::FaceMaterialPath(int theme, int faceIndex) {
+    if (faceIndex < 0 || faceIndex >= kFaces) faceIndex = 0;
+    const std::size_t f = static_cast<std::size_t>(faceIndex);
+    switch (theme) {
+        case 3: return std::string("CellMaterials/Aquarium/") + TabAquariumMats[f];
+        case 2: return std::string("CellMaterials/PlantB/") + TabPlantMats[f];
+        case 1: return std::string("CellMaterials/FruitB/") + TabFruitMats[f];
+        default: return std::string("CellMaterials/Mahjong/") + TabMahjongMats[f];
+    }
+}
+
+// ---- dealing ----
+
+void MakeCube::SetLevel0(int amount) {
+    AllocateBoard();
+    if (amount > kDeckMax) {
+        Report("\nDeal over 500 " + std::to_string(amount));
+        amount = kDeckMax;
+    }
+    if (amount < 0) amount = 0;
+    engine::Random& rnd = world().random;
+
+    std::array<int, kFaces> codes{};
+    std::copy_n(TabDefInit.begin(), kFaces, codes.begin());
+    for (int k = 0; k < 300; ++k) {
+        int a = rnd.Range(0, kFaces), b = rnd.Range(0, kFaces);
+        std::swap(codes[static_cast<std::size_t>(a)], codes[static_cast<std::size_t>(b)]);
+    }
+
+    // Four of each face in the shuffled order; the last face dealt may get only two.
+    int n = 0;
+    auto put2 = [&](int code) {
+        for (int j = 0; j < 2; ++j, ++n)
+            if (n < kDeckMax) TabDefBuf[static_cast<std::size_t>(n)] = code;
+    };
+    for (int pass = 0; pass < 30 && n < amount; ++pass)
+        for (int k = 0; k < kFaces && n < amount; ++k) {
+            put2(codes[static_cast<std::size_t>(k)]);
+            if (n >= amount) break;
+            put2(codes[static_cast<std::size_t>(k)]);
+        }
+
+    for (int k = 0; k < 500; ++k) {
+        int a = rnd.Range(0, amount), b = rnd.Range(0, amount);
+        std::swap(TabDefBuf[static_cast<std::size_t>(a)], TabDefBuf[static_cast<std::size_t>(b)]);
+    }
+    TabDefBufDealt = amount;
+}
+
+// ---- showing a group ----
+
+void MakeCube::CreateSpaceMaterial() {
+    AllocateBoard();
+    engine::Resources& res = world().resources;
+    ObjMaterialEdge = res.GetMaterial("CellMaterials/Genel/mjpng_xx");
+    for (int i = 0; i < TextureColorMax; ++i)
+        ObjMaterialSpace[static_cast<std::size_t>(i)] = res.GetMaterial("CellMaterials/Genel/mp_mat_" + std::to_string(i));
+}
+
+engine::Material* MakeCube::SpaceMaterial(int colour) const {
+    if (colour >= 0 && static_cast<std::size_t>(colour) < ObjMaterialSpace.size() &&
+        ObjMaterialSpace[static_cast<std::size_t>(colour)])
+        return ObjMaterialSpace[static_cast<std::size_t>(colour)];
+    return ObjMaterialSpace.empty() ? nullptr : ObjMaterialSpace[0];
+}
+
+int MakeCube::ChangeCubeMaterial(int rei, int type) {
+    if (!ValidGroupSlot(rei) || MjMastObj.empty() || !MjMastObj[static_cast<std::size_t>(rei)]) return 0;
+    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)];
+
+    engine::Material* plain = SpaceMaterial(MastMatIdx[static_cast<std::size_t>(rei)]);
+    std::array<engine::Material*, kFaces> faces{};
+    if (type >= 0) {
+        engine::Resources& res = world().resources;
+        for (int i = 0; i < kFaces; ++i) faces[static_cast<std::size_t>(i)] = res.GetMaterial(FaceMaterialPath(type, i));
+    }
+
+    int visited = 0, face = 0;
+    for (engine::GameObject* tile : root->children()) {
+        if (!IsTileName(tile->name)) continue;
+        ++visited;
+        auto* mr = tile->GetComponent<engine::MeshRenderer>();
+        if (type < 0) {
+            if (mr) {
+                mr->SetMaterial(0, plain);
+                mr->SetMaterial(1, plain);
+            }
+            continue;
+        }
+        TileNameFields f;
+        if (ParseTileName(tile->name, f)) {
+            int idx = FaceIndex(GridType(f.x, f.y, f.z));
+            if (idx >= 0) face = idx;  // not a face: keep the one shown before
+        }
+        if (mr) {
+            mr->SetMaterial(1, faces[static_cast<std::size_t>(face)]);
+            mr->SetMaterial(0, ObjMaterialEdge);
+        }
+    }
+    return visited;
+}
+
+// ---- re-deal of the group in focus ----
+
+void MakeCube::RandomStartup() {
+    std::vector<std::size_t> cells;
+    std::vector<int> codes;
+    const int listed = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
+    for (int i = 0; i < listed; ++i) {
+        const std::size_t e = static_cast<std::size_t>(i);
+        if (UsedingchildCubeIdx[e] < 0) continue;
+        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
+        if (GridIdx(x, y, z) < 0) continue;
+        cells.push_back(CellIndex(x, y, z));
+        codes.push_back(childCubeObjType[cells.back()]);
+    }
+    engine::Random& rnd = world().random;
+    const int n = static_cast<int>(codes.size());
+    for (int k = 0; k < 300; ++k) {
+        int a = rnd.Range(0, n), b = rnd.Range(0, n);
+        if (n > 0) std::swap(codes[static_cast<std::size_t>(a)], codes[static_cast<std::size_t>(b)]);
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) childCubeObjType[cells[i]] = codes[i];
+    ChangeCubeMaterial(TouchLocShape, SelStyle);
+}
+
+// ---- theme preview ----
+
+void MakeCube::SetChangeSprite(int rei) {
+    ChangeSpriteIdx = 1;
+    ChangeSpriteDefTime = ChangeSpriteTime = static_cast<float>(rei) * 0.1f;
+}
+
+void MakeCube::UpdateChangeSprite(float dtime) {
+    if (ChangeSpriteIdx <= 0) return;
+    ChangeSpriteTime -= dtime;
+    if (ChangeSpriteTime > 0.0f) return;
+    ChangeSpriteTime = ChangeSpriteDefTime;
+    // The stored theme can hold any number; the sum is done wide so it cannot overflow.
+    const int theme = static_cast<int>((static_cast<long long>(ChangeSpriteIdx) + SelStyle) % 3);
+    ChangeCubeMaterial(TouchLocShape, theme);
+    ChangeSpriteIdx = ChangeSpriteIdx + 1 > 3 ? -1 : ChangeSpriteIdx + 1;
+}

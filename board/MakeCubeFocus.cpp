@@ -1,0 +1,51 @@
+// Tile names read back into group, serial, type and cell, and the focus tile list: the
+// tiles of the group in focus, listed once when it gets focus.
+#include "board/MakeCube.h"
+
+#include "engine/World.h"
+
+bool MakeCube::ParseTileName(const std::string& str, TileNameFields& out) {
+    auto f = Split(str, ':');
+    if (f.size() < 7) return false;
+    out = {Str2Int(f[1]), Str2Int(f[2]), Str2Int(f[3]), Str2Int(f[4]), Str2Int(f[5]), Str2Int(f[6])};
+    return true;
+}
+
+int MakeCube::GetTouchedIndexXY(const std::string& str, bool flag) {
+    if (flag) TouchLocShape = -1;
+    TileNameFields f;
+    if (!ParseTileName(str, f)) return 0;
+    if (flag) {
+        TouchLocShape = f.slot;
+        TouchLocIdx = f.serial;
+        TouchLocVal = f.type;
+        TouchLocXR = f.x;
+        TouchLocYR = f.y;
+        TouchLocZR = f.z;
+    }
+    return f.serial;
+}
+
+void MakeCube::GetUsedingObject(int rep) {
+    AllocateBoard();
+    UsedingchildCubeMax = 0;
+    if (!ValidGroupSlot(rep) || !MjMastObj[static_cast<std::size_t>(rep)]) return;
+    int n = 0, over = 0;
+    for (engine::GameObject* child : MjMastObj[static_cast<std::size_t>(rep)]->children()) {
+        // Tiles being taken are renamed "Deaded…" and drop out here.
+        TileNameFields f;
+        if (!IsTileName(child->name) || !ParseTileName(child->name, f)) continue;
+        if (n >= kGroupTilesMax) {
+            ++over;
+            continue;
+        }
+        const std::size_t e = static_cast<std::size_t>(n);
+        UsedingchildCubeIdx[e] = GetTouchedIndexXY(child->name, true);
+        UsedingchildCubeLocX[e] = TouchLocXR;
+        UsedingchildCubeLocY[e] = TouchLocYR;
+        UsedingchildCubeLocZ[e] = TouchLocZR;
+        ++n;
+    }
+    if (over) PlayScriptState::ErrorMessage += "\nFocus list over 300 " + std::to_string(rep) + " " + std::to_string(over);
+    UsedingchildCubeMax = n;
+}

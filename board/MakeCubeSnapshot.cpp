@@ -1,0 +1,159 @@
+// The saved game: written on exit and on every pause, emptied when a continued level has
+// ended, and rebuilt by "StartContinue". The tile string is rebuilt from the grid by
+// replaying the build's walk of the level record, so character n lands on serial n.
+#include "board/MakeCube.h"
+
+#include "board/PathFollower.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "state/SavedKeys.h"
+
+#include <algorithm>
+
+void MakeCube::RegisterPlayMessages() {
+    OnMessage("SeledObject", [this](const engine::MessageArg& a) { SeledObject(engine::ArgString(a)); });
+    OnMessage("FindShape", [this](const engine::MessageArg& a) { FindShape(engine::ArgInt(a)); });
+    OnMessage("SetHint", [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
+    OnMessage("SetReshuffle", [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
+    OnMessage("StartContinue", [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
+}
+
+// ---- exit, pause, quit ----
+
+void MakeCube::WriteProgressStart() {
+    if (PlayScriptState::GameOverType != 0) {
+        ClearProgress();
+        MenuScriptState::SelContinue = false;
+    } else if (CardAmount > 0 && SeledPairCount > 0) {
+        BackupCubeExist(MenuScriptState::SelLevel);
+        WriteProgress();
+    }
+    world().LoadScene("Menu");
+}
+
+void MakeCube::PauseProgress() {
+    world().log.Write("OnApplicationPause");
+    if (PlayScriptState::GameOverType != 0) {
+        ClearProgress();
+        MenuScriptState::SelContinue = false;
+    } else if (CardAmount > 0 && SeledRunCount > 0) {
+        BackupCubeExist(MenuScriptState::SelLevel);
+        WriteProgress();
+    }
+}
+
+void MakeCube::OnApplicationPause(bool) { PauseProgress(); }
+
+void MakeCube::OnApplicationQuit() { world().log.Write("OnApplicationQuit"); }
+
+// ---- the tile string ----
+
+void MakeCube::RemarkCubeExistInit() { RemarkCubeExistVal.fill('0'); }
+
+void MakeCube::RemarkCubeExist(int idx, int rev) {
+    if (idx < 0 || idx >= kTileSerials) return;
+    // Type codes are 1-55; anything that would not fit a character is no tile.
+    RemarkCubeExistVal[static_cast<std::size_t>(idx)] = rev < 0 || rev > 127 - 48 ? '0' : static_cast<char>(48 + rev);
+}
+
+void MakeCube::SanitizeTileString() {
+    for (char& c : RemarkCubeExistVal)
+        if (c != '0' && FaceIndex(static_cast<unsigned char>(c) - 48) < 0) c = '0';
+}
+
+void MakeCube::BackupCubeExistOne(int rei) {
+    for (const GroupCell& c : GroupCells(rei, childCubeObjCount, false)) {
+        RemarkCubeExist(childCubeObjCount, GridIdx(c.X, c.Y, c.Z) < 0 ? -1 : GridType(c.X, c.Y, c.Z));
+        ++childCubeObjCount;
+    }
+}
+
+void MakeCube::BackupCubeExist(int rel) {
+    if (rel == -1) return;
+    AllocateBoard();
+    RemarkCubeExistInit();
+    ClearSegmentInfo();
+    const auto fields = Split(LevelBuffersTemps, ',');
+    childCubeObjCount = 0;
+    if (static_cast<int>(fields.size()) < kMinRecordFields) return;
+    ReadGroupRecords(fields, [&](int i) {
+        CopyLevelBuffer0(rel, i, Seg(i, 1), Seg(i, 2));
+        BackupCubeExistOne(i);
+    });
+}
+
+// ---- writing and clearing a slot ----
+
+int MakeCube::SnapshotSlot() {
+    const int sel = MenuScriptState::SelProgress;
+    if (sel >= 0 && sel < keys::kSlots) return sel;
+    const int min = MenuScriptState::MinProgressIdx;
+    return min >= 0 && min < keys::kSlots ? min : keys::kSlots - 1;
+}
+
+void MakeCube::WriteProgress() {
+    engine::World& w = world();
+    engine::SettingsStore& st = w.settings();
+    const int s = SnapshotSlot();
+    // One transaction: a slot holds the whole new snapshot or the whole old one.
+    engine::SettingsStore::Batch batch(st);
+    st.SetInt(keys::RecordLastCheck(), keys::kLastCheckBase + s);
+    st.SetInt(keys::RecordDateYY(s), w.clock().Now().year);
+    st.SetInt(keys::RecordDateMM(s), w.clock().Now().month);
+    st.SetInt(keys::RecordDateDD(s), w.clock().Now().day);
+    st.SetInt(keys::RecordTimeHH(s), w.clock().Now().hour);
+    st.SetInt(keys::RecordTimeMM(s), w.clock().Now().minute);
+    st.SetInt(keys::RecordTimeSS(s), w.clock().Now().second);
+    st.SetInt(keys::RecordLastLevel(s), MenuScriptState::SelLevel);
+    st.SetFloat(keys::RecordLastTime(s), PlayScriptState::CurrentRunTime);
+    st.SetInt(keys::RecordSelRandom(s), SelRandom);
+    st.SetInt(keys::RecordSelDiff(s), MenuScriptState::SelDiff);
+    st.SetInt(keys::RecordSelLevel(s), MenuScriptState::SelLevel);
+    st.SetInt(keys::RecordHintCount(s), PlayScriptState::HintCount);
+    st.SetInt(keys::RecordReshuffleCount(s), PlayScriptState::ReshuffleCount);
+    st.SetString(keys::RecordProgressVal(s), std::string(RemarkCubeExistVal.begin(), RemarkCubeExistVal.end()));
+    w.log.Write("WriteProgressA = ");
+    WriteProgressPath(s);
+}
+
+void MakeCube::WriteProgressPath(int rea) {
+    engine::SettingsStore& st = world().settings();
+    engine::SettingsStore::Batch batch(st);
+    const int groups = std::min(MjMastObjAmount, static_cast<int>(PathScripts.size()));
+    for (int i = 0; i < groups; ++i) {
+        const PathFollower* f = PathScripts[static_cast<std::size_t>(i)];
+        st.SetFloat(keys::RecordMastPath(rea, i), f ? f->distanceTravelled : 0.0f);
+    }
+}
+
+void MakeCube::ClearProgress() {
+    const int sel = MenuScriptState::SelProgress;
+    if (sel < 0 || sel >= keys::kSlots) return;
+    world().settings().SetInt(keys::RecordDateYY(sel), 0);
+    world().log.Write("c2 ..");
+}
+
+// ---- continuing a saved game ----
+
+void MakeCube::StartContinue(int rel) {
+    engine::World& w = world();
+    w.log.Write("StartContinue...");
+    AllocateBoard();
+    if (!MastObjects) FindSceneObjects();
+    FinalFlag = false;
+    SelDiff = MenuScriptState::SelDiff;
+    SelStyle = MenuScriptState::SelStyle;
+    SelRandom = MenuScriptState::SelRandom;
+    InitCubeValue();
+    CreateSpaceMaterial();
+    SanitizeTileString();
+    CardAmount = 0;
+    TouchLocShapeo = -1;
+    TouchLocShape = GetLevelBufferInfo(rel, true);
+    PlayScriptState::CardStyleStatus = 1;
+    CreateMaskCube();
+    InitRader();
+    AllSpeedStopFlag = true;
+    SetAllSpeedToStop(0);
+    RunStep = 1000;
+}

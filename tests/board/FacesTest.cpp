@@ -1,0 +1,163 @@
+// Faces: the deal, showing a group in a theme or its plain colour, the re-deal of the
+// group in focus, and the timed theme preview.
+#include "BoardFixture.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// How many faces occur how many times among the first n dealt entries.
+std::map<int, int> FaceMultiplicities(const MakeCube& b, int n) {
+    std::map<int, int> perCode;
+    for (int i = 0; i < n; ++i) ++perCode[b.TabDefBuf[static_cast<std::size_t>(i)]];
+    std::map<int, int> out;
+    for (auto [code, k] : perCode) {
+        EXPECT_GE(MakeCube::FaceIndex(code), 0) << code;
+        ++out[k];
+    }
+    return out;
+}
+
+TEST_F(BoardTest, DealGivesFourOfEachFaceAndRepeatsAfterAllThirtyFour) {
+    struct Case { int amount; std::map<int, int> multiplicities; std::string message; };
+    const Case cases[] = {
+        {62, {{4, 15}, {2, 1}}, ""},
+        {168, {{8, 8}, {4, 26}}, ""},
+        {5, {{4, 1}, {1, 1}}, ""},
+        {136, {{4, 34}}, ""},
+        {600, {{16, 23}, {12, 11}}, "\nDeal over 500 600"},  // 500 dealt: 3 full passes, 23 faces into a 4th
+    };
+    for (const auto& c : cases) {
+        PlayScriptState::ErrorMessage.clear();
+        board->SetLevel0(c.amount);
+        int n = std::min(c.amount, 500);
+        EXPECT_EQ(board->TabDefBufDealt, n);
+        EXPECT_EQ(FaceMultiplicities(*board, n), c.multiplicities) << c.amount;
+        EXPECT_EQ(PlayScriptState::ErrorMessage, c.message);
+    }
+}
+
+class ShownBoard : public BoardTest {
+protected:
+    void SetUp() override {
+        MenuScriptState::SelStyle = 3;
+        w.SendMessage("Scripts", "Start0", 0);
+        MakeCube::TouchLocShape = 0;
+        board->RunStep = 1001;  // keep the rules' opening step (focus, counts, re-deals) out of these tests
+    }
+    // Every tile of group g shows its grid face in the theme.
+    void ExpectShown(int g, int theme) {
+        for (engine::GameObject* tile : board->MjMastObj[static_cast<std::size_t>(g)]->children()) {
+            if (!MakeCube::IsTileName(tile->name)) continue;
+            MakeCube::TileNameFields f;
+            ASSERT_TRUE(MakeCube::ParseTileName(tile->name, f));
+            int face = MakeCube::FaceIndex(board->GridType(f.x, f.y, f.z));
+            EXPECT_EQ(MaterialPath(tile, 1), MakeCube::FaceMaterialPath(theme, face)) << tile->name;
+            EXPECT_EQ(MaterialPath(tile, 0), "CellMaterials/Genel/mjpng_xx");
+        }
+    }
+};
+
+TEST_F(ShownBoard, ThemesAndPlainColours) {
+    for (int theme : {0, 1, 2, 3}) {
+        EXPECT_EQ(board->ChangeCubeMaterial(0, theme), 62);
+        ExpectShown(0, theme);
+    }
+    EXPECT_EQ(board->ChangeCubeMaterial(0, 7), 62);  // any other theme shows Mahjong
+    ExpectShown(0, 0);
+    EXPECT_EQ(MaterialPath(Tile(62), 1), "CellMaterials/Genel/mp_mat_78");  // the other group is untouched
+
+    // Colour numbers without a material of their own show colour 0.
+    struct Case { int colour; const char* material; };
+    for (auto c : {Case{0, "CellMaterials/Genel/mp_mat_0"}, Case{78, "CellMaterials/Genel/mp_mat_78"},
+                   Case{79, "CellMaterials/Genel/mp_mat_0"}, Case{119, "CellMaterials/Genel/mp_mat_0"},
+                   Case{-3, "CellMaterials/Genel/mp_mat_0"}}) {
+        board->MastMatIdx[0] = c.colour;
+        EXPECT_EQ(board->ChangeCubeMaterial(0, -1), 62);
+        EXPECT_EQ(MaterialPath(Tile(0), 0), c.material) << c.colour;
+        EXPECT_EQ(MaterialPath(Tile(0), 1), c.material) << c.colour;
+    }
+
+    // A tile being taken is no longer a tile to show.
+    Tile(3)->name = "Deaded3";
+    EXPECT_EQ(board->ChangeCubeMaterial(0, 1), 61);
+}
+
+TEST_F(ShownBoard, ReDealKeepsTheFaceMultisetOfTheFocusedGroupOnly) {
+    board->GetUsedingObject(0);
+    ASSERT_EQ(board->UsedingchildCubeMax, 62);
+    // A taken pair: cells emptied, tiles renamed.
+    std::vector<std::size_t> taken;
+    for (int s : {10, 11}) {
+        MakeCube::TileNameFields f;
+        MakeCube::ParseTileName(Tile(s)->name, f);
+        taken.push_back(MakeCube::CellIndex(f.x, f.y, f.z));
+        board->childCubeObjIdx[taken.back()] = -1;
+        board->childCubeObjType[taken.back()] = -1;
+        Tile(s)->name = "Deaded" + std::to_string(s);
+    }
+    auto typesOf = [&](int g) {
+        std::vector<int> t;
+        for (int s = 0; s < 124; ++s) {
+            MakeCube::TileNameFields f;
+            MakeCube::ParseTileName(board->childCubeObjects[static_cast<std::size_t>(s)]->name, f);
+            if ((s < 62 ? 0 : 1) == g && s != 10 && s != 11) t.push_back(board->GridType(f.x, f.y, f.z));
+        }
+        return t;
+    };
+    std::vector<std::string> names;
+    for (int s = 0; s < 124; ++s) names.push_back(Tile(s)->name);
+    const auto before0 = typesOf(0), before1 = typesOf(1);
+
+    board->RandomStartup();
+
+    auto after0 = typesOf(0);
+    EXPECT_NE(after0, before0);  // 300 swaps over 60 cells move faces
+    auto sorted = [](std::vector<int> v) { std::sort(v.begin(), v.end()); return v; };
+    EXPECT_EQ(sorted(after0), sorted(before0));
+    EXPECT_EQ(typesOf(1), before1);
+    for (int s = 0; s < 124; ++s) EXPECT_EQ(Tile(s)->name, names[static_cast<std::size_t>(s)]);
+    for (std::size_t k : taken) EXPECT_EQ(board->childCubeObjType[k], -1);
+    ExpectShown(0, 3);
+}
+
+TEST_F(ShownBoard, PreviewFromAquariumShowsFruitPlantMahjongAndStops) {
+    ASSERT_EQ(board->SelStyle, 3);
+    w.SendMessage("Scripts", "SetChangeSprite", 10);  // 1.0 s a step
+    const float dt = 0.25f;
+    auto themeOfTile0 = [&] { return MaterialPath(Tile(0), 1); };
+    const std::string plain = themeOfTile0();
+    struct Step { int frames; const char* folder; };
+    for (auto s : {Step{3, ""}, Step{1, "CellMaterials/FruitB/"}, Step{4, "CellMaterials/PlantB/"},
+                   Step{4, "CellMaterials/Mahjong/"}}) {
+        for (int i = 0; i < s.frames; ++i) w.Step(dt);
+        if (*s.folder)
+            EXPECT_EQ(themeOfTile0().rfind(s.folder, 0), 0u) << themeOfTile0();
+        else
+            EXPECT_EQ(themeOfTile0(), plain);
+    }
+    EXPECT_EQ(board->ChangeSpriteIdx, -1);
+    board->ChangeCubeMaterial(0, -1);
+    for (int i = 0; i < 8; ++i) w.Step(dt);
+    EXPECT_EQ(themeOfTile0(), plain);  // stopped: nothing shown any more
+}
+
+TEST_F(ShownBoard, ASecondPreviewMessageRestartsFromTheFirstStep) {
+    w.SendMessage("Scripts", "SetChangeSprite", 10);
+    for (int i = 0; i < 6; ++i) w.Step(0.25f);  // one step shown, half way to the next
+    ASSERT_EQ(board->ChangeSpriteIdx, 2);
+    w.SendMessage("Scripts", "SetChangeSprite", 20);
+    EXPECT_EQ(board->ChangeSpriteIdx, 1);
+    EXPECT_FLOAT_EQ(board->ChangeSpriteTime, 2.0f);
+    EXPECT_FLOAT_EQ(board->ChangeSpriteDefTime, 2.0f);
+    for (int i = 0; i < 7; ++i) w.Step(0.25f);
+    EXPECT_EQ(board->ChangeSpriteIdx, 1);
+    board->ChangeCubeMaterial(0, -1);
+    w.Step(0.25f);
+    EXPECT_EQ(board->ChangeSpriteIdx, 2);
+    EXPECT_EQ(MaterialPath(Tile(0), 1).rfind("CellMaterials/FruitB/", 0), 0u);
+}
+
+}  // namespace
