@@ -145,7 +145,10 @@ TEST(PathFile, ShippedPathsLoadAndStayNearTheirAnchor) {
     w.log.Capture(true);
     EXPECT_GE(engine::RegisterPathResources(w, "../../assets/paths"), 2);
     for (const auto& line : w.log.lines()) ADD_FAILURE() << line;
-    for (const char* name : {"Paths/Path_0/Path356", "Paths/Path_1/Path793"}) {
+    // Path793 lies on one side of its carrier, so two copies half a turn apart never cross.
+    struct Bounds { const char* name; float zMin, zMax; };
+    for (const auto& [name, zMin, zMax] : {Bounds{"Paths/Path_0/Path356", -2.2f, 2.2f},
+                                          Bounds{"Paths/Path_1/Path793", -3.2f, 0.2f}}) {
         engine::GameObject* o = w.Instantiate(name);
         ASSERT_NE(o, nullptr) << name;
         o->localScale = glm::vec3(7.0f);
@@ -156,7 +159,8 @@ TEST(PathFile, ShippedPathsLoadAndStayNearTheirAnchor) {
         for (float d = 0.0f; d < len; d += 0.5f) {
             glm::vec3 p = path->PointAtDistance(d);
             EXPECT_LE(std::fabs(p.x), 2.2f * 7.0f) << name << " d " << d;
-            EXPECT_LE(std::fabs(p.z), 2.2f * 7.0f) << name << " d " << d;
+            EXPECT_GE(p.z, zMin * 7.0f) << name << " d " << d;
+            EXPECT_LE(p.z, zMax * 7.0f) << name << " d " << d;
             EXPECT_LE(std::fabs(p.y), 0.5f * 7.0f) << name << " d " << d;
         }
     }
