@@ -1,0 +1,195 @@
+// A stand-in for a mobile advertising SDK: the banner, interstitial, request-builder and
+// start-up surface the game calls, with no network behind it.
+//
+// Adverts are drawn as clearly labelled placeholders on a canvas of their own ("Ads/Canvas",
+// drawn above every game canvas): the banner across the bottom of the screen, the
+// interstitial full screen with a close control ("Ads/Canvas/Interstitial/View/PbClose").
+// The pictures "Ads/banner" and "Ads/interstitial" are used when the art provides them.
+// A load completes after a simulated delay counted in frame time, or fails when the
+// simulation says so. Start-up completes on a thread of its own, as a real SDK does; the
+// EventExecutor hands work from there to the frame thread.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+}
+
+namespace engine::ads {
+
+// Events carry which advert they came from and, for failures, why.
+struct AdEvent {
+    std::string format;  // "banner" or "interstitial"
+    std::string unitId;
+    std::string message;
+};
+using AdHandler = std::function<void(const AdEvent&)>;
+using AdHandlers = std::vector<AdHandler>;
+void Invoke(const AdHandlers& handlers, const AdEvent& e);
+
+struct AdEvents {
+    AdHandlers OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdLeavingApplication;
+};
+
+enum class ChildDirected { Unspecified, Yes, No };
+
+// Global request settings, set once before start-up.
+struct RequestConfiguration {
+    std::vector<std::string> testDeviceIds;
+    ChildDirected tagForChildDirectedTreatment = ChildDirected::Unspecified;
+};
+
+// What one advert request asks for; built with AdRequest::Builder.
+struct AdRequest {
+    std::vector<std::string> testDevices;
+    std::vector<std::string> keywords;
+    ChildDirected childDirected = ChildDirected::Unspecified;
+    std::map<std::string, std::string> extras;
+
+    class Builder;
+};
+
+class AdRequest::Builder {
+public:
+    Builder& AddTestDevice(const std::string& id);
+    Builder& AddKeyword(const std::string& keyword);
+    Builder& TagForChildDirectedTreatment(bool childDirected);
+    Builder& AddExtra(const std::string& key, const std::string& value);
+    AdRequest Build() const { return r_; }
+
+private:
+    AdRequest r_;
+};
+
+struct InitializationStatus {
+    std::string adapter = "placeholder";
+    bool ready = true;
+};
+
+// Work handed from any thread to the frame thread; drained once per frame.
+class EventExecutor {
+public:
+    void ExecuteInUpdate(std::function<void()> action);
+    // Runs what was queued (frame thread); actions queued while it runs wait a frame.
+    void Drain();
+    std::size_t pending() const;
+
+private:
+    mutable std::mutex m_;
+    std::vector<std::function<void()>> queue_;
+};
+
+// How the stand-in behaves: settable by tests and by configuration.
+struct Simulation {
+    float loadDelay = 0.5f;           // frame seconds from LoadAd to loaded or failed
+    bool failLoads = false;           // every load fails ("no fill")
+    bool initNeverCompletes = false;  // the start-up callback never arrives
+    int initDelayMs = 10;             // real time the start-up thread takes
+};
+
+// The SDK itself: one per world, on the persistent root "Ads". It drains the executor in
+// its frame update and joins the start-up thread before it goes.
+class MobileAds : public Component {
+public:
+    ~MobileAds() override;
+    // The world's SDK, created (with its root and canvas) on first use.
+    static MobileAds& Get(World& w);
+    // The world's SDK if it exists, without creating it.
+    static MobileAds* Find(World& w);
+
+    // Start-up settings and start-up. The completion callback runs on another thread.
+    void SetiOSAppPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
+    bool iOSAppPauseOnBackground() const { return pauseOnBackground_; }
+    void SetRequestConfiguration(RequestConfiguration c) { config_ = std::move(c); }
+    const RequestConfiguration& requestConfiguration() const { return config_; }
+    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    bool initializeCalled() const { return initCalled_; }
+    // Blocks until the start-up thread has finished (teardown, tests).
+    void JoinStartup();
+
+    std::shared_ptr<EventExecutor> executor() const { return executor_; }
+    GameObject* canvas() const { return canvas_; }
+    Simulation sim;
+
+    void Update() override;
+    void OnDestroy() override { JoinStartup(); }
+
+private:
+    bool pauseOnBackground_ = false;
+    bool initCalled_ = false;
+    RequestConfiguration config_;
+    std::shared_ptr<EventExecutor> executor_ = std::make_shared<EventExecutor>();
+    std::thread startup_;
+    GameObject* canvas_ = nullptr;
+};
+
+// Screen pixels a smart banner takes at the bottom of the world's screen, so layouts can keep clear of it.
+float SmartBannerPixels(const World& w);
+
+// The shared state of one advert; its placeholder object and the handle both hold it.
+struct AdState;
+
+enum class AdSize { SmartBanner, Banner };
+enum class AdPosition { Bottom, Top };
+
+class BannerView {
+public:
+    BannerView(World& w, const std::string& unitId, AdSize size, AdPosition position);
+    AdEvents& events();
+    void LoadAd(const AdRequest& request);
+    // Removes the placeholder; the handle does nothing afterwards.
+    void Destroy();
+    bool IsLoaded() const;
+    bool IsShown() const;
+    GameObject* object() const;  // "Ads/Canvas/Banner"
+    const AdRequest& lastRequest() const;
+
+private:
+    std::shared_ptr<AdState> s_;
+};
+
+class InterstitialAd {
+public:
+    InterstitialAd(World& w, const std::string& unitId);
+    AdEvents& events();
+    void LoadAd(const AdRequest& request);
+    // Loaded and not yet shown: an interstitial is shown once.
+    bool IsLoaded() const;
+    void Show();
+    // Closes the full-screen placeholder, as its close control does.
+    void Close();
+    bool IsShowing() const;
+    void Destroy();
+    GameObject* object() const;  // "Ads/Canvas/Interstitial"
+    const AdRequest& lastRequest() const;
+
+private:
+    static void CloseState(AdState& s);
+    std::shared_ptr<AdState> s_;
+};
+
+// Advert settings: "key = value" lines of a file ('#' comments), overridden by the
+// environment. Keys (environment names): AD_BANNER_ID (MD_AD_BANNER_ID), AD_INTER_ID
+// (MD_AD_INTER_ID), TEST_ID (MD_AD_TEST_ID), AD_SIM_FAIL 0/1 (MD_AD_SIM_FAIL),
+// AD_SIM_DELAY seconds (MD_AD_SIM_DELAY).
+struct AdSettings {
+    std::string bannerId, interId, testId;
+    bool simFail = false;
+    float simDelay = -1.0f;  // below 0: keep the default
+    std::vector<std::string> problems;  // unreadable lines, "file:line: why"
+};
+using EnvLookup = std::function<const char*(const char*)>;
+AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env);
+
+}  // namespace engine::ads

@@ -1,0 +1,201 @@
+#include "menu/LevelScript.h"
+
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "menu/MenuUi.h"
+#include "state/CrossScene.h"
+#include "state/SavedKeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+int LevelScript::RunStep = 0;
+std::vector<float> LevelScript::RecordTime;
+std::vector<int> LevelScript::RecordCount;
+
+namespace {
+const glm::vec4 kCurrentColor{0.588f, 0.01f, 0.01f, 0.643f};
+const glm::vec4 kNameColor{0.76f, 1.0f, 0.97f, 1.0f};
+constexpr int kMaxShownCount = 999;
+// Beyond this a stored time is nonsense anyway; it keeps the minutes in range.
+constexpr double kLongestShownTime = 1e9;
+}  // namespace
+
+void LevelScript::Start() {
+    engine::World& w = world();
+    RecordTime.assign(kRecordEntries, 0.0f);
+    RecordCount.assign(kRecordEntries, 0);
+    w.input.multiTouchEnabled = false;
+    RateWH = w.screenSize.y > 0 ? static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y) : 0.0f;
+
+    SelDiff = MenuScriptState::SelDiff;
+    const auto& levels = MenuScriptState::DefMaxLevel;
+    int entry = SelDiff >= 0 && SelDiff < static_cast<int>(levels.size()) ? SelDiff : 0;
+    // The record tables hold kRecordEntries levels; no difficulty has more.
+    DefMaxLevel = std::clamp(levels[entry], 0, kRecordEntries);
+    SelLevelPageMax = std::max(1, (DefMaxLevel + DefMaxXY - 1) / DefMaxXY);
+
+    StartScriptState::BannerViewReloadFlag = true;
+    StepCount = 0.1f;
+    ReadRecord();
+    InitMenuObject();
+    SelLevelOld = ReadCurrentLevel(SelDiff);
+    // Only pages in range are ever stored; anything else in the store opens the first page.
+    if (SelLevelPage < 0 || SelLevelPage >= SelLevelPageMax) SelLevelPage = 0;
+    RunStep = 1000;
+}
+
+void LevelScript::ReadRecord() {
+    engine::SettingsStore& s = world().settings();
+    RunMaxLevel = s.GetInt(keys::RunMaxLevel(SelDiff));
+    for (int n = 0; n < DefMaxLevel && n < kRecordEntries; ++n) {
+        float t = s.GetFloat(keys::RecordTime(0, SelDiff, n));
+        RecordTime[n] = (std::isfinite(t) && t > 0.0f) ? t : 0.0f;
+        int c = s.GetInt(keys::RecordCount(0, SelDiff, n));
+        RecordCount[n] = c >= 1000 ? kMaxShownCount : c;
+    }
+    if (RunMaxLevel < 0) RunMaxLevel = 0;
+}
+
+void LevelScript::InitMenuObject() {
+    engine::World& w = world();
+    menu::SetShown(w.Find(SelDiff == 0 ? "UiPanel/Canvas/ImageLevelB" : "UiPanel/Canvas/ImageLevelA"), false);
+    int cells = std::min(DefMaxXY, kCellTable);
+    for (int i = 0; i < cells; ++i) {
+        std::string p = "UiPanel/Canvas/LvCell" + std::to_string(i);
+        ChildCellObjects[i] = w.Find(p);
+        ChildLockObjects[i] = w.Find(p + "/LockImage");
+        ChildCellButtons[i] = menu::ButtonOf(w.Find(p + "/Button"));
+        ChildCellNameStr[i] = menu::TextOf(w.Find(p + "/StrName"));
+        ChildCellValueStr[i] = menu::TextOf(w.Find(p + "/StrVal"));
+        if (ChildCellNameStr[i]) ChildCellNameStr[i]->text.clear();
+        if (ChildCellValueStr[i]) ChildCellValueStr[i]->text.clear();
+    }
+    if (RateWH >= 1.99f) {
+        long long shift = static_cast<long long>(w.screenSize.x) * 87 / 2436;
+        menu::ShiftRightPixels(w.Find("UiPanel/Canvas/PbHome"), static_cast<float>(shift));
+    }
+}
+
+int LevelScript::ReadCurrentLevel(int red) {
+    engine::SettingsStore& s = world().settings();
+    SelLevelPage = s.GetInt(keys::SelLevelPage(red));
+    if (RunMaxLevel < 1) return 0;
+    return s.GetInt(keys::CurrentLevel(red));
+}
+
+void LevelScript::WriteCurrentLevel(int red, int rel) {
+    engine::SettingsStore& s = world().settings();
+    engine::SettingsStore::Batch batch(s);
+    s.SetInt(keys::CurrentLevel(red), rel);
+    s.SetInt(keys::SelLevelPage(red), SelLevelPage);
+}
+
+std::string LevelScript::RecordText(float seconds, int count) {
+    if (!(seconds >= 2.0f)) return {};
+    double t = std::min<double>(seconds, kLongestShownTime);
+    int minutes = static_cast<int>(t / 60.0);
+    int secs = static_cast<int>(std::fmod(t, 60.0));
+    return menu::PadNumber(minutes, 2) + ":" + menu::PadNumber(secs, 2) + "(" + std::to_string(count) + ")";
+}
+
+void LevelScript::SetItemNameVal() {
+    int cells = std::min(DefMaxXY, kCellTable);
+    for (int i = 0; i < cells; ++i) {
+        int n = menu::WrapAdd(i, menu::WrapMul(SelLevelPage, DefMaxXY));
+        if (auto* t = ChildCellNameStr[i]) {
+            t->text = std::to_string(menu::WrapAdd(n, 1));
+            t->color = n == SelLevelOld ? kCurrentColor : kNameColor;
+        }
+        bool locked = n > RunMaxLevel;
+        menu::SetShown(ChildLockObjects[i], locked);
+        if (auto* b = ChildCellButtons[i]) b->interactable = !locked;
+        bool known = n >= 0 && n < static_cast<int>(RecordTime.size()) && n < static_cast<int>(RecordCount.size());
+        if (auto* t = ChildCellValueStr[i]) t->text = known ? RecordText(RecordTime[n], RecordCount[n]) : "";
+    }
+}
+
+void LevelScript::Update() {
+    float dt = world().time.deltaTime;
+    if (KeyBusyTime > 0) KeyBusyTime -= dt;
+    if (StepCount >= 0) StepCount -= dt;
+    switch (RunStep) {
+    case 0:
+        RunStep = 1;
+        break;
+    case 1000:
+        SetItemNameVal();
+        StepCount = 0.1f;
+        RunStep = 1001;
+        break;
+    case 1001:
+        if (StepCount <= 0) {
+            StepCount = -1.0f;
+            RunStep = 1002;
+        }
+        break;
+    case 9900:
+        RunStep = 9999;
+        world().LoadScene("Menu");
+        break;
+    default:
+        break;
+    }
+    // A second tick: the lock-out runs out at twice the clock's pace.
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+}
+
+void LevelScript::OnGUI() {
+    if (world().input.GetKeyDown("Escape")) RunStep = 9900;
+}
+
+void LevelScript::OnButtonItem(int rei) {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 3.2f;
+    SelLevel = menu::WrapAdd(rei, menu::WrapMul(SelLevelPage, DefMaxXY));
+    if (SelLevel >= DefMaxLevel || SelLevel < 0) {
+        world().log.Write("sel Out Range!");
+        return;
+    }
+    if (SelLevel > RunMaxLevel) {
+        world().log.Write("sel locked!");
+        return;
+    }
+    StartScriptState::InterstitialShowFlag = true;
+    StartLevel();
+}
+
+void LevelScript::OnButtonRandom() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 1.2f;
+    SelLevel = DefMaxLevel > 0 ? world().random.Range(0, DefMaxLevel) : 0;
+    StartLevel();
+}
+
+void LevelScript::StartLevel() {
+    MenuScriptState::SelLevel = SelLevel;
+    WriteCurrentLevel(SelDiff, SelLevel);
+    world().LoadScene("MainGame_UnderSea");
+}
+
+void LevelScript::OnButtonLeft() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.2f;
+    SelLevelPage = SelLevelPage <= 0 ? SelLevelPageMax - 1 : SelLevelPage - 1;
+    MenuScriptState::SelLevelPage = SelLevelPage;
+    RunStep = 1000;
+}
+
+void LevelScript::OnButtonRight() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.2f;
+    SelLevelPage = SelLevelPage + 1 < SelLevelPageMax ? SelLevelPage + 1 : 0;
+    MenuScriptState::SelLevelPage = SelLevelPage;
+    RunStep = 1000;
+}
+
+void LevelScript::OnButtonHome() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 1.5f;
+    RunStep = 9900;
+}

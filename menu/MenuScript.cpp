@@ -1,0 +1,173 @@
+// Pages, buttons and scene changes of the menu.
+#include "menu/MenuScript.h"
+
+#include "engine/World.h"
+#include "menu/MenuUi.h"
+
+using menu::SetShown;
+
+void MenuScript::Start() {
+    engine::World& w = world();
+    w.input.multiTouchEnabled = false;
+    Langauge = StartScriptState::Langauge;
+    StartScriptState::BannerViewReloadFlag = true;
+    StartScriptState::InterstitialReloadFlag = true;
+    ReadSetting();
+    MinProgressIdx = 0;
+    ChangeSprite();
+    InitMenuObject();
+    RecordLastCheck = CheckProgressStatus();
+    if (RecordLastCheck <= 0) SetShown(PbObjMenuContinue, false);
+    w.log.Write("Menu Start " + std::to_string(RecordLastCheck));
+    InitProgressMenuObject();
+    SelLevel = 0;
+    SelLevelPage = 0;
+    SelProgress = -1;
+    ChangeSettingFlag = false;
+    MainPage = PAGE_MAIN;
+}
+
+void MenuScript::Update() {
+    float dt = world().time.deltaTime;
+    if (CheckRayTime >= 0) CheckRayTime -= dt;
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    Checkray();
+}
+
+void MenuScript::Checkray() {
+    if (CheckRayTime > 0) return;
+    engine::World& w = world();
+    if (w.input.GetKey("Escape")) {
+        switch (MainPage) {
+        case PAGE_SUB:
+            ShowMainPage();
+            KeyBusyTime = 0.3f;
+            break;
+        case PAGE_PROGRESS:
+            SetShown(ProgressDialogObject, false);
+            MainPage = PAGE_SUB;
+            KeyBusyTime = 0.3f;
+            break;
+        case PAGE_HELP:
+            SetShown(HelpDialogObject, false);
+            MainPage = PAGE_MAIN;
+            CheckRayTime = 0.5f;
+            break;
+        case PAGE_MAIN:
+            // A held key must not deliver the quit notification frame after frame.
+            if (!w.quitRequested) {
+                w.Quit();
+                w.quitRequested = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (w.input.GetMouseButtonDown(0) && MainPage == PAGE_HELP) {
+        SetShown(HelpDialogObject, false);
+        MainPage = PAGE_MAIN;
+        CheckRayTime = 0.5f;
+    }
+}
+
+void MenuScript::ShowMainPage() {
+    MainPage = PAGE_MAIN;
+    SetShown(MainMenuObject, true);
+    SetShown(SubMenuObject, false);
+}
+
+void MenuScript::OnButtonToSub() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    SetShown(MainMenuObject, false);
+    SetShown(SubMenuObject, true);
+    MainPage = PAGE_SUB;
+    KeyBusyTime = 0.5f;
+}
+
+void MenuScript::OnButtonHelp() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    SetShown(HelpDialogObject, true);
+    MainPage = PAGE_HELP;
+    KeyBusyTime = 1.2f;
+}
+
+void MenuScript::OnButtonStyle(int rei) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    SelStyle = rei;
+    ChangeSettingFlag = true;
+    SetStyleStatus();
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonSound(int rei) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    SelSound = rei != 0;
+    ChangeSettingFlag = true;
+    SetSoundStatus();
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonPlay(int rei) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
+    if (rei < 0 || rei > 3) return;
+    SelProgress = -1;
+    SelDiff = rei & 1;
+    SelRandom = rei >> 1;
+    if (SelRandom == 0) GotoLevel();
+    else GotoPlay();
+    KeyBusyTime = 1.2f;
+}
+
+void MenuScript::OnButtonLoad() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
+    SetShown(ProgressDialogObject, true);
+    MainPage = PAGE_PROGRESS;
+    KeyBusyTime = 0.5f;
+}
+
+void MenuScript::OnButtonReturn() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_PROGRESS) return;
+    SetShown(ProgressDialogObject, false);
+    MainPage = PAGE_SUB;
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonBack() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
+    ShowMainPage();
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonTest() { InitTestProgressStatus(); }
+
+void MenuScript::GotoLevel() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    WriteSetting();
+    SelLevelPage = 0;
+    SelContinue = false;
+    world().LoadScene("Level");
+}
+
+void MenuScript::GotoPlay() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    StartScriptState::InterstitialShowFlag = true;
+    SelContinue = false;
+    // Random play draws from the fixed levels and the random-only ones of the difficulty.
+    int n = SelDiff == 0 ? DefMaxLevel[0] + DefMaxLevel[2] : DefMaxLevel[1] + DefMaxLevel[3];
+    SelLevel = n > 0 ? world().random.Range(0, n) : 0;
+    WriteSetting();
+    world().LoadScene("MainGame_UnderSea");
+}
+
+void MenuScript::GotoContinue(int /*ret*/) {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    StartScriptState::InterstitialShowFlag = true;
+    SelContinue = true;
+    WriteSetting();
+    world().LoadScene("MainGame_UnderSea");
+}

@@ -1,0 +1,100 @@
+// The menu scene's component: the main panel (title, help, tile theme, sound), the sub panel
+// (four game modes and continue) and the saved-games list over it.
+//
+// It reads the two stored settings on every arrival and writes them only when one was
+// changed and the menu hands over to another scene. The player's choice goes into the
+// cross-scene state it inherits; advert requests go to the start-up component's flags.
+// Code by concern: MenuScript.cpp (pages, buttons, scene changes), MenuSettings.cpp
+// (settings and their controls), MenuProgress.cpp (the saved-games list).
+#pragma once
+
+#include "engine/Component.h"
+#include "state/CrossScene.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+class MenuScript : public engine::Component, public MenuScriptState {
+public:
+    // Pages (MainPage).
+    static constexpr int PAGE_MAIN = 0;
+    static constexpr int PAGE_SUB = 10;
+    static constexpr int PAGE_PROGRESS = 20;
+    static constexpr int PAGE_HELP = 30;
+    static constexpr int PbProgressMax = 5;
+
+    int MainPage = PAGE_MAIN;
+    float KeyBusyTime = 0.0f;   // button lock-out
+    float CheckRayTime = 0.0f;  // lock-out of the Escape and tap polling
+    bool ChangeSettingFlag = false;
+    int RecordLastCheck = 0;    // saved games found on arrival
+    std::string Langauge;
+
+    engine::GameObject* MainMenuObject = nullptr;
+    engine::GameObject* SubMenuObject = nullptr;
+    engine::GameObject* PbObjMenuContinue = nullptr;
+    engine::GameObject* HelpDialogObject = nullptr;
+    engine::GameObject* PbObjStyleMahjong = nullptr;
+    engine::GameObject* PbObjStyleFruit = nullptr;
+    engine::GameObject* PbObjStyleStm = nullptr;
+    engine::GameObject* PbObjStyleAquarium = nullptr;
+    engine::GameObject* SelObjStyleFrame = nullptr;
+    engine::GameObject* PbObjSoundOn = nullptr;
+    engine::GameObject* PbObjSoundOff = nullptr;
+    engine::GameObject* ProgressDialogObject = nullptr;
+
+    // The saved-games list, one entry per row of the sorted list.
+    std::array<int, PbProgressMax> ProgressIdx{};
+    std::array<int, PbProgressMax> ProgressDateYY{}, ProgressDateMM{}, ProgressDateDD{};
+    std::array<int, PbProgressMax> ProgressTimeHH{}, ProgressTimeMM{}, ProgressTimeSS{};
+    std::array<int, PbProgressMax> ProgressRegSelDiff{}, ProgressRegSelRandom{}, ProgressRegSelLevel{};
+    std::array<std::string, PbProgressMax> ProgressStr0, ProgressStr1;
+    std::array<engine::GameObject*, PbProgressMax> PbProgressObject{};
+
+    void Start() override;
+    void Update() override;
+
+    // Buttons; each does nothing while KeyBusyTime > 0 or on another page.
+    void OnButtonToSub();
+    void OnButtonHelp();
+    void OnButtonStyle(int rei);
+    void OnButtonSound(int rei);
+    void OnButtonPlay(int rei);
+    void OnButtonLoad();
+    void OnButtonReturn();
+    // The sub panel's on-screen back control: what Escape does there, for players without a back key.
+    void OnButtonBack();
+    // Developer control: empties every saved-game slot (seen on the next arrival).
+    void OnButtonTest();
+
+    // Scene changes.
+    void GotoLevel();
+    void GotoPlay();
+    void GotoContinue(int ret);
+
+    // Settings and the controls that show them.
+    void ReadSetting();
+    void WriteSetting();
+    void SetStyleStatus();
+    void SetSoundStatus();
+    void ChangeSprite();
+    void InitMenuObject();
+
+    // The saved-games list.
+    int CheckProgressStatus();
+    void InitProgressMenuObject();
+    bool CheckDataMore(int rea1, int rea2) const;
+    void TaskProgressOnClick(const engine::GameObject* selected);
+    void InitTestProgressStatus();
+
+    // Per-frame Escape and tap polling.
+    void Checkray();
+
+private:
+    void SwapRows(int a, int b);
+    void ShowMainPage();
+};

@@ -1,0 +1,91 @@
+// The menu's two stored settings (tile theme, sound) and the controls that show them.
+#include "menu/MenuScript.h"
+
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "menu/MenuUi.h"
+#include "state/SavedKeys.h"
+
+using menu::SetShown;
+
+void MenuScript::ReadSetting() {
+    engine::SettingsStore& s = world().settings();
+    SelStyle = s.GetInt(keys::SelStyle());
+    if (SelStyle < 0 || SelStyle > 3) SelStyle = 0;
+    SelSound = s.GetInt(keys::SelSound()) != 1;
+}
+
+void MenuScript::WriteSetting() {
+    if (!ChangeSettingFlag) return;
+    engine::SettingsStore& s = world().settings();
+    engine::SettingsStore::Batch batch(s);
+    s.SetInt(keys::SelSound(), SelSound ? 0 : 1);
+    s.SetInt(keys::SelStyle(), SelStyle);
+}
+
+void MenuScript::SetStyleStatus() {
+    engine::GameObject* button = SelStyle == 3   ? PbObjStyleAquarium
+                                 : SelStyle == 2 ? PbObjStyleStm
+                                 : SelStyle == 1 ? PbObjStyleFruit
+                                                 : PbObjStyleMahjong;
+    menu::MoveOnto(SelObjStyleFrame, button);
+}
+
+void MenuScript::SetSoundStatus() {
+    SetShown(PbObjSoundOn, SelSound);
+    SetShown(PbObjSoundOff, !SelSound);
+    world().log.Write(std::string("SelSound ") + (SelSound ? "true" : "false"));
+}
+
+namespace {
+// Puts a picture on an object; when the art has no such picture the object keeps its
+// drawn stand-in, switched to the stand-in for that language if the scene has one.
+void SwapPicture(engine::World& w, engine::GameObject* o, const std::string& picture, const char* standIn) {
+    if (!o) return;
+    if (engine::Picture* p = w.resources.GetPicture(picture)) {
+        if (auto* img = menu::ImageOf(o)) {
+            img->picture = p;
+            img->color = glm::vec4(1.0f);
+        }
+        SetShown(o->Find("Fallback"), false);
+        SetShown(o->Find(standIn), false);
+        return;
+    }
+    if (engine::GameObject* alt = o->Find(standIn)) {
+        SetShown(o->Find("Fallback"), false);
+        SetShown(alt, true);
+    }
+}
+}  // namespace
+
+void MenuScript::ChangeSprite() {
+    if (Langauge != "Chinese") return;
+    engine::World& w = world();
+    SwapPicture(w, w.Find("MenuGroup/Canvas/title"), "Menu/title_zh", "FallbackZh");
+    SwapPicture(w, w.Find("MenuGroup/Canvas/MainPanel/HelpImage"), "Menu/help_zh", "FallbackZh");
+}
+
+void MenuScript::InitMenuObject() {
+    engine::World& w = world();
+    const std::string style = "MenuGroup/Canvas/MainPanel/StylePanel/";
+    const std::string fun = "MenuGroup/Canvas/MainPanel/FunPanel/";
+    MainMenuObject = w.Find("MenuGroup/Canvas/MainPanel");
+    SubMenuObject = w.Find("MenuGroup/Canvas/SubPanel");
+    PbObjMenuContinue = w.Find("MenuGroup/Canvas/SubPanel/PbLoad");
+    HelpDialogObject = w.Find("MenuGroup/Canvas/MainPanel/HelpImage");
+    PbObjStyleMahjong = w.Find(style + "PbStyleMahjong");
+    PbObjStyleFruit = w.Find(style + "PbStyleFruit");
+    PbObjStyleStm = w.Find(style + "PbStyleStm");
+    PbObjStyleAquarium = w.Find(style + "PbStyleAquarium");
+    SelObjStyleFrame = w.Find(style + "SelStyleFrame");
+    PbObjSoundOn = w.Find(fun + "PbSounfOn");
+    PbObjSoundOff = w.Find(fun + "PbSounfOff");
+    ProgressDialogObject = w.Find("MenuGroup/Canvas/SubPanel/ProgressPanel");
+
+    SetShown(HelpDialogObject, false);
+    SetStyleStatus();
+    SetSoundStatus();
+    SetShown(ProgressDialogObject, false);
+    SetShown(MainMenuObject, true);
+    SetShown(SubMenuObject, false);
+}

@@ -1,0 +1,315 @@
+// The main menu: arrival, settings, pages, Escape and the game-mode buttons.
+#include "MenuTestWorld.h"
+
+#include "menu/MenuScript.h"
+#include "state/SavedKeys.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using engine::GameObject;
+
+namespace {
+// The objects the menu finds by path, laid out like a real menu: the four theme buttons
+// side by side, the frame somewhere else to begin with.
+MenuScript* BuildMenuTree(engine::World& w) {
+    GameObject* group = w.Create("MenuGroup");
+    auto* menu = group->AddComponent<MenuScript>();
+    GameObject* canvas = w.Create("Canvas", group);
+    canvas->AddComponent<engine::Canvas>();
+    engine::MakeUI(w, canvas, "title", {0.5f, 1}, {0, -80}, {400, 120})->AddComponent<engine::Image>();
+    GameObject* main = engine::MakeUI(w, canvas, "MainPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    engine::MakeUI(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {1280, 720})->AddComponent<engine::Image>();
+    GameObject* style = engine::MakeUI(w, main, "StylePanel", {0.5f, 0}, {0, 120}, {560, 110});
+    const char* names[] = {"PbStyleMahjong", "PbStyleFruit", "PbStyleStm", "PbStyleAquarium"};
+    for (int i = 0; i < 4; ++i) engine::MakeUI(w, style, names[i], {0.5f, 0.5f}, {-195.0f + 130 * i, 0}, {118, 70});
+    engine::MakeUI(w, style, "SelStyleFrame", {0, 0}, {10, 10}, {130, 82});
+    GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1, 1}, {-80, -40}, {150, 64});
+    engine::MakeUI(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    engine::MakeUI(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    GameObject* sub = engine::MakeUI(w, canvas, "SubPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    engine::MakeUI(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -200}, {300, 70});
+    GameObject* progress = engine::MakeUI(w, sub, "ProgressPanel", {0.5f, 0.5f}, {0, 0}, {680, 660});
+    GameObject* panel = engine::MakeUI(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 660});
+    engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1}, {0, -76}, {600, 100}, {0.5f, 1});
+    return menu;
+}
+
+glm::vec2 CentreOf(engine::World& w, const std::string& path) {
+    engine::Rect r = w.Find(path)->GetComponent<engine::UIRect>()->ScreenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+const std::string kStyle = "MenuGroup/Canvas/MainPanel/StylePanel/";
+const std::string kFun = "MenuGroup/Canvas/MainPanel/FunPanel/";
+}  // namespace
+
+class MenuTest : public MenuTestWorld {
+protected:
+    void BuildMenu() { menu = BuildMenuTree(w); }
+
+    // Builds the menu and runs its arrival.
+    void Arrive() {
+        BuildMenu();
+        Frames(1);
+    }
+
+    // Lets the button lock-out run out.
+    void Settle() { Run(1.3f); }
+
+    void ToSub() {
+        Settle();
+        menu->OnButtonToSub();
+        Settle();
+    }
+
+    void HoldEscape(bool down) { w.input.SetKey("Escape", down); }
+
+    MenuScript* menu = nullptr;
+};
+
+TEST_F(MenuTest, FreshStoreArrivesOnMainPageWithDefaults) {
+    StartScriptState::Langauge = "English";
+    MenuScriptState::SelLevel = 7;
+    MenuScriptState::SelProgress = 2;
+    Arrive();
+
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_EQ(MenuScriptState::SelStyle, 0);
+    EXPECT_TRUE(MenuScriptState::SelSound);
+    EXPECT_EQ(menu->Langauge, "English");
+    glm::vec2 frame = Centre(w.Find("MenuGroup/Canvas/MainPanel/StylePanel/SelStyleFrame"));
+    glm::vec2 mahjong = Centre(w.Find("MenuGroup/Canvas/MainPanel/StylePanel/PbStyleMahjong"));
+    EXPECT_NEAR(frame.x, mahjong.x, 0.01f);
+    EXPECT_NEAR(frame.y, mahjong.y, 0.01f);
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel/FunPanel/PbSounfOn"));
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/FunPanel/PbSounfOff"));
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel"));
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel"));
+    EXPECT_FALSE(w.Find("MenuGroup/Canvas/SubPanel/PbLoad")->activeSelf());
+    EXPECT_EQ(menu->RecordLastCheck, 0);
+    EXPECT_TRUE(w.log.Contains("Menu Start 0"));
+    EXPECT_TRUE(w.log.Contains("SelSound true"));
+    EXPECT_EQ(MenuScriptState::SelLevel, 0);
+    EXPECT_EQ(MenuScriptState::SelProgress, -1);
+    EXPECT_EQ(MenuScriptState::MinProgressIdx, 4);
+    EXPECT_TRUE(StartScriptState::BannerViewReloadFlag);
+    EXPECT_TRUE(StartScriptState::InterstitialReloadFlag);
+    EXPECT_FALSE(w.input.multiTouchEnabled);
+    EXPECT_TRUE(store->values().empty()) << "arrival writes nothing";
+}
+
+TEST(MenuSettingsTest, StoredSettingsAreReadWithTheirClamps) {
+    struct Case { int style, sound; int wantStyle; bool wantSound; const char* frameOn; };
+    const Case cases[] = {
+        {2, 1, 2, false, "PbStyleStm"},     {3, 0, 3, true, "PbStyleAquarium"}, {1, 2, 1, true, "PbStyleFruit"},
+        {4, -1, 0, true, "PbStyleMahjong"}, {-1, 1, 0, false, "PbStyleMahjong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored style " << c.style << ", sound " << c.sound);
+        ResetCrossSceneState();
+        engine::World w;
+        Quiet(w);
+        w.settings().SetInt(keys::SelStyle(), c.style);
+        w.settings().SetInt(keys::SelSound(), c.sound);
+        BuildMenuTree(w);
+        w.Step(0.05f);
+        EXPECT_EQ(MenuScriptState::SelStyle, c.wantStyle);
+        EXPECT_EQ(MenuScriptState::SelSound, c.wantSound);
+        glm::vec2 frame = CentreOf(w, kStyle + "SelStyleFrame"), button = CentreOf(w, kStyle + c.frameOn);
+        EXPECT_NEAR(glm::distance(frame, button), 0.0f, 0.01f);
+        EXPECT_EQ(w.Find(kFun + "PbSounfOn")->activeSelf(), c.wantSound);
+        EXPECT_EQ(w.Find(kFun + "PbSounfOff")->activeSelf(), !c.wantSound);
+        EXPECT_EQ(w.settings().GetInt(keys::SelStyle()), c.style) << "a bad stored value stays until changed";
+    }
+}
+
+TEST_F(MenuTest, SettingsAreWrittenOnlyWhenChangedAndAModeIsChosen) {
+    // Changed, then quit with Escape from the main page: nothing is stored.
+    Arrive();
+    Settle();
+    menu->OnButtonStyle(2);
+    Settle();
+    menu->OnButtonSound(0);
+    EXPECT_EQ(MenuScriptState::SelStyle, 2);
+    EXPECT_FALSE(MenuScriptState::SelSound);
+    EXPECT_TRUE(Shown(kFun + "PbSounfOff"));
+    HoldEscape(true);
+    Frames(1);
+    EXPECT_TRUE(w.quitRequested);
+    EXPECT_FALSE(Stored(keys::SelStyle()));
+    EXPECT_FALSE(Stored(keys::SelSound()));
+}
+
+TEST_F(MenuTest, AChangedSettingIsStoredWhenAModeStarts) {
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        engine::World local;
+        Quiet(local);
+        ResetCrossSceneState();
+        local.RegisterScene("Level", [](engine::World&) {});
+        local.RegisterScene("MainGame_UnderSea", [](engine::World&) {});
+        MenuScript* m = BuildMenuTree(local);
+        local.Step(0.05f);
+        m->OnButtonStyle(3);
+        for (int i = 0; i < 30; ++i) local.Step(0.05f);
+        m->OnButtonToSub();
+        for (int i = 0; i < 30; ++i) local.Step(0.05f);
+        EXPECT_FALSE(local.settings().GetInt(keys::SelStyle()) == 3) << "not before the mode";
+        m->OnButtonPlay(mode);
+        EXPECT_EQ(local.settings().GetInt(keys::SelStyle()), 3);
+        EXPECT_EQ(local.settings().GetInt(keys::SelSound()), 0);
+    }
+}
+
+TEST_F(MenuTest, AModeWithoutAChangeStoresNothing) {
+    Arrive();
+    ToSub();
+    menu->OnButtonPlay(0);
+    EXPECT_FALSE(Stored(keys::SelStyle()));
+    EXPECT_FALSE(Stored(keys::SelSound()));
+}
+
+TEST_F(MenuTest, HelpClosesOnATapAndThenIgnoresInputForHalfASecond) {
+    Arrive();
+    Settle();
+    menu->OnButtonHelp();
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_HELP);
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
+
+    w.input.SetButton(0, true);
+    Frames(1);
+    w.input.SetButton(0, false);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
+    EXPECT_FLOAT_EQ(menu->CheckRayTime, 0.5f);
+
+    // Escape held right after: not polled until the half second is over, then it quits.
+    HoldEscape(true);
+    Run(0.45f);
+    EXPECT_FALSE(w.quitRequested);
+    Run(0.1f);
+    EXPECT_TRUE(w.quitRequested);
+}
+
+TEST_F(MenuTest, EscapeOnHelpClosesIt) {
+    Arrive();
+    Settle();
+    menu->OnButtonHelp();
+    HoldEscape(true);
+    Frames(1);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
+    EXPECT_FALSE(w.quitRequested);
+}
+
+TEST_F(MenuTest, EscapeHeldWalksBackFromTheListToQuitting) {
+    Arrive();
+    ToSub();
+    menu->OnButtonLoad();
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_PROGRESS);
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/SubPanel/ProgressPanel"));
+
+    HoldEscape(true);
+    Frames(1);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_SUB);
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel/ProgressPanel"));
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/SubPanel"));
+    Frames(1);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel"));
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel"));
+    EXPECT_FALSE(w.quitRequested);
+    Frames(1);
+    EXPECT_TRUE(w.quitRequested);
+}
+
+TEST_F(MenuTest, ModeButtonsSetTheChoiceAndTheNextScene) {
+    struct Case { int rei; int diff, random; const char* scene; bool interstitial; };
+    const Case cases[] = {
+        {0, 0, 0, "Level", false},
+        {1, 1, 0, "Level", false},
+        {2, 0, 1, "MainGame_UnderSea", true},
+        {3, 1, 1, "MainGame_UnderSea", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rei);
+        engine::World local;
+        Quiet(local);
+        ResetCrossSceneState();
+        MenuScript* m = BuildMenuTree(local);
+        local.Step(0.05f);
+        for (int i = 0; i < 30; ++i) local.Step(0.05f);
+        m->OnButtonToSub();
+        for (int i = 0; i < 30; ++i) local.Step(0.05f);
+        MenuScriptState::SelLevelPage = 4;
+        MenuScriptState::SelContinue = true;
+        StartScriptState::InterstitialShowFlag = false;
+        m->OnButtonPlay(c.rei);
+        EXPECT_EQ(MenuScriptState::SelDiff, c.diff);
+        EXPECT_EQ(MenuScriptState::SelRandom, c.random);
+        EXPECT_EQ(MenuScriptState::SelProgress, -1);
+        EXPECT_FALSE(MenuScriptState::SelContinue);
+        EXPECT_EQ(local.pendingScene(), c.scene);
+        EXPECT_EQ(StartScriptState::InterstitialShowFlag, c.interstitial);
+        if (c.random == 0) {
+            EXPECT_EQ(MenuScriptState::SelLevelPage, 0);
+        }
+        EXPECT_FLOAT_EQ(m->KeyBusyTime, 1.2f);
+    }
+}
+
+TEST_F(MenuTest, RandomLevelsComeFromTheWholePoolOfTheDifficulty) {
+    Arrive();
+    for (int diff : {0, 1}) {
+        int pool = diff == 0 ? 260 : 400;
+        std::set<int> seen;
+        for (int i = 0; i < 4000; ++i) {
+            MenuScriptState::SelDiff = diff;
+            menu->KeyBusyTime = 0;
+            menu->GotoPlay();
+            seen.insert(MenuScriptState::SelLevel);
+        }
+        EXPECT_GE(*seen.begin(), 0);
+        EXPECT_LT(*seen.rbegin(), pool);
+        EXPECT_GE(*seen.rbegin(), pool - 5) << "the random-only levels are drawn too";
+        EXPECT_GT(static_cast<int>(seen.size()), pool * 9 / 10);
+    }
+}
+
+TEST_F(MenuTest, ADoublePressStartsOneSceneChange) {
+    Arrive();
+    ToSub();
+    menu->OnButtonPlay(2);
+    int first = MenuScriptState::SelLevel;
+    StartScriptState::InterstitialShowFlag = false;
+    menu->OnButtonPlay(3);
+    menu->GotoPlay();
+    EXPECT_EQ(MenuScriptState::SelLevel, first);
+    EXPECT_EQ(MenuScriptState::SelDiff, 0);
+    EXPECT_FALSE(StartScriptState::InterstitialShowFlag);
+    Frames(1);
+    EXPECT_EQ(loads["MainGame_UnderSea"], 1);
+}
+
+TEST_F(MenuTest, ButtonsAnswerOnlyOnTheirPageAndOutsideTheLockOut) {
+    Arrive();
+    Settle();
+    menu->OnButtonPlay(0);  // main page: not a sub-page button
+    menu->OnButtonLoad();
+    menu->OnButtonReturn();
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_EQ(w.pendingScene(), "");
+
+    menu->OnButtonToSub();
+    menu->OnButtonStyle(1);  // locked out, and no longer the main page either
+    EXPECT_EQ(MenuScriptState::SelStyle, 0);
+    Settle();
+    menu->OnButtonPlay(7);   // no such mode: nothing, not even a lock-out
+    EXPECT_LE(menu->KeyBusyTime, 0.0f);
+    menu->OnButtonBack();
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel"));
+}
