@@ -1,0 +1,233 @@
+#include "play/CameraRig.h"
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+engine::GameObject* FirstCameraBelow(engine::GameObject* root) {
+    for (engine::GameObject* c : root->children())
+        if (auto* cam = c->GetComponentInChildren<engine::Camera>()) return cam->gameObject();
+    return nullptr;
+}
+
+// Every hit of a sphere swept along the ray; the hit point is where the sphere touches
+// the box, so its depth behind the pivot is the free distance.
+std::vector<engine::RaycastHit> SphereCastAll(engine::World& w, const engine::Ray& ray, float radius,
+                                              float maxDistance) {
+    std::vector<engine::RaycastHit> hits;
+    w.ForEach([&](engine::GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (auto& comp : o->components()) {
+            auto* box = dynamic_cast<engine::BoxCollider*>(comp.get());
+            if (!box || !box->enabled) continue;
+            float d = 0.0f;
+            if (!engine::Physics::RayBox(ray, *box, radius, d) || d > maxDistance) continue;
+            glm::vec3 centre = ray.origin + ray.direction * d;
+            glm::vec3 local = glm::inverse(o->rotation()) * (centre - o->TransformPoint(box->center));
+            glm::vec3 half = box->size * 0.5f * glm::abs(o->lossyScale());
+            glm::vec3 touch = o->TransformPoint(box->center) + o->rotation() * glm::clamp(local, -half, half);
+            hits.push_back({o, box, d, touch});
+        }
+    });
+    return hits;
+}
+
+}  // namespace
+
+// ---- TargetFollower ----
+
+void TargetFollower::Start() {
+    if (m_AutoTargetPlayer) FindAndTargetPlayer();
+    if (!Target() && !targetPath.empty()) SetTarget(world().Find(targetPath));
+}
+
+void TargetFollower::SetTarget(engine::GameObject* newTransform) { m_Target = newTransform; }
+
+engine::GameObject* TargetFollower::Target() const {
+    return m_Target && world().Alive(m_Target) && !m_Target->destroyPending() ? m_Target : nullptr;
+}
+
+void TargetFollower::FindAndTargetPlayer() {
+    engine::GameObject* player = nullptr;
+    world().ForEach([&](engine::GameObject* o) {
+        if (!player && o->tag == "Player" && o->activeInHierarchy()) player = o;
+    });
+    if (player) SetTarget(player);
+}
+
+void TargetFollower::FollowStep(float deltaTime) {
+    if (m_AutoTargetPlayer && (!Target() || !Target()->activeInHierarchy())) FindAndTargetPlayer();
+    if (!Target() && !targetPath.empty()) SetTarget(world().Find(targetPath));
+    FollowTarget(deltaTime);
+}
+
+void TargetFollower::Update() {
+    if (m_UpdateType != FixedStepUpdate) return;
+    fixedTime_ += world().time.deltaTime;
+    // A long frame catches up a few steps at most rather than stall the next ones.
+    int steps = 0;
+    while (fixedTime_ >= kFixedStep && steps < 8) {
+        FollowStep(kFixedStep);
+        fixedTime_ -= kFixedStep;
+        ++steps;
+    }
+    if (steps == 8) fixedTime_ = 0.0f;
+}
+
+void TargetFollower::LateUpdate() {
+    if (m_UpdateType == LateFrameUpdate) FollowStep(world().time.deltaTime);
+}
+
+void TargetFollower::ManualStep(float deltaTime) {
+    if (m_UpdateType == ManualUpdate) FollowStep(deltaTime);
+}
+
+// ---- PivotRig ----
+
+void PivotRig::Awake() {
+    m_Cam = FirstCameraBelow(gameObject());
+    m_Pivot = m_Cam ? m_Cam->parent() : nullptr;
+}
+
+// ---- FreeLookCam ----
+
+void FreeLookCam::Awake() {
+    PivotRig::Awake();
+    if (m_Pivot) {
+        m_PivotEulers = engine::ToEulerDeg(m_Pivot->rotation());
+        m_PivotTargetRot = m_Pivot->localRotation;
+    }
+    m_TransformTargetRot = gameObject()->localRotation;
+}
+
+void FreeLookCam::Update() {
+    PivotRig::Update();
+    HandleRotationMovement();
+}
+
+void FreeLookCam::FollowTarget(float deltaTime) {
+    engine::GameObject* target = Target();
+    if (!target) return;
+    float t = std::clamp(deltaTime * m_MoveSpeed, 0.0f, 1.0f);
+    engine::GameObject* rig = gameObject();
+    rig->setPosition(glm::mix(rig->position(), target->position(), t));
+}
+
+void FreeLookCam::HandleRotationMovement() {
+    engine::World& w = world();
+    if (w.time.timeScale < std::numeric_limits<float>::denorm_min()) return;
+    float x = RotXVal, y = RotYVal;
+
+    m_LookAngle += x * m_TurnSpeed;
+    m_TransformTargetRot = glm::angleAxis(glm::radians(m_LookAngle), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    if (m_VerticalAutoReturn) {
+        m_TiltAngle = y > 0.0f ? glm::mix(0.0f, -m_TiltMin, std::min(y, 1.0f))
+                               : glm::mix(0.0f, m_TiltMax, std::min(-y, 1.0f));
+    } else {
+        m_TiltAngle -= y * m_TurnSpeed;
+        m_TiltAngle = std::clamp(m_TiltAngle, -m_TiltMin, m_TiltMax);
+    }
+    m_PivotTargetRot = engine::EulerDeg(m_TiltAngle, m_PivotEulers.y, m_PivotEulers.z);
+
+    engine::GameObject* rig = gameObject();
+    if (m_TurnSmoothing > 0.0f) {
+        // The fraction is capped at 1 so that a long frame lands on the target, never past it.
+        float t = std::clamp(m_TurnSmoothing * w.time.deltaTime, 0.0f, 1.0f);
+        if (m_Pivot) m_Pivot->localRotation = glm::normalize(glm::slerp(m_Pivot->localRotation, m_PivotTargetRot, t));
+        rig->localRotation = glm::normalize(glm::slerp(rig->localRotation, m_TransformTargetRot, t));
+    } else {
+        if (m_Pivot) m_Pivot->localRotation = m_PivotTargetRot;
+        rig->localRotation = m_TransformTargetRot;
+    }
+}
+
+// ---- ProtectCameraFromWallClip ----
+
+void ProtectCameraFromWallClip::FindCamera() {
+    m_Cam = FirstCameraBelow(gameObject());
+    m_Pivot = m_Cam ? m_Cam->parent() : nullptr;
+}
+
+void ProtectCameraFromWallClip::Start() {
+    FindCamera();
+    if (!m_Cam) return;
+    m_OriginalDist = glm::length(m_Cam->localPosition);
+    m_CurrentDist = m_OriginalDist;
+}
+
+bool ProtectCameraFromWallClip::IsObstacle(const engine::BoxCollider* c) const {
+    // The engine has no rigid bodies: a body counts as tagged when its object or one
+    // above it carries the tag.
+    for (const engine::GameObject* o = c->gameObject(); o; o = o->parent())
+        if (o->tag == dontClipTag) return false;
+    return true;
+}
+
+void ProtectCameraFromWallClip::LateUpdate() {
+    if (!m_Cam || !m_Pivot) return;
+    engine::World& w = world();
+    float target = m_OriginalDist;
+
+    glm::vec3 forward = m_Pivot->forward();
+    m_Ray.origin = m_Pivot->position() + forward * sphereCastRadius;
+    m_Ray.direction = -forward;
+
+    bool startBlocked = false;
+    for (engine::BoxCollider* c : engine::Physics::OverlapSphere(w, m_Ray.origin, sphereCastRadius))
+        if (IsObstacle(c)) {
+            startBlocked = true;
+            break;
+        }
+    if (startBlocked) {
+        m_Ray.origin += forward * sphereCastRadius;
+        m_Hits = engine::Physics::RaycastAll(w, m_Ray, m_OriginalDist - sphereCastRadius);
+    } else {
+        m_Hits = SphereCastAll(w, m_Ray, sphereCastRadius, m_OriginalDist + sphereCastRadius);
+    }
+
+    std::sort(m_Hits.begin(), m_Hits.end(), RayHitComparer());
+    float nearest = std::numeric_limits<float>::infinity();
+    bool hitSomething = false;
+    for (const engine::RaycastHit& h : m_Hits) {
+        if (h.distance < nearest && h.collider && IsObstacle(h.collider)) {
+            nearest = h.distance;
+            target = -m_Pivot->InverseTransformPoint(h.point).z;
+            hitSomething = true;
+        }
+    }
+    protecting_ = hitSomething;
+
+    float smooth = m_CurrentDist > target ? clipMoveTime : returnTime;
+    m_CurrentDist = play::SmoothDamp(m_CurrentDist, target, m_MoveVelocity, smooth, w.time.deltaTime);
+    if (m_CurrentDist < closestDistance1) m_CurrentDist = closestDistance1;
+    else if (m_CurrentDist > m_OriginalDist) m_CurrentDist = m_OriginalDist;
+    m_Cam->localPosition = glm::vec3(0.0f, 0.0f, -m_CurrentDist);
+}
+
+namespace play {
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    // Never overshoot the target.
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
+}  // namespace play

@@ -1,0 +1,183 @@
+// The play HUD: finding and insetting its elements, the labels, the hint button, the
+// button handlers and the sounds.
+#include "play/PlayScript.h"
+
+#include "play/UiPlace.h"
+
+#include "engine/World.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
+
+struct SoundEntry {
+    engine::AudioClip* PlayScript::*clip;
+    float volume;
+};
+
+// Clip and volume by request id; id 10 (no pair) is cleared without a sound.
+const SoundEntry kSounds[13] = {
+    {nullptr, 0.0f},
+    {&PlayScript::AudioPaired, 0.1f},
+    {&PlayScript::AudioDick, 1.0f},
+    {&PlayScript::AudioReshuffle, 0.6f},
+    {&PlayScript::AudioCompleted, 0.7f},
+    {&PlayScript::AudioGameOver, 1.0f},
+    {&PlayScript::AudioGood, 1.0f},
+    {&PlayScript::AudioFail, 1.0f},
+    {&PlayScript::AudioStart, 0.7f},
+    {&PlayScript::AudioHint, 0.6f},
+    {nullptr, 0.0f},
+    {&PlayScript::AudioChange, 0.7f},
+    {&PlayScript::AudioFinalOne, 0.6f},
+};
+
+}  // namespace
+
+int PlayScript::WideShift(int screenWidth) {
+    if (screenWidth <= 0) return 0;
+    return static_cast<int>(static_cast<std::int64_t>(screenWidth) * 87 / 2436);
+}
+
+void PlayScript::InitMenuPanel() {
+    engine::World& w = world();
+    if (RateWH >= 1.99f) {
+        // Very wide phones have rounded corners and a notch at the sides: pull the
+        // edge elements in.
+        float shift = static_cast<float>(WideShift(w.screenSize.x));
+        for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
+        for (const char* n : {"ButtonExit", "ButtonHint", "PanelLimit"})
+            play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
+    }
+
+    ObjHintButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonHint");
+    ObjNextShapeButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonNextShape");
+    ObjTextMessage = play::FindComponent<engine::Text>(w, kCanvas + "TextMessage");
+    ObjTextHint = play::FindComponent<engine::Text>(w, kCanvas + "ButtonHint/Text");
+    ObjTextReshuffle = play::FindComponent<engine::Text>(w, kCanvas + "ButtonReshuffle/Text");
+    ObjTextLevel = play::FindComponent<engine::Text>(w, kCanvas + "TextLevel");
+    ObjTextTiles = play::FindComponent<engine::Text>(w, kCanvas + "TextTiles");
+    ObjTextTime = play::FindComponent<engine::Text>(w, kCanvas + "TextTime");
+    ObjTextBest = play::FindComponent<engine::Text>(w, kCanvas + "TextBest");
+
+    if (ObjTextHint) ObjTextHint->text = "a";
+    if (ObjTextReshuffle) ObjTextReshuffle->text = "a";
+    for (engine::Text* t : {ObjTextMessage, ObjTextLevel, ObjTextTiles, ObjTextTime, ObjTextBest})
+        if (t) t->text.clear();
+
+    PanelLimitPos = {0.0f, 999999.0f, 0.0f};
+    if (engine::GameObject* limit = w.Find(kCanvas + "PanelLimit")) {
+        glm::vec2 p = play::UiScreenPosition(limit);
+        PanelLimitPos = {p.x, p.y, 0.0f};
+    }
+}
+
+void PlayScript::ShowUI_OneTime() {
+    if (ObjTextLevel) {
+        std::string label = SelRandom != 0 ? "R " : "";
+        if (SelDiff == 0) label += "Easy";
+        else if (SelDiff == 1) label += "Hard";
+        label += ": " + std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
+        ObjTextLevel->text = label;
+    }
+    if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "";
+}
+
+void PlayScript::ShowUI() {
+    if (GameOverType == 0) {
+        float elapsed = world().time.time - StartRunTime;
+        // After 6000 s the clock stops rather than grow without bound.
+        if (elapsed < 6000.0f) CurrentRunTime = elapsed + RecordLastTime;
+    }
+    FinalTimeFormatted = FormatTime(CurrentRunTime);
+    if (ObjTextTime) ObjTextTime->text = FinalTimeFormatted;
+    if (ObjTextTiles)
+        ObjTextTiles->text = std::to_string(MakeCubeState::CardAmount) + "(" + std::to_string(EnPairCount) + ")";
+}
+
+void PlayScript::SetHintButtonValue() {
+    if (HintCount == HintCounto) return;
+    HintCounto = HintCount;
+    SetHintButtonStatus(HintCount != 0);
+    if (ObjTextHint) ObjTextHint->text = std::to_string(HintCount);
+}
+
+void PlayScript::SetHintButtonStatus(bool flag) {
+    if (!ObjHintButton) return;
+    ObjHintButton->interactable = flag;
+    ObjHintButton->gameObject()->SetActive(true);
+}
+
+void PlayScript::SetNextShapeButtonStatus(bool flag) {
+    if (ObjNextShapeButton && !flag) ObjNextShapeButton->interactable = false;
+}
+
+engine::AudioClip* PlayScript::ClipFor(int id) const {
+    if (id < 0 || id >= static_cast<int>(std::size(kSounds)) || !kSounds[id].clip) return nullptr;
+    return this->*kSounds[id].clip;
+}
+
+void PlayScript::CheckPlaySound() {
+    // With the sound off the request stays pending: it plays once the sound is back on.
+    if (!MenuScriptState::SelSound) return;
+    int id = PlayAudioIndex;
+    if (engine::AudioClip* clip = ClipFor(id)) {
+        if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+            source->PlayOneShot(clip, kSounds[id].volume);
+    }
+    PlayAudioIndex = 0;
+}
+
+void PlayScript::OnButtonAgain() {
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    SelMenuFunction = 10;
+    KeyBusyTime = 0.75f;
+}
+
+void PlayScript::OnButtonExit() {
+    if (KeyBusyTime > 0.0f) return;
+    SelMenuFunction = 90;
+    KeyBusyTime = 1.75f;
+}
+
+void PlayScript::OnButtonExitToMenu() {
+    if (KeyBusyTime > 0.0f) return;
+    world().LoadScene("Menu");
+    KeyBusyTime = 1.75f;
+}
+
+void PlayScript::OnButtonNextShape() {
+    if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
+    CheckRayTime = 0.25f;
+    KeyBusyTime = 0.35f;
+    SendToBoard("FindShape", -1);
+}
+
+void PlayScript::OnButtonSelShape(int rei) {
+    if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
+    // Only slots of built groups are offered; the board indexes its group tables with it.
+    if (rei < 0 || rei >= MakeCubeState::CardStyleMax) return;
+    CheckRayTime = 0.25f;
+    SendToBoard("FindShape", rei);
+}
+
+void PlayScript::OnButtonHint() {
+    if (!StartRunFlag || GameOverType > 0 || MakeCubeState::CardSeledAmount == 0 || HintCount == 0) return;
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    KeyBusyTime = 0.35f;
+    SendToBoard("SetHint", 0);
+}
+
+void PlayScript::OnButtonReshuffle() {
+    if (!StartRunFlag || GameOverType > 0 || MakeCubeState::CardSeledAmount == 0) return;
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    SelMenuFunction = 5;
+    KeyBusyTime = 1.75f;
+}

@@ -1,0 +1,186 @@
+// PlayScript: the controller of the game scene.
+//
+// It runs the start sequence of a level (new or continued), keeps the play clock, turns
+// the player's input into camera commands and named messages for the board object
+// "Scripts", keeps the HUD current, plays the sounds that the board and the controller
+// request, stores the records at the end of a level and shows the final dialog. It never
+// calls the board: everything goes through named messages and the cross-scene values.
+//
+// One class spread over files by concern: PlayController.cpp (start, step machine, clock,
+// saved-game reader, final dialog), PlayInput.cpp, PlayHud.cpp, PlayRecords.cpp,
+// PlayTips.cpp (tips and the tile-style panel).
+#pragma once
+
+#include "engine/Audio.h"
+#include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "state/CrossScene.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+
+class PlayScript : public engine::Component, public PlayScriptState {
+public:
+    // Sound requests (values of PlayAudioIndex).
+    static constexpr int AudioIdPaired = 1;
+    static constexpr int AudioIdDick = 2;
+    static constexpr int AudioIdReshuffle = 3;
+    static constexpr int AudioIdCompleted = 4;
+    static constexpr int AudioIdGameOver = 5;
+    static constexpr int AudioIdGood = 6;
+    static constexpr int AudioIdFail = 7;
+    static constexpr int AudioIdStart = 8;
+    static constexpr int AudioIdHint = 9;
+    static constexpr int AudioIdNoPair = 10;
+    static constexpr int AudioIdChange = 11;
+    static constexpr int AudioIdFinalOne = 12;
+
+    // Pinch bounds of the zoom distance.
+    static constexpr float ZoomInLimit = 15.0f;
+    static constexpr float ZoomOutLimit = 120.0f;
+
+    // Engine hooks: Start sets the scene up, Update runs the step machine, OnGUI polls
+    // input and refreshes the HUD (it runs several times a frame).
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // Saved game and final dialog.
+    bool ReadProgress();
+    void ReadProgressPath(int slot);
+    void InitFinalDialog();
+    void ShowFinalDialog();
+    void CreateExpFinal();
+
+    // Input: the four checks of the GUI pass and the per-frame smooth zoom.
+    void CheckKeyboard();
+    void Checkray();
+    bool CheckRayed();
+    void CheckMouse();
+    void CheckTouch();
+    void UpdateSmoothZoom(float dtime);
+
+    // HUD, button states and sounds.
+    void InitMenuPanel();
+    void ShowUI_OneTime();
+    void ShowUI();
+    void SetHintButtonValue();
+    void SetHintButtonStatus(bool flag);
+    void SetNextShapeButtonStatus(bool flag);
+    void CheckPlaySound();
+
+    // Button handlers, bound by the scene.
+    void OnButtonAgain();
+    void OnButtonExit();
+    void OnButtonExitToMenu();
+    void OnButtonNextShape();
+    void OnButtonSelShape(int rei);
+    void OnButtonHint();
+    void OnButtonReshuffle();
+
+    // Records: best time, clear counts and the progress through the fixed levels.
+    void ReadRecord(int ret, int rel);
+    void WriteRecord(int red, int rel, float val);
+    // "mm:ss" with whole minutes (100 minutes read "100"), after rounding to milliseconds.
+    static std::string FormatTime(float seconds);
+
+    // Tips panel and tile-style panel.
+    void InitTipsShow();
+    void InitTipsPanel(int rei);
+    void CheckTipsShow(float dtime);
+    void InitMenuFishStylePanel0();
+    void CheckFishStyle();
+    void InitMenuFishStylePanel();
+    void SetGuiFishStyleVal();
+
+    // Wide-screen inset in pixels for a screen width (0 unless the screen is very wide).
+    static int WideShift(int screenWidth);
+
+    // --- Controller ---
+    int RunStep = 1000;
+    float StepCount = 0.015f;
+    int SelMenuFunction = 0;
+    float KeyBusyTime = 0.5f;
+    float BusyTime = 0.5f;
+    bool StartRunFlag = false;
+    float StartRunTime = 0.0f;
+    float RecordLastTime = 0.0f;
+    int SelLevel = 0, SelDiff = 0, SelRandom = 0;
+    engine::GameObject* CubeManager = nullptr;
+    float RateWH = 16.0f / 9.0f;
+    std::string Langauge;
+    engine::GameObject* FinalDialogObject = nullptr;
+    engine::Text* ObjTextFinal = nullptr;
+    std::string FinalTimeFormatted = "00:00";
+    engine::GameObject* SeledExpFinal0 = nullptr;
+    engine::GameObject* SeledExpFinal1 = nullptr;
+
+    // --- Input ---
+    bool MouseDownFlag = false;
+    bool MoveingFlag = false;
+    float MoveTime = 0.0f;
+    float MoveEnableVal = 0.75f;
+    float MouseMoveRate = 720.0f / 1280.0f;
+    float MouseMoveScale = 1.0f;
+    float CheckRayTime = 0.0f;
+    float CheckTouchTime = 0.0f;
+    float CheckTouchTime1 = 3.0f;
+    bool ScrZoom = false;
+    float ScrTouchDistanceo = 0.0f;
+    float SmoothZoomTime = 0.0f;
+    int SmoothZoomIdx = 0;
+    glm::vec3 PanelLimitPos{0.0f, 999999.0f, 0.0f};
+    engine::Camera* _camPlayer = nullptr;
+    float _fDistance = 2000.0f;
+
+    // --- HUD ---
+    engine::Button* ObjHintButton = nullptr;
+    engine::Button* ObjNextShapeButton = nullptr;
+    engine::Text* ObjTextMessage = nullptr;
+    engine::Text* ObjTextLevel = nullptr;
+    engine::Text* ObjTextTiles = nullptr;
+    engine::Text* ObjTextTime = nullptr;
+    engine::Text* ObjTextBest = nullptr;
+    engine::Text* ObjTextHint = nullptr;
+    engine::Text* ObjTextReshuffle = nullptr;
+    int HintCounto = -1;
+    engine::AudioClip* AudioPaired = nullptr;
+    engine::AudioClip* AudioDick = nullptr;
+    engine::AudioClip* AudioReshuffle = nullptr;
+    engine::AudioClip* AudioCompleted = nullptr;
+    engine::AudioClip* AudioGameOver = nullptr;
+    engine::AudioClip* AudioGood = nullptr;
+    engine::AudioClip* AudioFail = nullptr;
+    engine::AudioClip* AudioStart = nullptr;
+    engine::AudioClip* AudioHint = nullptr;
+    engine::AudioClip* AudioNoPair = nullptr;
+    engine::AudioClip* AudioChange = nullptr;
+    engine::AudioClip* AudioFinalOne = nullptr;
+
+    // --- Records ---
+    float RecordTime = 0.0f;
+    std::string RecordTimeFormatted = "00:00";
+
+    // --- Tips and tile-style panel ---
+    engine::GameObject* TipsPanel = nullptr;
+    int TipsShowCount = 0;
+    float TipsShowTime = 25.0f;
+    bool CheckTipsShowFlag = false;
+    std::array<engine::GameObject*, 10> FishStyleObj{};
+    std::array<engine::GameObject*, 10> FishTickObj{};
+    std::array<engine::Image*, 10> FishStyleImg{};
+    std::array<engine::Text*, 10> FishStyleText{};
+    // Icon name under "PlayUi/Styles/" by shape id.
+    static const std::array<std::string, 56> FishStyleDefbuf;
+
+private:
+    // Sends a named message to the board object; a missing board is no error.
+    void SendToBoard(const std::string& name, const engine::MessageArg& arg);
+    engine::AudioClip* ClipFor(int id) const;
+    void RunStepMachine();
+    void RunStep1000();
+    void SetAllowances();
+};

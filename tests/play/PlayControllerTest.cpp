@@ -1,0 +1,240 @@
+// The play controller: start sequence, allowances, continued games, the end of a level,
+// deferred requests, play again and exit.
+#include "PlayFixture.h"
+
+#include "state/SavedKeys.h"
+
+#include <cmath>
+
+using namespace playtest;
+
+namespace {
+float Zoom() { return ProtectCameraFromWallClipState::closestDistance1; }
+}  // namespace
+
+class PlayController : public PlayFixture {};
+
+TEST_F(PlayController, StartSequenceTiming) {
+    Build();
+    AddTile("MJ:0:1:5:10:2:7");
+    Frames(1);
+    EXPECT_EQ(Zoom(), 22.0f);
+    EXPECT_EQ(w->Find("Cameras/FreeLookCameraRig/Pivot/MainCamera")->GetComponent<engine::Camera>()->fieldOfView,
+              24.0f);
+    EXPECT_TRUE(StartScriptState::BannerViewCloseFlag);
+
+    // The start message goes out about 0.3 s in, with the start sound.
+    while (board()->Count("Start0") == 0 && w->time.time < 1.0f) Frames(1);
+    const auto* start = board()->Last("Start0");
+    ASSERT_NE(start, nullptr);
+    EXPECT_NEAR(start->time, 0.3f, 0.05f);
+    EXPECT_EQ(engine::ArgInt(start->arg), 0);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdStart);  // sound is off: pending
+
+    // Then the camera turns and backs away for one second; a tap does nothing yet.
+    Seconds(0.5f);
+    EXPECT_EQ(FreeLookCamState::RotXVal, 1.0f);
+    Tap(Centre());
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    while (w->time.time < 1.6f) Frames(1);
+    EXPECT_NEAR(Zoom(), 22.0f * std::pow(1.008f, 60.0f), 0.3f);
+
+    // The turn stops at about 2.3 s and input goes live 0.3 s later.
+    while (FreeLookCamState::RotXVal != 0.0f && w->time.time < 3.0f) Frames(1);
+    EXPECT_NEAR(w->time.time, 2.33f, 0.05f);
+    EXPECT_FALSE(ps()->StartRunFlag);
+    while (!ps()->StartRunFlag && w->time.time < 3.5f) Frames(1);
+    EXPECT_NEAR(w->time.time, 2.63f, 0.05f);
+    EXPECT_EQ(PlayScriptState::GameOverType, 0);
+    Seconds(0.1f);  // the last lock-out of the input pass
+    Tap(Centre());
+    EXPECT_EQ(board()->Count("SeledObject"), 1);
+}
+
+TEST_F(PlayController, NarrowScreenStartsFartherOut) {
+    Build({1024, 768});
+    Frames(1);
+    EXPECT_EQ(Zoom(), 24.0f);
+}
+
+TEST_F(PlayController, AllowancesByLevel) {
+    struct Case {
+        int level, random, hints, reshuffles;
+    } cases[] = {{9, 0, 5, 3}, {10, 0, 2, 2}, {49, 0, 2, 2}, {50, 0, 1, 1}, {0, 1, 1, 3}, {120, 1, 1, 3}};
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        MenuScriptState::SelLevel = c.level;
+        MenuScriptState::SelRandom = c.random;
+        Build();
+        Frames(1);
+        EXPECT_EQ(PlayScriptState::HintCount, c.hints) << c.level << " random " << c.random;
+        EXPECT_EQ(PlayScriptState::ReshuffleCount, c.reshuffles) << c.level << " random " << c.random;
+    }
+}
+
+TEST_F(PlayController, ContinuedGameKeepsItsTime) {
+    MenuScriptState::SelContinue = true;
+    MenuScriptState::SelProgress = 2;
+    MenuScriptState::SelLevel = 12;
+    Build();
+    settings->SetInt(keys::RecordLastCheck(), 92);
+    settings->SetFloat(keys::RecordLastTime(2), 40.0f);
+    settings->SetInt(keys::RecordHintCount(2), 4);
+    settings->SetInt(keys::RecordReshuffleCount(2), 1);
+    settings->SetString(keys::RecordProgressVal(2), "G055");
+    settings->SetFloat(keys::RecordMastPath(2, 7), 3.5f);
+    MakeCubeState::RemarkCubeExistVal.fill('x');
+
+    Frames(1);
+    EXPECT_FALSE(MenuScriptState::SelContinue);
+    EXPECT_EQ(PlayScriptState::HintCount, 4);
+    EXPECT_EQ(PlayScriptState::ReshuffleCount, 1);
+    EXPECT_EQ(std::string(MakeCubeState::RemarkCubeExistVal.data(), 5), "G055x");
+    EXPECT_EQ(MakeCubeState::PathDistanceTravelled[7], 3.5f);
+    EXPECT_EQ(Ui("TextTime")->GetComponent<engine::Text>()->text, "00:40");
+
+    RunUntilLive();
+    EXPECT_EQ(board()->Count("StartContinue"), 1);
+    EXPECT_EQ(board()->Count("Start0"), 0);
+    EXPECT_EQ(engine::ArgInt(board()->Last("StartContinue")->arg), 12);
+    EXPECT_EQ(Ui("TextTime")->GetComponent<engine::Text>()->text, "00:40");
+
+    float played = w->time.time;
+    Seconds(5.0f);
+    MakeCubeState::FinalFlag = true;
+    played = w->time.time - played + 0.1f;  // the clock started 0.1 s before input went live
+    Seconds(1.0f);
+    EXPECT_EQ(PlayScriptState::GameOverType, 2);
+    EXPECT_NEAR(PlayScriptState::CurrentRunTime, 40.0f + played, 0.05f);
+    EXPECT_NEAR(settings->GetFloat(keys::RecordTime(0, 0, 12)), 40.0f + played, 0.05f);
+    EXPECT_EQ(w->Find("UiPanel/FinalPanel/Canvas/TextFinal")->GetComponent<engine::Text>()->text, "00:45");
+}
+
+TEST_F(PlayController, ContinueWithoutUsableSaveStartsFresh) {
+    struct Case {
+        const char* what;
+        int lastCheck, slot;
+    } cases[] = {{"never saved", 0, 1}, {"no such slot", 91, -1}, {"slot past the five", 95, 5}};
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        MenuScriptState::SelContinue = true;
+        MenuScriptState::SelProgress = c.slot;
+        Build();
+        settings->SetInt(keys::RecordLastCheck(), c.lastCheck);
+        settings->SetFloat(keys::RecordLastTime(1), 40.0f);
+        Frames(1);
+        EXPECT_EQ(PlayScriptState::HintCount, 5) << c.what;
+        EXPECT_EQ(PlayScriptState::ReshuffleCount, 3) << c.what;
+        EXPECT_EQ(Ui("TextTime")->GetComponent<engine::Text>()->text, "00:00") << c.what;
+        Seconds(0.4f);
+        EXPECT_EQ(board()->Count("StartContinue"), 1) << c.what;
+    }
+}
+
+TEST_F(PlayController, OverlongSavedTilesAreIgnored) {
+    MenuScriptState::SelContinue = true;
+    MenuScriptState::SelProgress = 0;
+    Build();
+    settings->SetInt(keys::RecordLastCheck(), 90);
+    settings->SetString(keys::RecordProgressVal(0), std::string(1571, '5'));
+    MakeCubeState::RemarkCubeExistVal.fill('0');
+    Frames(1);
+    EXPECT_EQ(MakeCubeState::RemarkCubeExistVal[0], '0');
+    EXPECT_EQ(MakeCubeState::RemarkCubeExistVal[1569], '0');
+}
+
+TEST_F(PlayController, EndOfLevelRunsBeforeAPendingRequest) {
+    Build();
+    RunUntilLive();
+    MakeCubeState::CardSeledAmount = 2;
+    ps()->OnButtonReshuffle();
+    ASSERT_EQ(ps()->SelMenuFunction, 5);
+    MakeCubeState::FinalFlag = true;
+
+    Frames(1);
+    EXPECT_EQ(PlayScriptState::GameOverType, 1);
+    EXPECT_EQ(board()->Count("SetReshuffle"), 0);
+    Frames(1);
+    EXPECT_EQ(board()->Count("SetReshuffle"), 1);
+    EXPECT_TRUE(StartScriptState::BannerViewReloadFlag);
+    EXPECT_FALSE(Ui("ButtonHint")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(Ui("ButtonNextShape")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(w->Find("UiPanel/FinalPanel")->activeSelf());
+
+    Seconds(0.55f);
+    EXPECT_EQ(PlayScriptState::GameOverType, 2);
+    EXPECT_TRUE(w->Find("UiPanel/FinalPanel")->activeSelf());
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdCompleted);
+    // Two bubble bursts hang in front of the camera.
+    engine::GameObject* cam = w->Find("Cameras/FreeLookCameraRig/Pivot/MainCamera");
+    ASSERT_NE(ps()->SeledExpFinal0, nullptr);
+    ASSERT_NE(ps()->SeledExpFinal1, nullptr);
+    EXPECT_EQ(ps()->SeledExpFinal0->parent(), cam);
+    EXPECT_EQ(ps()->SeledExpFinal0->localPosition, glm::vec3(-6, -8, 30));
+    EXPECT_EQ(ps()->SeledExpFinal1->localPosition, glm::vec3(6, -8, 30));
+}
+
+TEST_F(PlayController, NoEndDuringTheStartSequence) {
+    Build();
+    MakeCubeState::FinalFlag = true;
+    Seconds(2.0f);
+    EXPECT_EQ(PlayScriptState::GameOverType, 0);
+    RunUntilLive();
+    Frames(1);
+    EXPECT_EQ(PlayScriptState::GameOverType, 1);
+}
+
+TEST_F(PlayController, PlayAgainStartsTheSameLevelAsANewGame) {
+    MenuScriptState::SelLevel = 7;
+    MenuScriptState::SelDiff = 1;
+    MenuScriptState::SelRandom = 1;
+    MenuScriptState::SelContinue = true;
+    MenuScriptState::SelProgress = 3;
+    Build();
+    settings->SetInt(keys::RecordLastCheck(), 93);
+    RunUntilLive();
+    EXPECT_EQ(board()->Count("StartContinue"), 1);
+    MakeCubeState::FinalFlag = true;
+    Seconds(1.0f);
+    ASSERT_EQ(PlayScriptState::GameOverType, 2);
+
+    MenuScriptState::SelLevel = 99;  // whatever the menu holds, the level played is replayed
+    // The release frame takes the request up and the scene reloads at its end.
+    Click("UiPanel/FinalPanel/Canvas/ButtonAgain");
+    MakeCubeState::FinalFlag = false;
+    ASSERT_EQ(w->sceneName(), "MainGame_UnderSea");
+    EXPECT_EQ(MenuScriptState::SelLevel, 7);
+    Seconds(0.5f);
+    EXPECT_EQ(board()->Count("Start0"), 1);
+    EXPECT_EQ(board()->Count("StartContinue"), 0);
+    EXPECT_EQ(engine::ArgInt(board()->Last("Start0")->arg), 7);
+    EXPECT_EQ(MenuScriptState::SelDiff, 1);
+    EXPECT_EQ(MenuScriptState::SelRandom, 1);
+    EXPECT_EQ(PlayScriptState::GameOverType, 0);
+}
+
+TEST_F(PlayController, TwoExitPressesActOnce) {
+    Build();
+    AddTile("MJ:0:0:1:0:0:0", {500, 500, 500});
+    RunUntilLive();
+    Click(kCanvas + "ButtonExit");
+    Frames(1);
+    EXPECT_EQ(MakeCubeState::RunStatus, 100);
+    MakeCubeState::RunStatus = 0;  // the board takes the request
+    Seconds(0.5f);
+    Click(kCanvas + "ButtonExit");
+    Seconds(0.5f);
+    EXPECT_EQ(MakeCubeState::RunStatus, 0);
+    // The press in the corner never reached the board as a tap.
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+}
+
+TEST_F(PlayController, ExitFromTheFinalDialogGoesThroughTheBoard) {
+    Build();
+    RunUntilLive();
+    MakeCubeState::FinalFlag = true;
+    Seconds(1.0f);
+    Click("UiPanel/FinalPanel/Canvas/ButtonMenu");
+    Frames(1);
+    EXPECT_EQ(MakeCubeState::RunStatus, 100);
+}

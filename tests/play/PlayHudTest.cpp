@@ -1,0 +1,200 @@
+// The HUD: wide-screen insets, labels, the hint button, button conditions and sounds.
+#include "PlayFixture.h"
+
+#include "state/SavedKeys.h"
+
+#include <map>
+
+using namespace playtest;
+
+class PlayHud : public PlayFixture {
+protected:
+    std::string TextOf(const std::string& rel) const { return Ui(rel)->GetComponent<engine::Text>()->text; }
+};
+
+TEST_F(PlayHud, WideScreensPullTheEdgesIn) {
+    struct Case {
+        int width, height, shift;
+    } cases[] = {{2436, 1125, 87}, {2340, 1080, 83}, {1920, 1080, 0}};
+    const char* right[] = {"FishStyles", "Raders", "TextLevel"};
+    const char* left[] = {"ButtonExit", "ButtonHint", "PanelLimit"};
+    for (const Case& c : cases) {
+        Build({c.width, c.height});
+        std::map<std::string, glm::vec2> before;
+        for (const char* n : right) before[n] = play::UiScreenPosition(Ui(n));
+        for (const char* n : left) before[n] = play::UiScreenPosition(Ui(n));
+        Frames(1);
+        for (const char* n : right)
+            EXPECT_NEAR(play::UiScreenPosition(Ui(n)).x - before[n].x, static_cast<float>(c.shift), 1e-3f)
+                << n << " at " << c.width;
+        for (const char* n : left)
+            EXPECT_NEAR(play::UiScreenPosition(Ui(n)).x - before[n].x, -static_cast<float>(c.shift), 1e-3f)
+                << n << " at " << c.width;
+        glm::vec2 limit = play::UiScreenPosition(Ui("PanelLimit"));
+        EXPECT_NEAR(ps()->PanelLimitPos.x, limit.x, 1e-3f);
+        EXPECT_NEAR(ps()->PanelLimitPos.y, limit.y, 1e-3f);
+    }
+}
+
+TEST_F(PlayHud, WithoutTheCornerMarkerNoTapIsExcluded) {
+    Build();
+    w->DestroyImmediate(Ui("PanelLimit"));
+    Frames(1);
+    EXPECT_EQ(ps()->PanelLimitPos.y, 999999.0f);
+}
+
+TEST_F(PlayHud, LevelLabel) {
+    struct Case {
+        int diff, random, level;
+        const char* label;
+    } cases[] = {{0, 0, 2, "Easy: 3"}, {1, 1, 11, "R Hard: 12"}, {1, 0, 0, "Hard: 1"}, {3, 0, 4, ": 5"}};
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        MenuScriptState::SelDiff = c.diff;
+        MenuScriptState::SelRandom = c.random;
+        MenuScriptState::SelLevel = c.level;
+        Build();
+        Frames(1);
+        EXPECT_EQ(TextOf("TextLevel"), c.label);
+    }
+}
+
+TEST_F(PlayHud, BestLabelNeedsFiveSeconds) {
+    struct Case {
+        float stored;
+        const char* label;
+    } cases[] = {{75.4f, "01:15"}, {4.9f, ""}, {0.0f, ""}};
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        Build();
+        settings->SetFloat(keys::RecordTime(0, 0, 0), c.stored);
+        Frames(1);
+        EXPECT_EQ(TextOf("TextBest"), c.label) << c.stored;
+    }
+}
+
+TEST_F(PlayHud, CountersAndStartLabels) {
+    Build();
+    Frames(1);
+    // Until the first pass the button labels hold their placeholder; then the hints show.
+    EXPECT_EQ(TextOf("ButtonReshuffle/Text"), "a");
+    EXPECT_EQ(TextOf("ButtonHint/Text"), "5");
+    EXPECT_EQ(TextOf("TextMessage"), "");
+    MakeCubeState::CardAmount = 144;
+    PlayScriptState::EnPairCount = 9;
+    Frames(1);
+    EXPECT_EQ(TextOf("TextTiles"), "144(9)");
+}
+
+TEST_F(PlayHud, LastHintDisablesTheButton) {
+    MenuScriptState::SelRandom = 1;  // one hint
+    Build();
+    RunUntilLive();
+    auto* hint = Ui("ButtonHint")->GetComponent<engine::Button>();
+    EXPECT_EQ(TextOf("ButtonHint/Text"), "1");
+    EXPECT_TRUE(hint->interactable);
+
+    MakeCubeState::CardSeledAmount = 4;
+    Click(kCanvas + "ButtonHint");
+    EXPECT_EQ(board()->Count("SetHint"), 1);
+    PlayScriptState::HintCount -= 1;  // the board gives the hint
+    Frames(1);
+    EXPECT_EQ(TextOf("ButtonHint/Text"), "0");
+    EXPECT_FALSE(hint->interactable);
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    Seconds(0.5f);
+    ps()->OnButtonHint();
+    EXPECT_EQ(board()->Count("SetHint"), 1);
+}
+
+TEST_F(PlayHud, ButtonsNeedAPlayableGroup) {
+    Build();
+    Frames(1);
+    MakeCubeState::CardSeledAmount = 4;
+    MakeCubeState::CardStyleMax = 3;
+    // Before input is live nothing goes out.
+    ps()->OnButtonHint();
+    ps()->OnButtonNextShape();
+    ps()->OnButtonSelShape(1);
+    ps()->OnButtonReshuffle();
+    EXPECT_EQ(ps()->SelMenuFunction, 0);
+    RunUntilLive();
+    EXPECT_EQ(board()->msgs.size(), 1u);  // only the start message
+
+    MakeCubeState::CardSeledAmount = 0;  // the group in focus is cleared
+    ps()->OnButtonHint();
+    ps()->OnButtonReshuffle();
+    EXPECT_EQ(board()->Count("SetHint"), 0);
+    EXPECT_EQ(ps()->SelMenuFunction, 0);
+
+    ps()->OnButtonSelShape(5);  // no such group
+    ps()->OnButtonSelShape(2);
+    EXPECT_EQ(board()->Count("FindShape"), 1);
+    EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), 2);
+    ps()->OnButtonNextShape();
+    EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), -1);
+    ps()->OnButtonNextShape();  // inside its 0.35 s lock
+    EXPECT_EQ(board()->Count("FindShape"), 2);
+
+    // Reshuffle goes out in the next frame, and only while the allowance is not 0.
+    Seconds(0.5f);
+    MakeCubeState::CardSeledAmount = 4;
+    PlayScriptState::ReshuffleCount = 0;
+    ps()->OnButtonReshuffle();
+    Frames(1);
+    EXPECT_EQ(board()->Count("SetReshuffle"), 0);
+    Seconds(2.0f);
+    PlayScriptState::ReshuffleCount = 3;
+    ps()->OnButtonReshuffle();
+    EXPECT_EQ(board()->Count("SetReshuffle"), 0);
+    Frames(1);
+    EXPECT_EQ(board()->Count("SetReshuffle"), 1);
+}
+
+TEST_F(PlayHud, SoundsWaitForTheSoundSetting) {
+    Build();
+    RunUntilLive();
+    // The start sound was asked for while the sound is off: it is still pending.
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdStart);
+    EXPECT_TRUE(audio().played.empty());
+
+    MenuScriptState::SelSound = true;
+    Frames(3);
+    ASSERT_EQ(audio().played.size(), 1u);
+    EXPECT_EQ(audio().played[0].path, "Sounds/Start");
+    EXPECT_FLOAT_EQ(audio().played[0].volume, 0.7f);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0);
+
+    struct Case {
+        int id;
+        const char* path;  // nullptr: cleared silently
+        float volume;
+    } cases[] = {{PlayScript::AudioIdNoPair, nullptr, 0},      {99, nullptr, 0},
+                 {-3, nullptr, 0},                             {PlayScript::AudioIdPaired, "Sounds/Paired", 0.1f},
+                 {PlayScript::AudioIdHint, "Sounds/Hint", 0.6f}, {PlayScript::AudioIdFinalOne, "Sounds/FinalOne", 0.6f}};
+    for (const Case& c : cases) {
+        audio().played.clear();
+        PlayScriptState::PlayAudioIndex = c.id;
+        Frames(2);
+        EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0) << c.id;
+        if (!c.path) {
+            EXPECT_TRUE(audio().played.empty()) << c.id;
+            continue;
+        }
+        ASSERT_EQ(audio().played.size(), 1u) << c.id;
+        EXPECT_EQ(audio().played[0].path, c.path);
+        EXPECT_FLOAT_EQ(audio().played[0].volume, c.volume);
+    }
+}
+
+TEST_F(PlayHud, MissingClipsAreSilent) {
+    w = std::make_unique<engine::World>();
+    play::RegisterPlayResources(*w);
+    w->Create("Scripts");
+    play::BuildPlaySceneObjects(*w);
+    MenuScriptState::SelSound = true;
+    PlayScriptState::PlayAudioIndex = PlayScript::AudioIdHint;
+    Frames(2);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0);
+    EXPECT_TRUE(audio().played.empty());
+}

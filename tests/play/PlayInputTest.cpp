@@ -1,0 +1,175 @@
+// Input: taps against drags, the press lock, two fingers, pinch, wheel, keys and the HUD
+// corner.
+#include "PlayFixture.h"
+
+#include <vector>
+
+using namespace playtest;
+
+namespace {
+float& Zoom() { return ProtectCameraFromWallClipState::closestDistance1; }
+}  // namespace
+
+class PlayInput : public PlayFixture {
+protected:
+    void Live() {
+        Build();
+        AddTile("MJ:0:3:5:10:2:7");
+        RunUntilLive();
+    }
+    void MoveBy(glm::vec2 d) {
+        PointerAt(w->input.mousePosition() + d);
+        w->Step(kDt);
+    }
+};
+
+TEST_F(PlayInput, TapSendsTheTileName) {
+    Live();
+    Tap(Centre());
+    ASSERT_EQ(board()->Count("SeledObject"), 1);
+    EXPECT_EQ(engine::ArgString(board()->Last("SeledObject")->arg), "MJ:0:3:5:10:2:7");
+    EXPECT_FALSE(ps()->MouseDownFlag);
+}
+
+TEST_F(PlayInput, TapOnNothingSendsNothing) {
+    Build();
+    RunUntilLive();
+    Tap(Centre());
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+}
+
+TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
+    Live();
+    Press(Centre());
+    Frames(8);  // past the 0.1 s before a drag can start
+    for (int i = 0; i < 3; ++i) MoveBy({20, 0});
+    // "Mouse X" is 2.0 per frame: normalised 0.75, a turn rate of 1.9.
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
+    EXPECT_TRUE(ps()->MoveingFlag);
+    Frames(10);  // held still
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
+    MoveBy({0, -10});
+    EXPECT_NEAR(FreeLookCamState::RotYVal, -0.95f, 1e-4f);
+    MoveBy({3000, 0});  // a jump is ignored
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
+    Release();
+    EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+    EXPECT_EQ(FreeLookCamState::RotYVal, 0.0f);
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    EXPECT_FLOAT_EQ(ps()->MoveEnableVal, 0.1f);
+}
+
+TEST_F(PlayInput, ReleaseInsideThePressLockIsNotSeen) {
+    Live();
+    Press(Centre());
+    Release();
+    Frames(5);
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    EXPECT_TRUE(ps()->MouseDownFlag);  // still counts as held
+    Tap(Centre());
+    EXPECT_EQ(board()->Count("SeledObject"), 1);
+}
+
+TEST_F(PlayInput, TwoFingersBlockPressAndRelease) {
+    Live();
+    w->input.SetTouches({{0, Centre()}, {1, Centre() + glm::vec2(200, 0)}});
+    Tap(Centre());
+    EXPECT_FALSE(ps()->MouseDownFlag);
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+}
+
+TEST_F(PlayInput, TapInTheHudCornerSelectsNothing) {
+    Build();
+    AddTile("MJ:0:0:1:0:0:0", {500, 500, 500});  // behind every point of the screen
+    RunUntilLive();
+    glm::vec2 limit(ps()->PanelLimitPos);
+    ASSERT_LT(limit.y, 1080.0f);
+    Tap(limit + glm::vec2(5, 5));  // inside the corner, clear of the exit button
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    Tap(limit + glm::vec2(-20, 20));
+    EXPECT_EQ(board()->Count("SeledObject"), 1);
+    Tap(limit + glm::vec2(20, -20));
+    EXPECT_EQ(board()->Count("SeledObject"), 2);
+}
+
+TEST_F(PlayInput, PinchStepsAndStops) {
+    struct Case {
+        float start;
+        std::vector<float> distances;
+        std::vector<float> zooms;  // after each reading
+    } cases[] = {
+        // Opening: a step needs a zoom above 15 before it.
+        {15.5f, {100, 110, 120, 130}, {15.5f, 15.035f, 14.58395f, 14.58395f}},
+        // Closing: a step needs a zoom below 120 before it.
+        {119.0f, {200, 190, 180}, {119.0f, 122.57f, 122.57f}},
+        // Changes of 1.85 px or less neither step nor move the reference.
+        {20.0f, {100, 101.5f, 103}, {20.0f, 20.0f, 19.4f}},
+    };
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        Live();
+        Zoom() = c.start;
+        for (size_t i = 0; i < c.distances.size(); ++i) {
+            glm::vec2 mid = Centre();
+            w->input.SetTouches({{0, mid}, {1, mid + glm::vec2(c.distances[i], 0)}});
+            Frames(1);
+            EXPECT_NEAR(Zoom(), c.zooms[i], 1e-3f) << "start " << c.start << " reading " << i;
+        }
+        w->input.SetTouches({});
+        Frames(1);
+        EXPECT_FALSE(ps()->ScrZoom);
+    }
+}
+
+TEST_F(PlayInput, WheelAndPageKeysStopAtTheirBounds) {
+    struct Case {
+        const char* key;  // nullptr: the wheel
+        float wheel, start, low, high;
+    } cases[] = {
+        {"PageUp", 0, 8.5f, 8.0f * 0.992f, 8.0f},
+        {"PageDown", 0, 199.0f, 200.0f, 201.6f},
+        {nullptr, 1, 8.5f, 8.0f * 0.992f, 8.0f},
+        {nullptr, -1, 199.0f, 200.0f, 201.6f},
+    };
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        Live();
+        float before = c.start;
+        for (int round = 0; round < 3; ++round) {
+            Zoom() = before;
+            if (c.key) {
+                Key(c.key);
+            } else {
+                w->input.AddWheel(c.wheel);
+                Frames(1);
+            }
+            Seconds(0.5f);
+            before = Zoom();
+        }
+        EXPECT_GE(Zoom(), c.low) << (c.key ? c.key : "wheel") << " " << c.wheel;
+        EXPECT_LE(Zoom(), c.high) << (c.key ? c.key : "wheel") << " " << c.wheel;
+    }
+}
+
+TEST_F(PlayInput, KeysSendTheirMessages) {
+    Live();
+    Key("Q");
+    Key("W");
+    Key("E");
+    std::vector<int> sprites;
+    for (auto& m : board()->msgs)
+        if (m.name == "SetChangeSprite") sprites.push_back(engine::ArgInt(m.arg));
+    // Each key acts in every GUI pass of its frame (two here).
+    EXPECT_EQ(sprites, (std::vector<int>{20, 20, 15, 15, 10, 10}));
+
+    Key("Tab");
+    Key("Tab");  // within the 0.3 s lock
+    EXPECT_EQ(board()->Count("FindShape"), 1);
+    EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), -2);
+    Seconds(0.4f);
+
+    Key("Up");
+    EXPECT_NEAR(ps()->MouseMoveScale, 1.2f, 1e-5f);
+    Key("Home");
+    EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
+}

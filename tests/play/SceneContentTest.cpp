@@ -1,0 +1,147 @@
+// The play screen's scene content: the objects found by path, the generated stand-ins,
+// the bubble effect and the title-bar layout.
+#include "PlayFixture.h"
+
+#include "play/CameraRig.h"
+#include "play/UI_Script.h"
+
+using namespace playtest;
+
+class SceneContent : public PlayFixture {};
+
+TEST_F(SceneContent, EveryPathThePlayScreenUsesExists) {
+    Build();
+    std::vector<std::string> paths = {
+        "UiPanel/FinalPanel/Canvas/TextFinal", "UiPanel/FinalPanel/Canvas/ButtonAgain",
+        "UiPanel/FinalPanel/Canvas/ButtonMenu", "Cameras/FreeLookCameraRig/Pivot/MainCamera"};
+    for (const char* n : {"TextMessage", "TextLevel", "TextTiles", "TextTime", "TextBest", "ButtonHint/Text",
+                          "ButtonReshuffle/Text", "ButtonNextShape", "ButtonExit", "PanelLimit", "Raders",
+                          "TipsZhPanel/RadarImage", "TipsZhPanel/FishImage", "TipsZhPanel/HintImage",
+                          "TipsEnPanel/RadarImage", "TipsEnPanel/FishImage", "TipsEnPanel/HintImage"})
+        paths.push_back(kCanvas + n);
+    for (int i = 0; i < 7; ++i) {
+        std::string slot = kCanvas + "FishStyles/FishStyle" + std::to_string(i);
+        paths.push_back(slot + "/TickImage");
+        paths.push_back(slot + "/Text");
+    }
+    for (const auto& p : paths) EXPECT_NE(w->Find(p), nullptr) << p;
+
+    engine::GameObject* cam = w->Find("Cameras/FreeLookCameraRig/Pivot/MainCamera");
+    EXPECT_EQ(engine::Camera::main(*w), cam->GetComponent<engine::Camera>());
+    EXPECT_NE(w->Find("Cameras/FreeLookCameraRig")->GetComponent<FreeLookCam>(), nullptr);
+    EXPECT_NE(w->Find("Cameras/FreeLookCameraRig")->GetComponent<ProtectCameraFromWallClip>(), nullptr);
+    for (int id = 1; id <= 51; ++id) {
+        char path[40];
+        std::snprintf(path, sizeof path, "PlayUi/Styles/mjaq_%02d", id);
+        EXPECT_NE(w->resources.GetPicture(path), nullptr) << path;
+    }
+}
+
+TEST_F(SceneContent, HudStaysOnScreen) {
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{2436, 1125}, glm::ivec2{1024, 768},
+                              glm::ivec2{1125, 2436}, glm::ivec2{720, 1280}}) {
+        Build(screen);
+        Frames(1);
+        w->ForEach([&](engine::GameObject* o) {
+            auto* r = o->GetComponent<engine::UIRect>();
+            if (!r || r->stretch || !o->activeInHierarchy() || o->name == "Text") return;
+            engine::Rect rc = r->ScreenRect();
+            EXPECT_GE(rc.x, -0.5f) << o->PathName() << " at " << screen.x << "x" << screen.y;
+            EXPECT_GE(rc.y, -0.5f) << o->PathName() << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(rc.x + rc.w, screen.x + 0.5f) << o->PathName() << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(rc.y + rc.h, screen.y + 0.5f) << o->PathName() << " at " << screen.x << "x" << screen.y;
+        });
+    }
+}
+
+TEST_F(SceneContent, HudElementsDoNotOverlap) {
+    const std::vector<std::string> names = {
+        "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
+        "TipsEnPanel/TipCard", "TipsEnPanel/FishImage", "TipsEnPanel/RadarImage", "TipsEnPanel/HintImage"};
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{2436, 1125}, glm::ivec2{1024, 768},
+                              glm::ivec2{1125, 2436}, glm::ivec2{720, 1280}}) {
+        Build(screen);
+        MakeCubeState::CardStyleMax = 7;
+        PlayScriptState::CardStyleStatus = 1;
+        Frames(2);
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j) {
+                engine::Rect a = Ui(names[i])->GetComponent<engine::UIRect>()->ScreenRect();
+                engine::Rect b = Ui(names[j])->GetComponent<engine::UIRect>()->ScreenRect();
+                EXPECT_FALSE(overlap(a, b)) << names[i] << " and " << names[j] << " at " << screen.x << "x" << screen.y;
+            }
+    }
+}
+
+TEST_F(SceneContent, CameraTargetIsTheBoardsObject) {
+    Build();
+    engine::GameObject* target = w->Find("MastTargetObj");
+    target->localPosition = {6, 2, -4};
+    Seconds(5.0f);
+    EXPECT_LT(glm::distance(w->Find("Cameras/FreeLookCameraRig")->position(), target->position()), 0.05f);
+}
+
+TEST_F(SceneContent, BubbleBurstEndsByItself) {
+    Build();
+    engine::GameObject* fx = w->Instantiate(play::kFinalEffectPath);
+    ASSERT_NE(fx, nullptr);
+    auto* pr = fx->GetComponent<engine::ParticleRenderer>();
+    auto* burst = fx->GetComponent<play::BubbleBurst>();
+    ASSERT_NE(pr, nullptr);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NE(pr->material, nullptr);
+    Seconds(1.5f);
+    EXPECT_FALSE(pr->particles.empty());
+    Seconds(2.5f);
+    EXPECT_TRUE(pr->particles.empty());
+    EXPECT_TRUE(burst->finished());
+    EXPECT_TRUE(w->Alive(fx));
+}
+
+TEST_F(SceneContent, TitleBarLayout) {
+    w = std::make_unique<engine::World>();
+    w->screenSize = {2160, 1000};
+    engine::GameObject* canvas = w->Create("Canvas");
+    canvas->AddComponent<engine::Canvas>()->referenceHeight = 0;  // raw pixels
+    for (const char* n : {"TitleImage", "ProgressBarBack", "ProgressBar"}) engine::MakeUI(*w, canvas, n, {0, 0}, {0, 0}, {10, 10});
+    for (const char* n : {"TextLevel", "TextTiles", "TextTime", "TextBest"})
+        engine::MakeUI(*w, canvas, n, {0, 0}, {0, 0}, {10, 10})->AddComponent<engine::Text>();
+    auto* bar = w->Create("Bar")->AddComponent<UI_Script>();
+    UI_Script::UiTextLevelStr = "old";
+    UI_Script::UiTextBestStr = "kept";
+    UI_Script::ProgressBarVal = 0.5f;
+    Frames(1);
+
+    EXPECT_EQ(bar->ScaleRateX, 2.0f);
+    EXPECT_EQ(play::UiScreenPosition(w->Find("Canvas/TitleImage")), glm::vec2(1080, 1000 - 145));
+    EXPECT_EQ(w->Find("Canvas/TitleImage")->localScale, glm::vec3(2, 2, 1));
+    EXPECT_EQ(play::UiScreenPosition(w->Find("Canvas/TextTime")), glm::vec2(334, 750));
+    EXPECT_EQ(w->Find("Canvas/ProgressBarBack")->GetComponent<engine::UIRect>()->size, glm::vec2(1800, 44));
+    EXPECT_EQ(w->Find("Canvas/TextBest")->GetComponent<engine::Text>()->fontSize, 88.0f);
+    EXPECT_EQ(w->Find("Canvas/TextLevel")->GetComponent<engine::Text>()->text, "");
+    EXPECT_EQ(w->Find("Canvas/TextBest")->GetComponent<engine::Text>()->text, "kept");
+    EXPECT_EQ(w->Find("Canvas/ProgressBar")->localScale, glm::vec3(0.5f, 1, 1));
+
+    w->log.Capture(true);
+    bar->BottonProc1();
+    EXPECT_TRUE(w->log.Contains("B1 OK"));
+}
+
+TEST_F(SceneContent, RadarViewSitsInItsFrame) {
+    for (glm::ivec2 screen : {glm::ivec2{1920, 1080}, glm::ivec2{2436, 1125}}) {
+        Build(screen);
+        engine::GameObject* radar = w->Create("RadarObjects");
+        auto* cam = w->Create("RadarCamera", radar)->AddComponent<engine::Camera>();
+        Frames(1);
+        engine::Rect r = Ui("Raders")->GetComponent<engine::UIRect>()->ScreenRect();
+        glm::vec2 size(screen);
+        EXPECT_NEAR(cam->viewport.x * size.x, r.x, 1e-2f) << screen.x;
+        EXPECT_NEAR(cam->viewport.y * size.y, r.y, 1e-2f) << screen.x;
+        EXPECT_NEAR(cam->viewport.z * size.x, r.w, 1e-2f) << screen.x;
+        EXPECT_NEAR(cam->viewport.w * size.y, r.h, 1e-2f) << screen.x;
+        EXPECT_NEAR(r.w, r.h, 1e-3f);  // square, like the radar's view
+    }
+}
