@@ -1,25 +1,40 @@
 #include "app/Scenes.h"
 
-#include "engine/UI.h"
+#include "app/BoardResources.h"
+#include "app/BoardRulesResources.h"
+#include "app/BoardScene.h"
+#include "app/MenuScenes.h"
+#include "app/PlayScene.h"
+#include "engine/PathFile.h"
+
+#include <filesystem>
 
 namespace app {
 
 namespace {
-void BuildBootScene(engine::World& w) {
-    auto* cam = w.Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<engine::Camera>();
-    auto* canvas = w.Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    auto* title = engine::MakeUI(w, canvas, "Title", {0.5f, 0.5f}, {0, 0}, {600, 80});
-    auto* t = title->AddComponent<engine::Text>();
-    t->text = "Mahjong Drift";
-    t->fontSize = 48;
+
+// The game scene: the board with its groups, paths and effects, the play screen with its
+// HUD and camera rig, the radar.
+void BuildUnderSea(engine::World& w) {
+    BuildBoardSceneObjects(w);
+    BuildBoardRulesSceneObjects(w);
+    BuildPlaySceneObjects(w);
 }
+
 }  // namespace
 
-void RegisterGame(engine::World& w) { w.RegisterScene("Boot", BuildBootScene); }
+void RegisterGame(engine::World& w) {
+    // Resources first: scenes create objects from them by path.
+    RegisterBoardResources(w);
+    RegisterBoardRulesResources(w);
+    RegisterPlayResources(w);
+    if (!w.resources.assetRoot.empty())
+        engine::RegisterPathResources(w, (std::filesystem::path(w.resources.assetRoot) / "paths").string());
 
-std::string FirstScene() { return "Boot"; }
+    RegisterMenuScenes(w);  // start-up, "Menu", "Level" and their resources
+    w.RegisterScene("MainGame_UnderSea", BuildUnderSea);
+}
+
+std::string FirstScene() { return kStartupScene; }
 
 }  // namespace app
