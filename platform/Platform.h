@@ -19,10 +19,16 @@ public:
     virtual void Present() = 0;
 };
 
+// Which GL to ask for: GL 3.3 core first and GLES 3 when that fails, or only one of them.
+enum class GlApi { Any, Core, Es };
+
 // A desktop window with a GL renderer installed into the world.
-std::unique_ptr<Display> OpenWindow(engine::World& w, int width, int height, std::string& error);
+std::unique_ptr<Display> OpenWindow(engine::World& w, int width, int height, std::string& error,
+                                    GlApi api = GlApi::Any);
 // An offscreen GL surface for headless runs that take screenshots; nullptr when no GL.
-std::unique_ptr<Display> OpenOffscreen(engine::World& w, int width, int height, std::string& error);
+// It uses SDL's offscreen driver (no X server needed), else a hidden window.
+std::unique_ptr<Display> OpenOffscreen(engine::World& w, int width, int height, std::string& error,
+                                       GlApi api = GlApi::Any);
 // SDL audio, falling back to the dummy driver so a machine without sound still runs.
 std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log& log);
 

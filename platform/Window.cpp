@@ -1,18 +1,188 @@
-// Stand-in until the SDL window backend lands: no window, no GL.
+// The SDL display: a window or an offscreen surface with a GL context, the renderer that
+// draws into it, and the event pump.
+#include "platform/Events.h"
+#include "platform/GlInternal.h"
+#include "platform/GlRenderer.h"
 #include "platform/Platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
-std::unique_ptr<Display> OpenWindow(engine::World&, int, int, std::string& error) {
-    error = "no window backend in this build";
+namespace {
+
+GLADapiproc GetProc(const char* name) { return reinterpret_cast<GLADapiproc>(SDL_GL_GetProcAddress(name)); }
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(SDL_Window* win, SDL_GLContext ctx, bool offscreen, GlRenderer* r)
+        : window_(win), context_(ctx), offscreen_(offscreen), renderer_(r), rendererAlive_(r->aliveToken()) {}
+
+    ~SdlDisplay() override {
+        // The world may outlive the display: its renderer must let go of GL first.
+        if (*rendererAlive_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            renderer_->ReleaseGl();
+        }
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool PumpEvents(engine::World& w) override {
+        UpdateSizes(w);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            pump_.Handle(w, e);
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESIZED))
+                UpdateSizes(w);
+        }
+        return !pump_.closed();
+    }
+
+    void Present() override {
+        if (!offscreen_) SDL_GL_SwapWindow(window_);
+    }
+
+    void UpdateSizes(engine::World& w) {
+        if (offscreen_) {
+            // The surface is never shown: events are in the frame's pixels.
+            pump_.SetSizes(w.screenSize, w.screenSize);
+            return;
+        }
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
+        pump_.SetSizes({ww, wh}, {dw, dh});
+        w.screenSize = {dw, dh};
+        w.dpiScale = static_cast<float>(dw) / static_cast<float>(ww);
+        if (*rendererAlive_) renderer_->SetPresentSize({dw, dh});
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    bool offscreen_;
+    GlRenderer* renderer_;
+    std::shared_ptr<const bool> rendererAlive_;
+    EventPump pump_;
+};
+
+bool InitVideo(bool preferOffscreen, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    bool chosen = env && *env;
+    bool already = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (preferOffscreen && !chosen && !already) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && preferOffscreen && !chosen && !already) {
+        // No offscreen EGL here: a hidden window on the default driver still renders.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!ok) error = std::string("SDL video: ") + SDL_GetError();
+    return ok;
+}
+
+std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offscreen, GlApi api, std::string& error) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        error = "bad surface size " + std::to_string(width) + "x" + std::to_string(height);
+        return nullptr;
+    }
+    if (!InitVideo(offscreen, error)) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool hidden = offscreen;
+
+    struct Attempt {
+        bool gles;
+        int major, minor;
+    };
+    std::vector<Attempt> attempts;
+    if (api != GlApi::Es) attempts.push_back({false, 3, 3});
+    if (api != GlApi::Core) attempts.push_back({true, 3, 0});
+
+    std::string why;
+    for (auto& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // The renderer draws into its own framebuffer; the window's needs no depth.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        // Offscreen frames go to the renderer's own framebuffer: the surface can be tiny.
+        int sw = hidden ? 16 : width, sh = hidden ? 16 : height;
+        SDL_Window* win = SDL_CreateWindow("Mahjong Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sw, sh, flags);
+        if (!win) {
+            why += std::string(a.gles ? " GLES: " : " GL: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext ctx = SDL_GL_CreateContext(win);
+        if (!ctx) {
+            why += std::string(a.gles ? " GLES: " : " GL: ") + SDL_GetError();
+            SDL_DestroyWindow(win);
+            continue;
+        }
+        SDL_GL_MakeCurrent(win, ctx);
+        int version = a.gles ? gladLoadGLES2(GetProc) : gladLoadGL(GetProc);
+        int major = GLAD_VERSION_MAJOR(version), minor = GLAD_VERSION_MINOR(version);
+        if (version == 0 || major * 10 + minor < a.major * 10 + a.minor) {
+            why += std::string(a.gles ? " GLES" : " GL") + ": the loader found version " + std::to_string(major) + "." +
+                   std::to_string(minor);
+            SDL_GL_DeleteContext(ctx);
+            SDL_DestroyWindow(win);
+            continue;
+        }
+        GlRenderer::Options opt;
+        opt.gles = a.gles;
+        opt.present = !offscreen;
+        opt.finishEachFrame = offscreen;
+        std::string err;
+        auto renderer = GlRenderer::Create(opt, err);
+        if (!renderer) {
+            why += std::string(a.gles ? " GLES: " : " GL: ") + err;
+            SDL_GL_DeleteContext(ctx);
+            SDL_DestroyWindow(win);
+            continue;
+        }
+        if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        w.log.Write(std::string("display: ") + (offscreen ? "offscreen" : "window") + " on " + (driver ? driver : "?") +
+                    ", " + renderer->contextInfo());
+        GlRenderer* raw = renderer.get();
+        auto display = std::make_unique<SdlDisplay>(win, ctx, offscreen, raw);
+        if (offscreen) {
+            w.screenSize = {width, height};
+            w.dpiScale = 1.0f;
+        }
+        w.SetRenderer(std::move(renderer));
+        display->UpdateSizes(w);
+        return display;
+    }
+    error = "no GL context:" + why;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
 }
 
-std::unique_ptr<Display> OpenOffscreen(engine::World&, int, int, std::string& error) {
-    error = "needs the renderer";
-    return nullptr;
+}  // namespace
+
+std::unique_ptr<Display> OpenWindow(engine::World& w, int width, int height, std::string& error, GlApi api) {
+    return Open(w, width, height, false, api, error);
 }
 
-std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log&) { return std::make_unique<engine::NullAudio>(); }
+std::unique_ptr<Display> OpenOffscreen(engine::World& w, int width, int height, std::string& error, GlApi api) {
+    return Open(w, width, height, true, api, error);
+}
 
 }  // namespace platform

@@ -1,0 +1,72 @@
+// Pieces shared by the renderer's files: the GL loader header, program building, and the
+// texture caches for pictures. Only platform/*.cpp include this.
+#pragma once
+
+#include <glad/gl.h>
+
+#include "engine/Resources.h"
+#include "engine/Services.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform::gl {
+
+// Compiles and links a program from the shared sources; 0 with the compiler's log on failure.
+GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::string& error);
+
+// Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
+// the generator's. Pixel rows are top first, as in the files. False with a reason.
+bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
+
+// Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their
+// pictures from square texture arrays (one per size class), so tiles with different faces
+// still share one instanced draw. Rows are flipped on upload: uv (0, 0) is the picture's
+// bottom-left corner. A picture that cannot be loaded is logged once and drawn untextured.
+class Textures {
+public:
+    void Init();
+    void Release();
+    void SetContext(const std::string* assetRoot, engine::Log* log) { assetRoot_ = assetRoot; log_ = log; }
+
+    GLuint white() const { return white_; }
+    // The picture's 2-D texture, or 0 when it has none.
+    GLuint Get2D(engine::Picture* p);
+
+    struct Layer {
+        int page = -1;
+        float layer = -1.0f;
+    };
+    Layer GetLayer(engine::Picture* p);
+    GLuint PageTexture(int page) const;
+    // Mipmaps of arrays that received pictures this frame.
+    void FinishUploads();
+
+    // Largest side of a mesh texture layer; larger pictures are scaled down.
+    static constexpr int kMaxLayerSize = 256;
+
+private:
+    struct Page {
+        GLuint tex = 0;
+        int size = 0, capacity = 0, used = 0;
+        bool dirty = false;
+    };
+    bool Pixels(engine::Picture* p);
+    void Forget(engine::Picture* p);
+    int PageFor(int size);
+    bool Grow(Page& page);
+
+    const std::string* assetRoot_ = nullptr;
+    engine::Log* log_ = nullptr;
+    GLuint white_ = 0, copyFbo_ = 0;
+    int maxLayers_ = 256, maxSize_ = 4096;
+    std::unordered_map<const engine::Picture*, GLuint> tex2d_;
+    std::unordered_map<const engine::Picture*, Layer> layers_;
+    std::unordered_set<const engine::Picture*> failed_;
+    std::vector<Page> pages_;
+};
+
+}  // namespace platform::gl

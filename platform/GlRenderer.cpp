@@ -1,0 +1,763 @@
+// The frame and the scene pass: cameras, batched instanced meshes, particles, backdrop.
+#include "platform/GlRendererImpl.h"
+#include "platform/Shaders.h"
+
+#include "engine/UI.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace platform {
+
+using namespace engine;
+using gl::GpuMesh;
+using gl::Instance;
+
+namespace {
+
+struct RendererEntry {
+    MeshRenderer* r;
+    GpuMesh* mesh;
+    glm::mat4 model;
+    bool mirrored;
+    float scale;  // largest axis scale, for the bounding sphere
+};
+
+struct ParticleEntry {
+    ParticleRenderer* p;
+    glm::vec3 position;
+};
+
+struct MeshDraw {
+    GpuMesh* mesh;
+    int sub;
+    int page;
+    bool mirrored;
+    float depth;
+    Instance inst;
+};
+
+struct ParticleVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+const Material& DefaultMaterial() {
+    static const Material m = [] {
+        Material d;
+        d.path = "(default)";
+        d.color = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        return d;
+    }();
+    return m;
+}
+
+// The material of a slot: its own, else the last one given, else a plain grey.
+const Material& SlotMaterial(const MeshRenderer& r, std::size_t slot) {
+    if (slot < r.materials.size() && r.materials[slot]) return *r.materials[slot];
+    for (std::size_t i = std::min(slot, r.materials.size()); i-- > 0;)
+        if (r.materials[i]) return *r.materials[i];
+    return DefaultMaterial();
+}
+
+void Frustum(const glm::mat4& vp, glm::vec4 planes[6]) {
+    glm::vec4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+    planes[0] = row[3] + row[0];
+    planes[1] = row[3] - row[0];
+    planes[2] = row[3] + row[1];
+    planes[3] = row[3] - row[1];
+    planes[4] = row[3] + row[2];
+    planes[5] = row[3] - row[2];
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(glm::vec3(planes[i]));
+        if (len > 0) planes[i] /= len;
+    }
+}
+
+bool SphereVisible(const glm::vec4 planes[6], glm::vec3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
+    return true;
+}
+
+void SetInstanceAttributes(std::size_t base) {
+    for (int i = 0; i < 6; ++i)
+        glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base * sizeof(Instance) + static_cast<std::size_t>(i) * 16));
+}
+
+bool IsSoftware(const std::string& renderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- meshes ----
+
+void GlRenderer::Impl::DeleteMesh(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+    g = GpuMesh{};
+}
+
+GpuMesh* GlRenderer::Impl::Mesh(const engine::Mesh* m) {
+    if (!m) return nullptr;
+    auto it = meshes.find(m);
+    if (it != meshes.end()) {
+        GpuMesh& g = it->second;
+        // A mesh is uploaded once; replaced vertex or index storage means a new mesh.
+        if (g.vertexData == m->vertices.data() && g.indexData == m->indices.data() &&
+            g.vertexCount == m->vertices.size() && g.indexCount == m->indices.size())
+            return g.valid ? &g : nullptr;
+        DeleteMesh(g);
+    }
+    GpuMesh& g = meshes[m];
+    g.vertexData = m->vertices.data();
+    g.indexData = m->indices.data();
+    g.vertexCount = m->vertices.size();
+    g.indexCount = m->indices.size();
+    const auto& V = m->vertices;
+    const auto& I = m->indices;
+    bool ok = !V.empty() && !I.empty() && I.size() % 3 == 0;
+    for (std::uint32_t i : I)
+        if (i >= V.size()) { ok = false; break; }
+    if (!ok) {
+        if (reportedMeshes.insert(m).second && log)
+            log->Write("renderer: mesh " + m->name + " is not drawn: empty, or an index past its " +
+                       std::to_string(V.size()) + " vertices");
+        return nullptr;
+    }
+    if (m->submeshes.empty()) g.submeshes.push_back({0, static_cast<std::uint32_t>(I.size())});
+    for (auto s : m->submeshes) {
+        std::uint64_t first = s.first, count = s.count;
+        first = std::min<std::uint64_t>(first - first % 3, I.size());
+        count = std::min<std::uint64_t>(count - count % 3, I.size() - first);
+        g.submeshes.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
+    }
+
+    // Winding and texture handedness, triangle by triangle.
+    std::vector<Vertex> verts = V;
+    std::vector<int> flipVote(V.size(), 0);
+    long long ccw = 0, cw = 0;
+    for (std::size_t t = 0; t + 2 < I.size(); t += 3) {
+        const Vertex &a = V[I[t]], &b = V[I[t + 1]], &c = V[I[t + 2]];
+        glm::vec3 geo = glm::cross(b.position - a.position, c.position - a.position);
+        float side = glm::dot(geo, a.normal + b.normal + c.normal);
+        if (std::abs(side) < 1e-12f) continue;
+        (side > 0 ? ccw : cw) += 1;
+        glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
+        float uvSide = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(uvSide) < 1e-12f) continue;
+        // A picture laid out counter-clockwise on a counter-clockwise face reads correctly in a
+        // right-handed view, so under the engine's mirrored view it would read mirrored.
+        int vote = (uvSide > 0) == (side > 0) ? 1 : -1;
+        for (std::size_t k = 0; k < 3; ++k) flipVote[I[t + k]] += vote;
+    }
+    for (std::size_t i = 0; i < verts.size(); ++i)
+        if (flipVote[i] > 0) verts[i].uv.x = 1.0f - verts[i].uv.x;
+    long long total = ccw + cw;
+    g.winding = total == 0 ? 0 : (ccw * 50 >= total * 49 ? 1 : (cw * 50 >= total * 49 ? -1 : 0));
+
+    // Closed or open, by edges between positions (faces of a box have vertices of their own).
+    {
+        std::map<std::tuple<float, float, float>, std::uint32_t> weld;
+        std::vector<std::uint32_t> id(V.size());
+        for (std::size_t i = 0; i < V.size(); ++i)
+            id[i] = weld.emplace(std::make_tuple(V[i].position.x, V[i].position.y, V[i].position.z),
+                                 static_cast<std::uint32_t>(weld.size()))
+                        .first->second;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+        for (std::size_t t = 0; t + 2 < I.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t a = id[I[t + static_cast<std::size_t>(k)]], b = id[I[t + static_cast<std::size_t>((k + 1) % 3)]];
+                if (a != b) ++edges[std::minmax(a, b)];
+            }
+        g.closed = !edges.empty() && std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second % 2 == 0; });
+    }
+
+    g.boundsMin = g.boundsMax = V[0].position;
+    for (auto& v : V) {
+        g.boundsMin = glm::min(g.boundsMin, v.position);
+        g.boundsMax = glm::max(g.boundsMax, v.position);
+    }
+    g.center = (g.boundsMin + g.boundsMax) * 0.5f;
+    for (auto& v : V) g.radius = std::max(g.radius, glm::length(v.position - g.center));
+
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.size() * 4), I.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
+        glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
+    }
+    SetInstanceAttributes(0);
+    glBindVertexArray(0);
+    g.valid = true;
+    return &g;
+}
+
+// ---- framebuffers ----
+
+void GlRenderer::Impl::DeleteFramebuffer() {
+    GLuint rbs[] = {colorRb, depthRb, msColorRb, msDepthRb};
+    for (GLuint rb : rbs)
+        if (rb) glDeleteRenderbuffers(1, &rb);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    fbo = colorRb = depthRb = msFbo = msColorRb = msDepthRb = 0;
+    fbSize = glm::ivec2(0);
+}
+
+bool GlRenderer::Impl::EnsureFramebuffer(glm::ivec2 size) {
+    if (size == fbSize && fbo) return true;
+    DeleteFramebuffer();
+    auto make = [&](GLuint& f, GLuint& color, GLuint& depth, int s) {
+        glGenFramebuffers(1, &f);
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, size.x, size.y);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!make(fbo, colorRb, depthRb, 0)) {
+        if (log) log->Write("renderer: cannot make a " + std::to_string(size.x) + "x" + std::to_string(size.y) + " framebuffer");
+        DeleteFramebuffer();
+        return false;
+    }
+    if (samples > 0 && !make(msFbo, msColorRb, msDepthRb, samples)) {
+        if (log) log->Write("renderer: multisampling unavailable, drawing without it");
+        samples = 0;
+        GLuint rbs[] = {msColorRb, msDepthRb};
+        for (GLuint rb : rbs)
+            if (rb) glDeleteRenderbuffers(1, &rb);
+        glDeleteFramebuffers(1, &msFbo);
+        msFbo = msColorRb = msDepthRb = 0;
+    }
+    fbSize = size;
+    return true;
+}
+
+// ---- the frame ----
+
+void GlRenderer::Impl::Draw(World& w) {
+    current = {};
+    log = &w.log;
+    textures.SetContext(&w.resources.assetRoot, &w.log);
+    glm::ivec2 size = glm::clamp(w.screenSize, glm::ivec2(1), glm::ivec2(16384));
+    if (!EnsureFramebuffer(size)) return;
+    GLuint target = msFbo ? msFbo : fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    // What there is to draw, gathered once for every camera.
+    std::vector<RendererEntry> renderers;
+    std::vector<ParticleEntry> particles;
+    struct CamEntry {
+        Camera* cam;
+        long long seq;
+    };
+    std::vector<CamEntry> cams;
+    Light* light = nullptr;
+    SceneLook* look = nullptr;
+    long long seq = 0;
+    w.ForEach([&](GameObject* o) {
+        ++seq;
+        if (o->destroyPending() || !o->activeInHierarchy()) return;
+        for (auto& c : o->components()) {
+            if (!c->enabled) continue;
+            Component* comp = c.get();
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                GpuMesh* gm = Mesh(mr->mesh);
+                if (!gm) continue;
+                glm::mat4 model = o->localToWorld();
+                float det = glm::determinant(glm::mat3(model));
+                float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
+                      sz = glm::length(glm::vec3(model[2]));
+                renderers.push_back({mr, gm, model, det < 0.0f, std::max({sx, sy, sz})});
+            } else if (auto* pr = dynamic_cast<ParticleRenderer*>(comp)) {
+                if (!pr->particles.empty()) particles.push_back({pr, o->position()});
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                if (cam->renderScene) cams.push_back({cam, seq});
+            } else if (auto* li = dynamic_cast<Light*>(comp)) {
+                if (!light) light = li;
+            } else if (auto* lk = dynamic_cast<SceneLook*>(comp)) {
+                if (!look) look = lk;
+            }
+        }
+    });
+    std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.cam->depth < b.cam->depth; });
+    Camera* backdropCam = Camera::main(w);
+    if (!backdropCam || !backdropCam->renderScene) backdropCam = cams.empty() ? nullptr : cams.front().cam;
+
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));
+    glm::vec3 lightColor(1.0f), ambient(0.35f, 0.42f, 0.5f);
+    if (light) {
+        lightDir = -glm::normalize(light->gameObject()->forward());
+        lightColor = light->color * light->intensity;
+        ambient = light->ambient;
+    }
+
+    std::vector<MeshDraw> opaque, transparent;
+    std::vector<Instance> instances;
+    std::vector<std::size_t> order;
+    std::vector<ParticleVertex> pverts;
+
+    for (auto& ce : cams) {
+        Camera& cam = *ce.cam;
+        glm::vec4 vpN = glm::clamp(cam.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+        int vx = static_cast<int>(std::lround(vpN.x * static_cast<float>(size.x)));
+        int vy = static_cast<int>(std::lround(vpN.y * static_cast<float>(size.y)));
+        int vw = std::min(static_cast<int>(std::lround(vpN.z * static_cast<float>(size.x))), size.x - vx);
+        int vh = std::min(static_cast<int>(std::lround(vpN.w * static_cast<float>(size.y))), size.y - vy);
+        if (vw <= 0 || vh <= 0) continue;
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        bool backdrop = &cam == backdropCam && look;
+        if (backdrop || cam.clearColor.a > 0.0f) {
+            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (backdrop) {
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(backdropProg);
+            glUniform4fv(backdropTop, 1, &look->skyTop.x);
+            glUniform4fv(backdropBottom, 1, &look->skyBottom.x);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++current.drawCalls;
+            ++current.triangles;
+        }
+
+        float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+        glm::mat4 view = cam.View();
+        glm::mat4 vp = cam.Projection(aspect) * view;
+        glm::vec4 planes[6];
+        Frustum(vp, planes);
+        GameObject* co = cam.gameObject();
+        glm::vec3 camPos = co->position();
+        glm::quat camRot = co->rotation();
+        glm::vec3 camFwd = camRot * glm::vec3(0, 0, 1);
+
+        opaque.clear();
+        transparent.clear();
+        for (auto& e : renderers) {
+            glm::mat4 model = e.model;
+            if (e.r->billboard) {
+                glm::vec3 p(model[3]);
+                glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+                model = glm::mat4_cast(camRot);
+                model[0] *= s.x;
+                model[1] *= s.y;
+                model[2] *= s.z;
+                model[3] = glm::vec4(p, 1.0f);
+            }
+            glm::vec3 c = glm::vec3(model * glm::vec4(e.mesh->center, 1.0f));
+            if (!SphereVisible(planes, c, e.mesh->radius * e.scale)) continue;
+            float depth = glm::dot(c - camPos, camFwd);
+            for (std::size_t s = 0; s < e.mesh->submeshes.size(); ++s) {
+                if (e.mesh->submeshes[s].count == 0) continue;
+                const Material& mat = SlotMaterial(*e.r, s);
+                glm::vec4 color = mat.color * e.r->tint;
+                gl::Textures::Layer layer = mat.texture ? textures.GetLayer(mat.texture) : gl::Textures::Layer{};
+                MeshDraw d{e.mesh, static_cast<int>(s), layer.page, e.mirrored, depth, {}};
+                for (int k = 0; k < 4; ++k) d.inst.model[k] = model[k];
+                d.inst.color = color;
+                d.inst.params = glm::vec4(layer.layer, mat.emission, mat.unlit ? 1.0f : 0.0f, 0.0f);
+                (mat.transparent || color.a < 0.999f ? transparent : opaque).push_back(d);
+            }
+        }
+        textures.FinishUploads();
+
+        // Opaque: untextured instances join the first texture array their batch uses, then
+        // batches by mesh, slot, facing and array, each front to back.
+        std::map<std::tuple<const GpuMesh*, int, bool>, int> firstPage;
+        for (auto& d : opaque)
+            if (d.page >= 0) firstPage.emplace(std::make_tuple(d.mesh, d.sub, d.mirrored), d.page);
+        for (auto& d : opaque)
+            if (d.page < 0)
+                if (auto it = firstPage.find({d.mesh, d.sub, d.mirrored}); it != firstPage.end()) d.page = it->second;
+        order.resize(opaque.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const MeshDraw &x = opaque[a], &y = opaque[b];
+            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            if (x.sub != y.sub) return x.sub < y.sub;
+            if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+            if (x.page != y.page) return x.page < y.page;
+            return x.depth < y.depth;
+        });
+        std::sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+        instances.clear();
+        instances.reserve(opaque.size() + transparent.size());
+        for (std::size_t i : order) instances.push_back(opaque[i].inst);
+        for (auto& d : transparent) instances.push_back(d.inst);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+
+        glUseProgram(meshProg);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(mu.lightDir, 1, &lightDir.x);
+        glUniform3fv(mu.lightColor, 1, &lightColor.x);
+        glUniform3fv(mu.ambient, 1, &ambient.x);
+        glUniform3fv(mu.camPos, 1, &camPos.x);
+        glm::vec3 fogColor = look ? look->fogColor : glm::vec3(0.0f);
+        glUniform3fv(mu.fogColor, 1, &fogColor.x);
+        glUniform1f(mu.fogDensity, backdrop ? std::max(look->fogDensity, 0.0f) : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+
+        auto drawRun = [&](const MeshDraw& d, std::size_t base, std::size_t count, bool blended) {
+            const GpuMesh& gm = *d.mesh;
+            const auto& sm = gm.submeshes[static_cast<std::size_t>(d.sub)];
+            glBindVertexArray(gm.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            SetInstanceAttributes(base);
+            glUniform3fv(mu.boundsMin, 1, &gm.boundsMin.x);
+            glUniform3fv(mu.boundsMax, 1, &gm.boundsMax.x);
+            GLuint tex = textures.PageTexture(d.page);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, tex ? tex : whiteArray);
+            // Open see-through shapes (rings, quads of effects) show from both sides.
+            bool cull = gm.winding != 0 && (!blended || gm.closed);
+            if (cull) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(((gm.winding > 0) != d.mirrored) ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            glUniform1f(mu.twoSided, cull ? 0.0f : 1.0f);
+            if (d.sub > 0 && gm.submeshes.size() > 1) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<std::size_t>(sm.first) * 4),
+                                    static_cast<GLsizei>(count));
+            ++current.drawCalls;
+            current.triangles += static_cast<long long>(sm.count / 3) * static_cast<long long>(count);
+        };
+        auto sameBatch = [](const MeshDraw& a, const MeshDraw& b) {
+            return a.mesh == b.mesh && a.sub == b.sub && a.mirrored == b.mirrored && a.page == b.page;
+        };
+
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t j = i + 1;
+            while (j < order.size() && sameBatch(opaque[order[i]], opaque[order[j]])) ++j;
+            drawRun(opaque[order[i]], i, j - i, false);
+            i = j;
+        }
+
+        // Transparent meshes and particles, back to front.
+        std::sort(particles.begin(), particles.end(), [&](const ParticleEntry& a, const ParticleEntry& b) {
+            return glm::dot(a.position - camPos, camFwd) > glm::dot(b.position - camPos, camFwd);
+        });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
+        auto drawParticles = [&](const ParticleEntry& pe) {
+            const ParticleRenderer& pr = *pe.p;
+            const Material& mat = pr.material ? *pr.material : DefaultMaterial();
+            GLuint tex = mat.texture ? textures.Get2D(mat.texture) : 0;
+            pverts.clear();
+            pverts.reserve(pr.particles.size() * 4);
+            for (auto& p : pr.particles) {
+                glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                glm::vec4 c = p.color * mat.color;
+                pverts.push_back({p.position - r - u, {0, 0}, c});
+                pverts.push_back({p.position + r - u, {1, 0}, c});
+                pverts.push_back({p.position + r + u, {1, 1}, c});
+                pverts.push_back({p.position - r + u, {0, 1}, c});
+            }
+            std::size_t quads = pr.particles.size();
+            glBindVertexArray(particleVao);
+            if (quads > particleQuadsCap) {
+                particleQuadsCap = std::max<std::size_t>(quads, std::max<std::size_t>(particleQuadsCap * 2, 256));
+                std::vector<std::uint32_t> idx;
+                idx.reserve(particleQuadsCap * 6);
+                for (std::uint32_t q = 0; q < particleQuadsCap; ++q)
+                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pverts.size() * sizeof(ParticleVertex)), pverts.data(),
+                         GL_STREAM_DRAW);
+            glUseProgram(particleProg);
+            glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, &vp[0][0]);
+            glUniform1f(particleTextured, tex ? 1.0f : 0.0f);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+            ++current.drawCalls;
+            current.triangles += static_cast<long long>(quads * 2);
+            glUseProgram(meshProg);
+        };
+        std::size_t pi = 0;
+        for (std::size_t i = 0; i < transparent.size();) {
+            while (pi < particles.size() && glm::dot(particles[pi].position - camPos, camFwd) >= transparent[i].depth)
+                drawParticles(particles[pi++]);
+            std::size_t j = i + 1;
+            while (j < transparent.size() && sameBatch(transparent[i], transparent[j])) ++j;
+            drawRun(transparent[i], order.size() + i, j - i, true);
+            i = j;
+        }
+        while (pi < particles.size()) drawParticles(particles[pi++]);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+
+    DrawUi(w);
+
+    if (msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (opt.present && presentSize.x > 0 && presentSize.y > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, presentSize.x, presentSize.y, GL_COLOR_BUFFER_BIT,
+                          presentSize == size ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (opt.finishEachFrame) glFinish();
+    haveFrame = true;
+    stats = current;
+}
+
+void GlRenderer::Impl::Release() {
+    if (released) return;
+    for (auto& [m, g] : meshes) DeleteMesh(g);
+    meshes.clear();
+    textures.Release();
+    DeleteFramebuffer();
+    GLuint progs[] = {meshProg, particleProg, backdropProg, uiProg};
+    for (GLuint p : progs)
+        if (p) glDeleteProgram(p);
+    GLuint bufs[] = {instanceVbo, particleVbo, particleEbo, uiVbo, uiEbo};
+    for (GLuint b : bufs)
+        if (b) glDeleteBuffers(1, &b);
+    GLuint vaos[] = {emptyVao, particleVao, uiVao};
+    for (GLuint v : vaos)
+        if (v) glDeleteVertexArrays(1, &v);
+    if (whiteArray) glDeleteTextures(1, &whiteArray);
+    if (fontTex) glDeleteTextures(1, &fontTex);
+    released = true;
+    haveFrame = false;
+}
+
+// ---- the public face ----
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()), alive_(std::make_shared<bool>(true)) {}
+
+GlRenderer::~GlRenderer() {
+    impl_->Release();
+    *alive_ = false;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    Impl& m = *r->impl_;
+    m.opt = options;
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    m.info = str(GL_VERSION) + ", " + str(GL_RENDERER);
+
+    struct P {
+        GLuint* out;
+        const char *vs, *fs, *name;
+    } progs[] = {{&m.meshProg, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+                 {&m.particleProg, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
+                 {&m.backdropProg, shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop"},
+                 {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"}};
+    for (auto& p : progs) {
+        std::string err;
+        *p.out = gl::BuildProgram(options.gles, p.vs, p.fs, err);
+        if (!*p.out) {
+            error = std::string(p.name) + " program: " + err;
+            m.Release();
+            return nullptr;
+        }
+    }
+    auto U = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
+    m.mu = {U(m.meshProg, "uViewProj"), U(m.meshProg, "uBoundsMin"), U(m.meshProg, "uBoundsMax"),
+            U(m.meshProg, "uLightDir"), U(m.meshProg, "uLightColor"), U(m.meshProg, "uAmbient"),
+            U(m.meshProg, "uCamPos"),   U(m.meshProg, "uFogColor"),   U(m.meshProg, "uFogDensity"),
+            U(m.meshProg, "uTwoSided")};
+    glUseProgram(m.meshProg);
+    glUniform1i(U(m.meshProg, "uTex"), 0);
+    m.particleViewProj = U(m.particleProg, "uViewProj");
+    m.particleTextured = U(m.particleProg, "uTextured");
+    glUseProgram(m.particleProg);
+    glUniform1i(U(m.particleProg, "uTex"), 0);
+    m.backdropTop = U(m.backdropProg, "uTop");
+    m.backdropBottom = U(m.backdropProg, "uBottom");
+    m.uiScreen = U(m.uiProg, "uScreen");
+    glUseProgram(m.uiProg);
+    glUniform1i(U(m.uiProg, "uImage"), 0);
+    glUniform1i(U(m.uiProg, "uGlyphs"), 1);
+    glUseProgram(0);
+
+    m.textures.Init();
+    glGenBuffers(1, &m.instanceVbo);
+    glGenVertexArrays(1, &m.emptyVao);
+    glGenTextures(1, &m.whiteArray);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, m.whiteArray);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &m.particleVao);
+    glGenBuffers(1, &m.particleVbo);
+    glGenBuffers(1, &m.particleEbo);
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<const void*>(offsetof(ParticleVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.particleEbo);
+
+    glGenVertexArrays(1, &m.uiVao);
+    glGenBuffers(1, &m.uiVbo);
+    glGenBuffers(1, &m.uiEbo);
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+    using gl::UiVertex;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, lx)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, hw)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.uiEbo);
+    glBindVertexArray(0);
+
+    if (options.msaaSamples < 0) {
+        m.samples = IsSoftware(m.info) ? 0 : 4;
+    } else {
+        m.samples = options.msaaSamples;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m.samples = std::clamp(m.samples, 0, std::max(0, static_cast<int>(maxSamples)));
+    if (m.samples == 1) m.samples = 0;
+
+    if (glGetError() != GL_NO_ERROR) {
+        // Left over from set-up; not fatal, but worth a line when something looks wrong.
+        while (glGetError() != GL_NO_ERROR) {}
+    }
+    return r;
+}
+
+void GlRenderer::Draw(World& w) {
+    if (impl_->released) return;
+    impl_->Draw(w);
+}
+
+engine::FrameStats GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }
+
+void GlRenderer::ReleaseGl() { impl_->Release(); }
+
+const std::string& GlRenderer::contextInfo() const { return impl_->info; }
+
+bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error) {
+    Impl& m = *impl_;
+    if (m.released) {
+        error = "the GL context is gone";
+        return false;
+    }
+    if (!m.haveFrame || !m.fbo) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    width = m.fbSize.x;
+    height = m.fbSize.y;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows come bottom-up; blended UI leaves alpha below 1, which a PNG would keep.
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool GlRenderer::Screenshot(World&, const std::string& file, std::string& error) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadFrame(px, w, h, error)) return false;
+    if (!stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// The OpenGL renderer: draws a World into its own framebuffer, then shows it in the window.
+//
+// Scene: every active Camera with renderScene, by depth (ties in tree order), in its
+// viewport. A camera clears its viewport with its clearColor unless the colour's alpha is 0
+// (then it draws over what is there); the main camera (or the first one drawn) shows the
+// SceneLook gradient and fog instead. Mesh renderers are batched by mesh, material slot and
+// texture array, each batch one instanced draw; opaque instances go front to back, transparent
+// ones (a transparent material or a tint or colour with alpha below 1) back to front, blended,
+// with particles among them. The view is left-handed, so front faces are found per mesh from
+// its winding, and pictures on faces whose texture mapping the mirror would flip are flipped
+// back. Later material slots of a multi-slot mesh (tile faces over the body) get a small depth
+// offset so they never fight the slot below at any zoom.
+//
+// UI: every active Canvas by sortOrder (ties in tree order), its objects in tree order (a nested
+// canvas is drawn in its own turn): Image (picture or colour, rounded corners), then Text.
+// A Button tints every graphic of its subtree with its normal, pressed or disabled colour.
+//
+// It needs a current GL 3.3 core or GLES 3 context with the loader initialised, and must
+// be released (ReleaseGl) before that context goes away.
+#pragma once
+
+#include "engine/Render.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class GlRenderer : public engine::RenderBackend {
+public:
+    struct Options {
+        bool gles = false;
+        // Copy each frame to the window's framebuffer (off for offscreen surfaces).
+        bool present = true;
+        // Wait for the GPU at the end of Draw, so that a frame's time includes its pixels.
+        bool finishEachFrame = false;
+        // Multisampling: -1 picks 4 on hardware and none on software rasterisers.
+        int msaaSamples = -1;
+    };
+
+    // Builds the shaders and buffers; nullptr with a reason when the context cannot serve.
+    static std::unique_ptr<GlRenderer> Create(const Options& options, std::string& error);
+    ~GlRenderer() override;
+
+    // RenderBackend.
+    void Draw(engine::World& w) override;
+    bool Screenshot(engine::World& w, const std::string& file, std::string& error) override;
+    engine::FrameStats stats() const override;
+
+    // The last frame's pixels, rows top first, alpha forced to 255.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);
+    // Size of the window's framebuffer the frame is copied to (drawable pixels).
+    void SetPresentSize(glm::ivec2 size);
+    // The context is about to go: frees every GL object; Draw then does nothing.
+    void ReleaseGl();
+    // "GL 4.5 (Core Profile) Mesa …, llvmpipe" and the like, for the log.
+    const std::string& contextInfo() const;
+
+    // Liveness seen by the display that owns the context (false once this is destroyed).
+    std::shared_ptr<const bool> aliveToken() const { return alive_; }
+
+    struct Impl;
+
+private:
+    GlRenderer();
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// The UI pass: canvases over the scene, in pixels with the origin at the bottom left.
+#include "platform/GlRendererImpl.h"
+#include "platform/Shaders.h"
+
+#include "engine/UI.h"
+
+#include <algorithm>
+
+namespace platform {
+
+using namespace engine;
+
+void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
+    count = std::min(count, uiVerts.size());
+    if (uploadGlyphs && font.dirty() && fontTex) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int y0 = font.dirtyY0(), y1 = font.dirtyY1();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                        font.pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
+        font.ClearDirty();
+    }
+    if (count == 0) return;
+    std::size_t quads = count / 4;
+    if (quads > uiQuadsCap) {
+        // One index buffer for the largest batch seen, quads as two triangles each.
+        uiQuadsCap = std::max<std::size_t>(quads, std::max<std::size_t>(uiQuadsCap * 2, 256));
+        std::vector<std::uint32_t> idx;
+        idx.reserve(uiQuadsCap * 6);
+        for (std::uint32_t q = 0; q < uiQuadsCap; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(gl::UiVertex)), uiVerts.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiImage ? uiImage : textures.white());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fontTex ? fontTex : textures.white());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++current.drawCalls;
+    current.triangles += static_cast<long long>(quads * 2);
+    uiVerts.erase(uiVerts.begin(), uiVerts.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void GlRenderer::Impl::UiQuad(const Rect& r, glm::vec4 c, float radius, GLuint image) {
+    if (r.w <= 0.0f || r.h <= 0.0f || c.a <= 0.0f) return;
+    if (image != uiImage) {
+        UiFlush(uiVerts.size(), true);
+        uiImage = image;
+    }
+    float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    auto v = [&](float x, float y, float u, float t, float lx, float ly) {
+        uiVerts.push_back({x, y, u, t, c.r, c.g, c.b, c.a, lx, ly, hw, hh, radius, 0.0f});
+    };
+    v(r.x, r.y, 0, 0, -hw, -hh);
+    v(r.x + r.w, r.y, 1, 0, hw, -hh);
+    v(r.x + r.w, r.y + r.h, 1, 1, hw, hh);
+    v(r.x, r.y + r.h, 0, 1, -hw, hh);
+}
+
+void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float scale, const std::string& assetRoot) {
+    if (t.text.empty() || c.a <= 0.0f) return;
+    if (!fontTried) {
+        fontTried = true;
+        std::string err;
+        if (font.Load(DefaultFontCandidates(assetRoot), err)) {
+            glGenTextures(1, &fontTex);
+            glBindTexture(GL_TEXTURE_2D, fontTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.size(), font.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            if (log) log->Write("renderer: font " + font.primaryFile());
+        } else if (log) {
+            log->Write("renderer: texts are not drawn: " + err);
+        }
+    }
+    if (!font.loaded()) return;
+    std::vector<PlacedGlyph> glyphs;
+    std::size_t before = uiVerts.size();
+    std::uint64_t gen = font.generation();
+    LayoutText(font, DecodeUtf8(t.text), t.fontSize * scale, t.bold, t.align, r, glyphs);
+    // The atlas started again for this text: what was queued before still needs the old
+    // atlas, which is what the GL texture holds until the next upload.
+    if (font.generation() != gen && before > 0) UiFlush(before, false);
+    for (auto& g : glyphs) {
+        auto v = [&](float x, float y, float u, float tv) {
+            uiVerts.push_back({x, y, u, tv, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 1.0f});
+        };
+        v(g.x0, g.y0, g.u0, g.v1);
+        v(g.x1, g.y0, g.u1, g.v1);
+        v(g.x1, g.y1, g.u1, g.v0);
+        v(g.x0, g.y1, g.u0, g.v0);
+    }
+}
+
+void GlRenderer::Impl::UiWalk(GameObject* o, GameObject* canvasRoot, glm::vec4 tint, float scale,
+                              const std::string& assetRoot) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    if (o != canvasRoot) {
+        if (auto* nested = o->GetComponent<Canvas>(); nested && nested->enabled) return;  // drawn in its own turn
+    }
+    if (auto* b = o->GetComponent<Button>(); b && b->enabled)
+        tint *= !b->interactable ? b->disabledColor : (b->pressed ? b->pressedColor : b->normalColor);
+    auto* rect = o->GetComponent<UIRect>();
+    if (rect && rect->enabled) {
+        Rect r = rect->ScreenRect();
+        if (auto* img = o->GetComponent<Image>(); img && img->enabled) {
+            GLuint tex = img->picture ? textures.Get2D(img->picture) : 0;
+            UiQuad(r, img->color * tint, img->cornerRadius * scale, tex);
+        }
+        if (auto* t = o->GetComponent<Text>(); t && t->enabled) UiText(r, *t, t->color * tint, scale, assetRoot);
+    }
+    for (auto* ch : o->children()) UiWalk(ch, canvasRoot, tint, scale, assetRoot);
+}
+
+void GlRenderer::Impl::DrawUi(World& w) {
+    struct Entry {
+        Canvas* canvas;
+        long long seq;
+    };
+    std::vector<Entry> canvases;
+    long long seq = 0;
+    w.ForEach([&](GameObject* o) {
+        ++seq;
+        if (!o->activeInHierarchy()) return;
+        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled) canvases.push_back({c, seq});
+    });
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Entry& a, const Entry& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+
+    glViewport(0, 0, fbSize.x, fbSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProg);
+    glUniform2f(uiScreen, static_cast<float>(fbSize.x), static_cast<float>(fbSize.y));
+    uiVerts.clear();
+    uiImage = 0;
+    for (auto& e : canvases) {
+        GameObject* root = e.canvas->gameObject();
+        UiWalk(root, root, glm::vec4(1.0f), e.canvas->scale(w), w.resources.assetRoot);
+    }
+    UiFlush(uiVerts.size(), true);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace platform

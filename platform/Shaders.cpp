@@ -1,0 +1,204 @@
+#include "platform/Shaders.h"
+
+namespace platform::shaders {
+
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\n" : "#version 330 core\n";
+}
+
+const char* kMeshVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+flat out vec4 vParams;
+out float vHeight;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    // Inverse-transpose of a rotation × scale without the inverse: divide by the squared scales.
+    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-12)));
+    vWorld = w.xyz;
+    vUV = aUV;
+    vColor = iColor;
+    vParams = iParams;
+    vec3 extent = max(uBoundsMax - uBoundsMin, vec3(1e-6));
+    vHeight = clamp((aPos.y - uBoundsMin.y) / extent.y, 0.0, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision highp float;
+precision mediump sampler2DArray;
+uniform sampler2DArray uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uTwoSided;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+flat in vec4 vParams;
+in float vHeight;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (vParams.x >= 0.0) base *= texture(uTex, vec3(vUV, vParams.x));
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    vec3 v = toCam / max(dist, 1e-5);
+    vec3 rgb = base.rgb;
+    if (vParams.z < 0.5) {
+        vec3 n = normalize(vNormal);
+        if (uTwoSided > 0.5 && dot(n, v) < 0.0) n = -n;
+        vec3 l = normalize(uLightDir);
+        float ndl = dot(n, l);
+        // Wrapped diffuse keeps the shadow side from going flat black.
+        float diffuse = max(ndl, 0.0) * 0.8 + max(ndl * 0.5 + 0.5, 0.0) * 0.2;
+        // Sky from above, a darker bounce from below.
+        vec3 ambient = uAmbient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
+        // Soft occlusion: the lower part of a body is darker, so stacked tiles separate.
+        float occlusion = mix(0.6, 1.0, smoothstep(0.0, 0.9, vHeight));
+        vec3 h = normalize(l + v);
+        float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.28 * step(0.0, ndl);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+        rgb = base.rgb * (ambient * occlusion + uLightColor * diffuse * mix(0.8, 1.0, occlusion))
+            + uLightColor * specular + (uAmbient + 0.15) * rim * occlusion;
+    }
+    rgb += base.rgb * vParams.y;
+    if (uFogDensity > 0.0) {
+        float f = exp(-pow(uFogDensity * dist, 2.0));
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kParticleVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+precision highp float;
+precision mediump sampler2D;
+uniform sampler2D uTex;
+uniform float uTextured;
+in vec2 vUV;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured > 0.5) {
+        c *= texture(uTex, vUV);
+    } else {
+        // Without a picture a particle is a soft round dot.
+        float r = length(vUV * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* kBackdropVertex = R"(
+precision highp float;
+out float vT;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vT = p.y;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kBackdropFragment = R"(
+precision highp float;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+in float vT;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, clamp(vT, 0.0, 1.0));
+    fragColor = mix(uBottom, uTop, t);
+}
+)";
+
+const char* kUiVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vShape: x, y half size in pixels, z corner radius, w kind (0 picture or colour, 1 text).
+const char* kUiFragment = R"(
+precision highp float;
+precision mediump sampler2D;
+uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vShape.w > 0.5) {
+        c.a *= texture(uGlyphs, vUV).r;
+    } else {
+        c *= texture(uImage, vUV);
+        if (vShape.z > 0.0) {
+            vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+            c.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace platform::shaders

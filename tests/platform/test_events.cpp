@@ -1,0 +1,195 @@
+// SDL events into the engine's input: pointer, touches, keys, wheel, pause and close.
+#include "platform/Events.h"
+#include "platform/Platform.h"
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using platform::EventPump;
+
+namespace {
+
+// Records the application notifications it gets.
+class PauseLog : public Component {
+public:
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+};
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+        e.button.button = button;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    return e;
+}
+
+}  // namespace
+
+TEST(Events, PointerIsInDrawablePixelsFromTheBottomLeft) {
+    World w;
+    EventPump pump;
+    // A hi-DPI window: 640 × 360 units, 1280 × 720 pixels.
+    pump.SetSizes({640, 360}, {1280, 720});
+    pump.Handle(w, Mouse(SDL_MOUSEMOTION, 100, 0));
+    w.Step(0.016f);
+    EXPECT_EQ(w.input.mousePosition(), glm::vec2(200, 719));
+    pump.Handle(w, Mouse(SDL_MOUSEBUTTONDOWN, 10, 359, 0, SDL_BUTTON_RIGHT));
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetMouseButtonDown(1));
+    EXPECT_FALSE(w.input.GetMouseButtonDown(0));
+    EXPECT_EQ(w.input.mousePosition(), glm::vec2(20, 1));
+}
+
+TEST(Events, TouchesArriveAsTouchesAndNeverAsClicks) {
+    World w;
+    EventPump pump;
+    pump.SetSizes({400, 200}, {400, 200});
+    // SDL's own copy of a tap as a mouse click comes with the touch mouse id.
+    pump.Handle(w, Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
+    pump.Handle(w, Mouse(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_TOUCH_MOUSEID));
+    w.Step(0.016f);
+    EXPECT_FALSE(w.input.GetMouseButtonDown(0));
+    EXPECT_FALSE(w.input.GetMouseButton(0));
+    ASSERT_EQ(w.input.touchCount(), 1);
+    EXPECT_EQ(w.input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(w.input.GetTouch(0).position, glm::vec2(100, 150));
+    EXPECT_EQ(w.input.mousePosition(), glm::vec2(100, 150)) << "the pointer follows the first finger";
+
+    // A second finger gets the next small id; lifting the first keeps the second's.
+    pump.Handle(w, Finger(SDL_FINGERDOWN, 9001, 0.75f, 0.5f));
+    pump.Handle(w, Finger(SDL_FINGERUP, 77, 0.25f, 0.25f));
+    w.Step(0.016f);
+    ASSERT_EQ(w.input.touchCount(), 1);
+    EXPECT_EQ(w.input.GetTouch(0).fingerId, 1);
+    pump.Handle(w, Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));
+    w.Step(0.016f);
+    ASSERT_EQ(w.input.touchCount(), 2);
+    EXPECT_EQ(w.input.GetTouch(1).fingerId, 0) << "the lowest free id";
+    pump.Handle(w, Mouse(SDL_MOUSEBUTTONUP, 100, 50, SDL_TOUCH_MOUSEID));
+    w.Step(0.016f);
+    EXPECT_FALSE(w.input.GetMouseButtonUp(0));
+}
+
+TEST(Events, PushedSdlEventsReachTheWorldThroughTheDisplay) {
+    World w;
+    std::string err;
+    auto display = platform::OpenOffscreen(w, 200, 100, err);
+    if (!display) GTEST_SKIP() << "no display: " << err;
+    SDL_Event touch = Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    SDL_Event fake = Mouse(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_TOUCH_MOUSEID);
+    SDL_Event key = Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    ASSERT_EQ(SDL_PushEvent(&touch), 1);
+    ASSERT_EQ(SDL_PushEvent(&fake), 1);
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    EXPECT_TRUE(display->PumpEvents(w));
+    w.Step(0.016f);
+    EXPECT_EQ(w.input.touchCount(), 1);
+    EXPECT_FALSE(w.input.GetMouseButtonDown(0));
+    EXPECT_TRUE(w.input.GetKeyDown("Escape"));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(display->PumpEvents(w));
+}
+
+TEST(Events, KeysByTheirEngineNames) {
+    struct Case {
+        SDL_Keycode sym;
+        const char* name;
+    } cases[] = {{SDLK_ESCAPE, "Escape"}, {SDLK_TAB, "Tab"},     {SDLK_PAGEUP, "PageUp"}, {SDLK_PAGEDOWN, "PageDown"},
+                 {SDLK_q, "Q"},           {SDLK_w, "W"},         {SDLK_e, "E"},           {SDLK_SPACE, "Space"},
+                 {SDLK_RETURN, "Return"}, {SDLK_LEFT, "Left"},   {SDLK_1, "1"}};
+    World w;
+    EventPump pump;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pump.Handle(w, Key(SDL_KEYDOWN, c.sym));
+        w.Step(0.016f);
+        EXPECT_TRUE(w.input.GetKeyDown(c.name));
+        pump.Handle(w, Key(SDL_KEYUP, c.sym));
+        w.Step(0.016f);
+        EXPECT_TRUE(w.input.GetKeyUp(c.name));
+    }
+}
+
+TEST(Events, WheelStepsWithTheirDirection) {
+    World w;
+    EventPump pump;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1.0f;
+    pump.Handle(w, e);
+    pump.Handle(w, e);
+    w.Step(0.016f);
+    EXPECT_FLOAT_EQ(w.input.GetAxis("Mouse ScrollWheel"), 0.2f);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    pump.Handle(w, e);
+    w.Step(0.016f);
+    EXPECT_FLOAT_EQ(w.input.GetAxis("Mouse ScrollWheel"), -0.1f);
+}
+
+TEST(Events, MinimiseFocusAndCloseDeliverThePauseOnce) {
+    World w;
+    auto* log = w.Create("App")->AddComponent<PauseLog>();
+    EventPump pump;
+    pump.Handle(w, Mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+    pump.Handle(w, Key(SDL_KEYDOWN, SDLK_q));
+    w.Step(0.016f);
+    ASSERT_TRUE(w.input.GetMouseButton(0));
+
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    w.Step(0.016f);
+    EXPECT_EQ(log->pauses, std::vector<bool>({true}));
+    EXPECT_FALSE(w.input.GetMouseButton(0)) << "what was held is let go";
+    EXPECT_FALSE(w.input.GetKey("Q"));
+
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(log->pauses.size(), 1u) << "still without focus";
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(log->pauses, std::vector<bool>({true, false}));
+
+    EXPECT_FALSE(pump.closed());
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(pump.closed());
+    EXPECT_EQ(log->pauses, std::vector<bool>({true, false, true}));
+}

@@ -1,0 +1,359 @@
+// The GL renderer, drawn offscreen and read back.
+#include "RenderFixture.h"
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+// Four quadrants: top left red, top right green, bottom right yellow, bottom left blue.
+void Quadrants(Picture& p) {
+    p.width = p.height = 32;
+    p.rgba.assign(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* q = &p.rgba[(static_cast<std::size_t>(y) * 32 + x) * 4];
+            bool right = x >= 16, bottom = y >= 16;  // rows top first
+            glm::ivec3 c = !bottom ? (right ? glm::ivec3(0, 255, 0) : glm::ivec3(255, 0, 0))
+                                   : (right ? glm::ivec3(255, 255, 0) : glm::ivec3(0, 0, 255));
+            q[0] = static_cast<std::uint8_t>(c.r);
+            q[1] = static_cast<std::uint8_t>(c.g);
+            q[2] = static_cast<std::uint8_t>(c.b);
+        }
+}
+
+char Classify(glm::ivec4 c) {
+    if (c.r > 180 && c.g > 180 && c.b < 80) return 'Y';
+    if (c.r > 180 && c.g < 80 && c.b < 80) return 'R';
+    if (c.g > 180 && c.r < 80 && c.b < 80) return 'G';
+    if (c.b > 180 && c.r < 80 && c.g < 80) return 'B';
+    return '?';
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SceneWithHudIsNotBlankAndTextLandsInItsRectangle) {
+    MakeCamera({0.1f, 0.2f, 0.3f, 1.0f});
+    auto* lightObj = w.Create("Light");
+    lightObj->AddComponent<Light>();
+    lightObj->setRotation(EulerDeg(40, 20, 0));
+    for (int i = 0; i < 3; ++i) MakeBox("Box" + std::to_string(i), {i * 1.5f - 1.5f, -0.5f, 0}, Flat("m" + std::to_string(i), {0.9f, 0.5f, 0.2f, 1}, false));
+    GameObject* canvas = MakeCanvas();
+    GameObject* img = MakeUI(w, canvas, "Panel", {0, 0}, {10, 10}, {60, 40}, {0, 0});
+    img->AddComponent<Image>()->color = {0, 1, 0, 1};
+    GameObject* label = MakeUI(w, canvas, "TextTiles", {0.5f, 1}, {0, -30}, {200, 40});
+    auto* text = label->AddComponent<Text>();
+    text->text = "118(7)";
+    text->fontSize = 28;
+    Frame with = Draw();
+
+    glm::ivec4 clear(26, 51, 77, 255);
+    int other = 0;
+    for (int y = 0; y < with.h; ++y)
+        for (int x = 0; x < with.w; ++x) other += !Near(with.at(x, y), clear, 2);
+    EXPECT_GT(other, with.w * with.h / 20) << "the boxes and the HUD cover part of the frame";
+    EXPECT_TRUE(Near(with.at(40, 30), {0, 255, 0, 255})) << "the image fills its rectangle";
+    EXPECT_FALSE(Near(with.at(160, 103), clear, 2)) << "a box below the centre";
+
+    text->text = "";
+    Frame without = Draw();
+    Rect r = label->GetComponent<UIRect>()->ScreenRect();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < with.h; ++y)
+        for (int x = 0; x < with.w; ++x) {
+            if (with.at(x, y) == without.at(x, y)) continue;
+            bool in = x >= r.x - 2 && x <= r.x + r.w + 2 && y >= r.y - 2 && y <= r.y + r.h + 2;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 40) << "the text's pixels";
+    EXPECT_EQ(outside, 0) << "nothing of the text outside its rectangle";
+}
+
+TEST_F(RenderTest, PicturesOnFacesAreNeitherMirroredNorUpsideDown) {
+    auto* pic = w.resources.AddPicture("quad");
+    pic->generate = Quadrants;
+    Material* faceMat = Flat("face", glm::vec4(1));
+    faceMat->texture = pic;
+    Mesh* box = w.resources.AddMesh("box", MakeBoxMesh(glm::vec3(2.0f)));
+    Mesh* tile = w.resources.AddMesh("tile", MakeRoundedBoxMesh(glm::vec3(2.0f), 0.2f, 2));
+    auto* target = w.Create("Target");
+    auto* r = target->AddComponent<MeshRenderer>();
+    auto* camObj = w.Create("Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<Camera>()->clearColor = {0, 0, 0, 1};
+
+    struct Case {
+        const char* name;
+        Mesh* mesh;
+        int slot;
+        glm::vec3 from, up;
+        bool upright;  // side faces read upright; top and bottom only need to be unmirrored
+    } cases[] = {
+        {"box front", box, 0, {0, 0, -5}, {0, 1, 0}, true},   {"box back", box, 0, {0, 0, 5}, {0, 1, 0}, true},
+        {"box left", box, 0, {-5, 0, 0}, {0, 1, 0}, true},    {"box right", box, 0, {5, 0, 0}, {0, 1, 0}, true},
+        {"box top", box, 0, {0, 5, 0}, {0, 0, 1}, false},     {"tile front", tile, 1, {0, 0, -5}, {0, 1, 0}, true},
+        {"tile right", tile, 1, {5, 0, 0}, {0, 1, 0}, true},  {"tile back", tile, 1, {0, 0, 5}, {0, 1, 0}, true},
+        {"tile bottom", tile, 1, {0, -5, 0}, {0, 0, 1}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->mesh = c.mesh;
+        r->materials.clear();
+        r->SetMaterial(c.slot, faceMat);
+        if (c.slot > 0) r->SetMaterial(0, Flat("body", {0.2f, 0.2f, 0.2f, 1}));
+        camObj->setPosition(c.from);
+        camObj->LookAt({0, 0, 0}, c.up);
+        Frame f = Draw();
+        int cx = kW / 2, cy = kH / 2, d = 12;
+        // Clockwise on screen from the top left.
+        std::string ring = {Classify(f.at(cx - d, cy + d)), Classify(f.at(cx + d, cy + d)), Classify(f.at(cx + d, cy - d)),
+                            Classify(f.at(cx - d, cy - d))};
+        if (c.upright) {
+            EXPECT_EQ(ring, "RGYB");
+        } else {
+            std::string twice = ring + ring;
+            EXPECT_NE(twice.find("RGYB"), std::string::npos) << ring << " is the picture mirrored";
+        }
+    }
+}
+
+TEST_F(RenderTest, LargestBoardIsAHandfulOfDrawCalls) {
+    MakeCamera({0, 0, 0, 1}, 60.0f);
+    w.Create("Light")->AddComponent<Light>();
+    Mesh* tile = w.resources.AddMesh("MjCubeBox", MakeRoundedBoxMesh(glm::vec3(0.96f), 0.13f, 2));
+    std::vector<Material*> faces, plain;
+    for (int i = 0; i < 34; ++i) {
+        auto* p = w.resources.AddPicture("face" + std::to_string(i));
+        p->generate = [i](Picture& pic) {
+            pic.width = pic.height = 64;
+            pic.rgba.assign(64 * 64 * 4, static_cast<std::uint8_t>(i * 7));
+        };
+        faces.push_back(Flat("CellMaterials/Mahjong/" + std::to_string(i), glm::vec4(1), false));
+        faces.back()->texture = p;
+    }
+    for (int i = 0; i < 79; ++i) plain.push_back(Flat("CellMaterials/Genel/mp_mat_" + std::to_string(i), {i / 79.0f, 0.5f, 0.5f, 1}, false));
+    Material* edge = Flat("CellMaterials/Genel/mjpng_xx", {0.9f, 0.9f, 0.8f, 1}, false);
+    int n = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int z = 0; z < 9; ++z)
+            for (int x = 0; x < 12; ++x, ++n) {
+                auto* o = w.Create("MJ:" + std::to_string(n));
+                o->setPosition({x - 5.5f, y - 4.0f, z - 4.0f});
+                auto* r = o->AddComponent<MeshRenderer>();
+                r->mesh = tile;
+                // One focused group with faces, the rest covered by their plain colours.
+                bool focused = n < 300;
+                r->SetMaterial(0, focused ? edge : plain[static_cast<std::size_t>(n % 79)]);
+                r->SetMaterial(1, focused ? faces[static_cast<std::size_t>(n % 34)] : plain[static_cast<std::size_t>(n % 79)]);
+            }
+    ASSERT_EQ(n, 972);
+    Draw();
+    FrameStats s = w.renderer().stats();
+    EXPECT_LE(s.drawCalls, 20);
+    EXPECT_GT(s.triangles, 972LL * 12);
+}
+
+TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    // A translucent panel at the top left: blended UI must not make the file translucent.
+    MakeUI(w, canvas, "TopLeft", {0, 1}, {0, 0}, {40, 30}, {0, 1})->AddComponent<Image>()->color = {1, 0, 0, 0.5f};
+    Draw();
+    std::string file = (std::filesystem::temp_directory_path() / "md_render_shot.png").string();
+    std::string err;
+    ASSERT_TRUE(w.renderer().Screenshot(w, file, err)) << err;
+    int iw = 0, ih = 0, n = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &iw, &ih, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(iw, kW);
+    EXPECT_EQ(ih, kH);
+    bool opaque = true;
+    for (int i = 0; i < iw * ih; ++i) opaque = opaque && data[i * 4 + 3] == 255;
+    EXPECT_TRUE(opaque);
+    EXPECT_NEAR(data[(5 * iw + 5) * 4 + 0], 128, 3) << "the panel is in the file's top left corner";
+    EXPECT_EQ(data[((ih - 5) * iw + 5) * 4 + 0], 0);
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(w.renderer().Screenshot(w, "/nonexistent-dir/x.png", err));
+    EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RenderTest, UiImagesButtonsAndCorners) {
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    struct Case {
+        const char* name;
+        bool interactable, pressed;
+        glm::ivec4 expect;
+    } cases[] = {
+        {"normal", true, false, {255, 255, 255, 255}},
+        {"pressed", true, true, {204, 204, 204, 255}},
+        {"disabled", false, false, {84, 84, 84, 255}},  // 0.6 grey at 0.55 alpha over black
+    };
+    int x = 10;
+    std::vector<Button*> buttons;
+    for (auto& c : cases) {
+        GameObject* b = MakeUI(w, canvas, c.name, {0, 0}, {static_cast<float>(x), 10}, {60, 40}, {0, 0});
+        b->AddComponent<Image>()->color = glm::vec4(1);
+        auto* btn = b->AddComponent<Button>();
+        btn->interactable = c.interactable;
+        btn->pressed = c.pressed;
+        x += 80;
+    }
+    GameObject* round = MakeUI(w, canvas, "Round", {0, 0}, {10, 100}, {80, 80}, {0, 0});
+    auto* ri = round->AddComponent<Image>();
+    ri->color = {0, 0, 1, 1};
+    ri->cornerRadius = 30;
+    GameObject* hidden = MakeUI(w, canvas, "Hidden", {0, 0}, {200, 100}, {40, 40}, {0, 0});
+    hidden->AddComponent<Image>()->color = {1, 0, 0, 1};
+    hidden->SetActive(false);
+    Frame f = Draw();
+    x = 10;
+    for (auto& c : cases) {
+        EXPECT_TRUE(Near(f.at(x + 30, 30), c.expect, 3)) << c.name;
+        x += 80;
+    }
+    EXPECT_TRUE(Near(f.at(50, 140), {0, 0, 255, 255})) << "the middle of the rounded image";
+    EXPECT_TRUE(Near(f.at(12, 102), {0, 0, 0, 255})) << "its corner is cut";
+    EXPECT_TRUE(Near(f.at(50, 101), {0, 0, 255, 255})) << "its straight edge is not";
+    EXPECT_TRUE(Near(f.at(220, 120), {0, 0, 0, 255})) << "a hidden object draws nothing";
+}
+
+TEST_F(RenderTest, CamerasByDepthWithViewportsAndClears) {
+    auto* a = MakeCamera({1, 0, 0, 1});
+    a->depth = 0;
+    auto* bObj = w.Create("Second");
+    auto* b = bObj->AddComponent<Camera>();
+    b->depth = 1;
+    b->viewport = {0.5f, 0, 0.5f, 1};
+    b->clearColor = {0, 0, 1, 1};
+    Frame f = Draw();
+    EXPECT_TRUE(Near(f.at(40, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(f.at(280, 100), {0, 0, 255, 255}));
+
+    b->clearColor.a = 0;  // draws over what is there
+    f = Draw();
+    EXPECT_TRUE(Near(f.at(280, 100), {255, 0, 0, 255}));
+
+    b->depth = -1;  // now first: the full-screen camera clears over it
+    b->clearColor.a = 1;
+    f = Draw();
+    EXPECT_TRUE(Near(f.at(280, 100), {255, 0, 0, 255}));
+
+    auto* look = w.Create("Look")->AddComponent<SceneLook>();
+    look->skyTop = {1, 1, 1, 1};
+    look->skyBottom = {0, 0, 0, 1};
+    f = Draw();
+    EXPECT_GT(f.at(40, kH - 2).g, 240) << "the backdrop behind the main camera, light at the top";
+    EXPECT_LT(f.at(40, 1).g, 15) << "and dark at the bottom";
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendBackToFrontWhateverTheirOrder) {
+    MakeCamera({0, 0, 0, 1});
+    auto* blue = MakeBox("Blue", {0, 0, 4}, Flat("blue", {0, 0, 1, 1}), glm::vec3(6, 6, 0.1f));
+    (void)blue;
+    Material* nearGreen = Flat("green", {0, 1, 0, 0.5f});
+    Material* farRed = Flat("red", {1, 0, 0, 0.5f});
+    nearGreen->transparent = farRed->transparent = true;
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near one first in the tree" : "far one first in the tree");
+        GameObject* group = w.Create("Group");
+        auto put = [&](const char* n, float z, Material* m) { MakeBox(n, {0, 0, z}, m, glm::vec3(1, 1, 0.1f))->gameObject()->SetParent(group); };
+        if (nearFirst) {
+            put("Near", 0.0f, nearGreen);
+            put("Far", 1.0f, farRed);
+        } else {
+            put("Far", 1.0f, farRed);
+            put("Near", 0.0f, nearGreen);
+        }
+        Frame f = Draw();
+        // Blue, then red at half, then green at half.
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {64, 128, 64, 255}, 4));
+        w.DestroyImmediate(group);
+    }
+}
+
+TEST_F(RenderTest, BadContentIsSkippedAndLoggedOnce) {
+    w.log.Capture(true);
+    MakeCamera({0, 0, 0, 1});
+    Mesh bad = MakeBoxMesh(glm::vec3(1));
+    bad.indices.push_back(100000);
+    bad.indices.push_back(0);
+    bad.indices.push_back(1);
+    Mesh* badMesh = w.resources.AddMesh("bad", bad);
+    auto* o = w.Create("Bad");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = badMesh;
+    auto* broken = w.resources.AddPicture("broken");
+    broken->width = broken->height = 64;
+    broken->rgba.assign(10, 0);  // fewer bytes than 64 × 64 says
+    Material* m = Flat("usesBroken", {0, 1, 0, 1});
+    m->texture = broken;
+    auto* missing = w.resources.AddPicture("missing");
+    missing->file = "/nonexistent/picture.png";
+    GameObject* canvas = MakeCanvas();
+    MakeUI(w, canvas, "Missing", {0, 0}, {0, 0}, {50, 50}, {0, 0})->AddComponent<Image>()->picture = missing;
+    MakeBox("Good", {0, 0, 0}, m, glm::vec3(2));
+    Frame f = Draw();
+    Draw();
+    EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {0, 255, 0, 255})) << "drawn untextured";
+    EXPECT_TRUE(Near(f.at(25, 25), {255, 255, 255, 255})) << "an image whose picture fails is its plain colour";
+    int meshLines = 0, pictureLines = 0;
+    for (auto& l : w.log.lines()) {
+        meshLines += l.find("mesh bad") != std::string::npos;
+        pictureLines += l.find("picture broken") != std::string::npos || l.find("picture missing") != std::string::npos;
+    }
+    EXPECT_EQ(meshLines, 1);
+    EXPECT_EQ(pictureLines, 2);
+}
+
+TEST(RenderApis, GlAndGlesDrawTheSameFrame) {
+    auto scene = [](World& w) {
+        auto* cam = w.Create("Camera");
+        cam->tag = "MainCamera";
+        cam->setPosition({2, 3, -6});
+        cam->LookAt({0, 0, 0});
+        cam->AddComponent<Camera>();
+        w.Create("Look")->AddComponent<SceneLook>();
+        w.Create("Light")->AddComponent<Light>()->gameObject()->setRotation(EulerDeg(50, -30, 0));
+        Mesh* tile = w.resources.AddMesh("tile", MakeRoundedBoxMesh(glm::vec3(1), 0.12f, 2));
+        auto* m = w.resources.AddMaterial("m");
+        m->color = {0.3f, 0.7f, 0.5f, 1};
+        for (int i = 0; i < 4; ++i) {
+            auto* o = w.Create("t");
+            o->setPosition({i * 1.1f - 1.6f, 0, 0});
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = tile;
+            r->SetMaterial(0, m);
+        }
+        auto* canvas = w.Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        MakeUI(w, canvas, "T", {0.5f, 0.8f}, {0, 0}, {300, 60})->AddComponent<Text>()->text = "Hard: 12";
+    };
+    auto render = [&](platform::GlApi api, Frame& f, std::string& err) {
+        World w;
+        auto d = platform::OpenOffscreen(w, 256, 192, err, api);
+        if (!d) return false;
+        scene(w);
+        w.Step(1.0f / 60.0f);
+        return dynamic_cast<platform::GlRenderer&>(w.renderer()).ReadFrame(f.px, f.w, f.h, err);
+    };
+    Frame core, es;
+    std::string err;
+    if (!render(platform::GlApi::Core, core, err)) GTEST_SKIP() << "no GL 3.3 core: " << err;
+    if (!render(platform::GlApi::Es, es, err)) GTEST_SKIP() << "no GLES 3: " << err;
+    ASSERT_EQ(core.px.size(), es.px.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < core.px.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(core.px[i + k] - es.px[i + k]) > 8) {
+                ++differ;
+                break;
+            }
+    EXPECT_LE(differ, 256 * 192 / 100) << "GL and GLES differ only a little on a few pixels";
+}
