@@ -2,9 +2,13 @@
 // ray and the play screen's tap handling, never by calling the board.
 #include "app/ScriptRunner.h"
 
+#include "board/MakeCube.h"
 #include "engine/Physics.h"
+#include "engine/UI.h"
+#include "play/PlayScript.h"
 
 #include <charconv>
+#include <memory>
 
 namespace app {
 
@@ -47,6 +51,131 @@ bool PickPoint(engine::World& w, engine::GameObject* tile, glm::vec2& out) {
     return false;
 }
 
+template <class T>
+T* FindComponent(engine::World& w) {
+    T* found = nullptr;
+    w.ForEach([&](engine::GameObject* o) {
+        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
+    });
+    return found;
+}
+
+// A player who clears the board: waits while the game is busy, taps a free pair it can see
+// (turning the camera when a tile is hidden), moves on when the focused group is empty and
+// reshuffles when no pair is free. Everything goes through the pointer.
+class Solver {
+public:
+    Solver(int pairs) : pairsWanted_(pairs) {}
+
+    // One frame; true when done. err is set when the bot gives up.
+    bool Frame(engine::World& w, std::string& err) {
+        if (action_) {
+            if (!action_(w)) return false;
+            action_ = nullptr;
+        }
+        MakeCube* board = FindComponent<MakeCube>(w);
+        PlayScript* play = FindComponent<PlayScript>(w);
+        if (!board) {
+            err = "solve: no board in this scene";
+            return true;
+        }
+        if (MakeCubeState::CardAmount <= 0 || (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_)) return true;
+        if (MakeCubeState::CardAmount < lastAmount_) {
+            pairsTaken_ += (lastAmount_ - MakeCubeState::CardAmount) / 2;
+            stuckSeconds_ = 0;
+            lastAmount_ = MakeCubeState::CardAmount;
+            if (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_) return true;
+        }
+        if (lastAmount_ < 0) lastAmount_ = MakeCubeState::CardAmount;
+        stuckSeconds_ += w.time.unscaledDeltaTime;
+        if (stuckSeconds_ > 120.0f) {
+            err = "solve: no progress for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
+            return true;
+        }
+        // A patient player waits until the screen takes input again.
+        if (play && (!play->StartRunFlag || play->BusyTime > 0 || play->KeyBusyTime > 0)) return false;
+        if (board->IsBusy() || pause_ > 0) {
+            pause_ -= w.time.unscaledDeltaTime;
+            return false;
+        }
+        if (MakeCubeState::CardSeledAmount <= 0) {
+            Press(w, "UiPanel/MenuPanel/Canvas/ButtonNextShape");
+            return false;
+        }
+        int a = -1, b = -1;
+        if (!board->FindFreePair(a, b)) {
+            // The board deals a stuck group anew by itself; reshuffle only when that did not help.
+            if (PlayScriptState::ReshuffleCount != 0 && ++noPairChecks_ > 3) {
+                noPairChecks_ = 0;
+                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
+            } else {
+                pause_ = 0.5f;
+            }
+            return false;
+        }
+        noPairChecks_ = 0;
+        int want = board->SelectedSerial() == a ? b : a;
+        engine::GameObject* tile = board->TileObject(want);
+        glm::vec2 p;
+        if (!tile || !PickPoint(w, tile, p)) {
+            Orbit(w);
+            return false;
+        }
+        action_ = script::Tap(p);
+        pause_ = 0.2f;
+        return false;
+    }
+
+private:
+    void Press(engine::World& w, const std::string& path) {
+        glm::vec2 c;
+        engine::GameObject* o = w.Find(path);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->interactable || !script::UICentre(w, path, c)) {
+            pause_ = 0.5f;
+            return;
+        }
+        action_ = script::Tap(c);
+        pause_ = 0.3f;
+    }
+
+    // Turn the camera a little, as a player does to see round a shape.
+    void Orbit(engine::World& w) {
+        glm::vec2 s(static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y));
+        glm::vec2 from(s.x * 0.35f, s.y * 0.5f), to(s.x * 0.55f, s.y * (orbits_ % 3 == 2 ? 0.6f : 0.5f));
+        ++orbits_;
+        auto t = std::make_shared<float>(-1.0f);
+        action_ = [from, to, t](engine::World& w) {
+            if (*t < 0) {
+                w.input.SetPointer(from);
+                w.input.SetButton(0, true);
+                *t = 0;
+                return false;
+            }
+            *t += w.time.unscaledDeltaTime;
+            float k = std::min(*t / 0.4f, 1.0f);
+            w.input.SetPointer(from + (to - from) * k);
+            if (*t < 0.45f) return false;
+            if (*t < 1e3f) {
+                w.input.SetButton(0, false);
+                *t = 1e4f;
+                return false;
+            }
+            return true;
+        };
+        pause_ = 0.6f;  // let the camera settle
+    }
+
+    int pairsWanted_;
+    int pairsTaken_ = 0;
+    int lastAmount_ = -1;
+    int noPairChecks_ = 0;
+    int orbits_ = 0;
+    float pause_ = 0;
+    float stuckSeconds_ = 0;
+    ScriptRunner::Step action_;
+};
+
 bool ParseSerial(const std::string& s, int& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0 && v < 1570;
@@ -80,6 +209,25 @@ void RegisterScriptCommands() {
                 p = {sp.x, sp.y};
             }
             step = script::Tap(p);
+            return true;
+        });
+    ScriptRunner::RegisterCommand(
+        "solve", 0, 1, [](engine::World&, const ScriptLine& l, ScriptRunner::Step& step, std::string& err) {
+            int pairs = -1;
+            if (!l.args.empty()) {
+                auto r = std::from_chars(l.args[0].data(), l.args[0].data() + l.args[0].size(), pairs);
+                if (r.ec != std::errc() || r.ptr != l.args[0].data() + l.args[0].size() || pairs < 0) {
+                    err = "'" + l.args[0] + "' is not a number of pairs";
+                    return false;
+                }
+            }
+            auto solver = std::make_shared<Solver>(pairs);
+            auto failure = std::make_shared<std::string>();
+            step = [solver, failure](engine::World& w) {
+                bool done = solver->Frame(w, *failure);
+                if (done && !failure->empty()) ScriptRunner::ReportError(*failure);
+                return done;
+            };
             return true;
         });
 }

@@ -161,6 +161,12 @@ bool ReadValue(engine::World& w, const std::string& name, std::string& value) {
 
 }  // namespace
 
+namespace {
+std::string g_stepError;
+}  // namespace
+
+void ScriptRunner::ReportError(const std::string& why) { g_stepError = why; }
+
 void ScriptRunner::RegisterCommand(const std::string& name, int minArgs, int maxArgs, CommandFactory f) {
     Extras()[name] = Extra{minArgs, maxArgs, std::move(f)};
 }
@@ -230,6 +236,10 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
     return true;
 }
 
+bool ScriptRunner::Uses(const std::string& command) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const ScriptLine& l) { return l.command == command; });
+}
+
 void ScriptRunner::Fail(int status, const ScriptLine& l, const std::string& why) {
     status_ = status;
     message_ = file_ + ":" + std::to_string(l.number) + ": " + why;
@@ -241,6 +251,11 @@ bool ScriptRunner::Tick(engine::World& w) {
         if (active_) {
             if (!active_(w)) return true;  // needs another frame
             active_ = nullptr;
+            if (!g_stepError.empty()) {
+                Fail(kScriptBadLine + 2, lines_[next_ - 1], g_stepError);
+                g_stepError.clear();
+                break;
+            }
         }
         if (next_ >= lines_.size()) {
             done_ = true;
@@ -309,12 +324,15 @@ bool ScriptRunner::Start(engine::World& w, const ScriptLine& l) {
             return false;
         }
     } else if (c == "expect") {
-        std::string actual;
+        std::string actual, expected = a[2];
+        // "" (or any double-quoted text) stands for the text between the quotes.
+        if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"')
+            expected = expected.substr(1, expected.size() - 2);
         if (!ReadValue(w, a[0], actual)) {
             Fail(kScriptBadLine, l, "unknown value '" + a[0] + "'");
             return false;
         }
-        if (!Compare(actual, a[1], a[2])) {
+        if (!Compare(actual, a[1], expected)) {
             std::string shown = actual.size() > 200 ? actual.substr(0, 200) + "…" : actual;
             Fail(kScriptExpectFailed, l, "expected " + a[0] + " " + a[1] + " " + a[2] + ", actual " + shown);
             return false;
@@ -383,8 +401,25 @@ bool ScriptRunner::Start(engine::World& w, const ScriptLine& l) {
 namespace script {
 
 ScriptRunner::Step Tap(glm::vec2 p) {
-    return Sequence({[p](engine::World& w) { w.input.SetPointer(p); w.input.SetButton(0, true); },
-                     [](engine::World& w) { w.input.SetButton(0, false); }});
+    auto held = std::make_shared<float>(-1.0f);
+    auto phase = std::make_shared<int>(0);
+    return [p, held, phase](engine::World& w) {
+        switch (*phase) {
+            case 0:
+                w.input.SetPointer(p);
+                w.input.SetButton(0, true);
+                *held = 0;
+                *phase = 1;
+                return false;
+            case 1:
+                *held += w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0f / 60.0f;
+                if (*held < 0.1f) return false;
+                w.input.SetButton(0, false);
+                *phase = 2;
+                return false;
+            default: return true;
+        }
+    };
 }
 
 bool UICentre(engine::World& w, const std::string& path, glm::vec2& centre) {

@@ -37,6 +37,8 @@ public:
     // ended (finished, quit, or failed — see status()).
     bool Tick(engine::World& w);
     bool finished() const { return done_; }
+    // True when some line of the script runs this command.
+    bool Uses(const std::string& command) const;
     int status() const { return status_; }
     const std::string& message() const { return message_; }
     bool quitRequested() const { return quit_; }
@@ -47,6 +49,8 @@ public:
     // Builds the step for a line; false with a reason for a bad argument at run time.
     using CommandFactory = std::function<bool(engine::World&, const ScriptLine&, Step&, std::string&)>;
     static void RegisterCommand(const std::string& name, int minArgs, int maxArgs, CommandFactory f);
+    // A step that gives up calls this before returning true: the run then fails at its line.
+    static void ReportError(const std::string& why);
 
     // Resident memory in KiB, for stats (supplied by the executable).
     std::function<long()> residentKiB;
@@ -69,7 +73,8 @@ void RegisterScriptCommands();
 
 // Pointer helpers shared by the built-in and the extra commands.
 namespace script {
-// A press this frame and a release the next at a screen point (pixels, origin bottom left).
+// A tap at a screen point (pixels, origin bottom left): pressed for 0.1 s, as a finger
+// rests, then released; the play screen ignores a release quicker than that.
 ScriptRunner::Step Tap(glm::vec2 p);
 // The screen centre of a UI object, or false when it is not a visible UI object.
 bool UICentre(engine::World& w, const std::string& path, glm::vec2& centre);

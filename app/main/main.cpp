@@ -2,6 +2,7 @@
 // display, registers the game and runs the frame loop, headless or in a window.
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
+#include "app/StartScript.h"
 #include "platform/Platform.h"
 #include "platform/sqlite/SqliteSettings.h"
 #include "state/CrossScene.h"
@@ -196,10 +197,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Display> display;
     std::string err;
     if (o.headless) {
-        // Screenshots in headless runs need an offscreen GL surface; without one the run
-        // still plays, and a screenshot says why it cannot.
-        display = platform::OpenOffscreen(w, o.width, o.height, err);
-        if (!display) w.log.Write("offscreen rendering unavailable: " + err);
+        // Only a run that looks at pictures or frame costs draws: the others play the same
+        // game on the null renderer and finish sooner. Without a GL surface the run still
+        // plays, and a screenshot says why it cannot.
+        if (!scripted || runner.Uses("screenshot") || runner.Uses("stats")) {
+            display = platform::OpenOffscreen(w, o.width, o.height, err);
+            if (!display) w.log.Write("offscreen rendering unavailable: " + err);
+        }
     } else {
         display = platform::OpenWindow(w, o.width, o.height, err);
         if (!display) {
@@ -209,6 +213,8 @@ int main(int argc, char** argv) {
         w.SetAudio(platform::OpenAudio(w.log));
     }
 
+    // Advert identifiers come from the environment or this file, never from the code.
+    StartScript::AdConfigFile = (std::filesystem::path(dataDir) / "ads.conf").string();
     app::RegisterGame(w);
     w.LoadSceneNow(app::FirstScene());
 
@@ -237,7 +243,7 @@ int main(int argc, char** argv) {
         w.Step(dt);
         w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
         if (display) display->Present();
-        if (w.quitRequested) break;
+        if (w.quitRequested) return 0;  // the game has already told its components
         if (o.headless && !scripted) running = w.time.frameCount < 1;  // no script: one frame, then exit
     }
     w.Quit();
