@@ -143,6 +143,19 @@ bool ReadValue(engine::World& w, const std::string& name, std::string& value) {
     auto colon = name.find(':');
     if (colon != std::string::npos) {
         std::string kind = name.substr(0, colon), key = name.substr(colon + 1);
+        // What the player sees: text:PATH is the words of a text object, shown:PATH whether
+        // the object is on screen.
+        if (kind == "text" || kind == "shown") {
+            engine::GameObject* o = w.Find(key);
+            if (kind == "shown") {
+                value = o && o->activeInHierarchy() ? "true" : "false";
+                return true;
+            }
+            auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+            if (!t) return false;
+            value = t->text;
+            return true;
+        }
         char buf[64];
         if (kind == "int") { value = std::to_string(w.settings().GetInt(key)); return true; }
         if (kind == "float") {

@@ -87,6 +87,7 @@ MobileAds& MobileAds::Get(World& w) {
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     if (initCalled_) return;
     initCalled_ = true;
+    initAt_ = world().time.time + std::max(sim.initFrameDelay, 0.0f);
     const bool never = sim.initNeverCompletes;
     const int delayMs = std::max(sim.initDelayMs, 0);
     startup_ = std::thread([onComplete = std::move(onComplete), never, delayMs] {
@@ -100,7 +101,12 @@ void MobileAds::JoinStartup() {
 }
 
 void MobileAds::Update() {
-    executor_->Drain();
+    // The start-up thread answers in real time, the game runs in frame time: join the thread
+    // at the frame its answer is due, so a headless run as fast as it can go and a phone at
+    // 60 frames a second both get the banner at the same point of the game.
+    bool due = !initCalled_ || sim.initNeverCompletes || world().time.time >= initAt_;
+    if (due && initCalled_ && !sim.initNeverCompletes) JoinStartup();
+    if (due) executor_->Drain();
     if (canvas_)
         if (auto* c = canvas_->GetComponent<Canvas>())
             c->referenceHeight = static_cast<float>(world().screenSize.y) / DpScale(world());

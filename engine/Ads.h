@@ -96,6 +96,9 @@ struct Simulation {
     bool failLoads = false;           // every load fails ("no fill")
     bool initNeverCompletes = false;  // the start-up callback never arrives
     int initDelayMs = 10;             // real time the start-up thread takes
+    // Frame seconds before the start-up answer is taken in: the frame that reaches it waits
+    // for the thread, so a run at any speed sees the answer at the same moment.
+    float initFrameDelay = 0.2f;
 };
 
 // The SDK itself: one per world, on the persistent root "Ads". It drains the executor in
@@ -128,6 +131,7 @@ public:
 private:
     bool pauseOnBackground_ = false;
     bool initCalled_ = false;
+    float initAt_ = 0.0f;  // frame time at which the start-up answer is due
     RequestConfiguration config_;
     std::shared_ptr<EventExecutor> executor_ = std::make_shared<EventExecutor>();
     std::thread startup_;

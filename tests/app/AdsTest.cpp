@@ -31,6 +31,8 @@ TEST_F(AdsTest, StartUpCompletesOnAnotherThreadAndIsHandedToTheFrame) {
     EXPECT_EQ(exec->pending(), 1u);
     EXPECT_EQ(actionThread, std::thread::id()) << "nothing runs before a frame";
     Frames(2);
+    EXPECT_EQ(actionThread, std::thread::id()) << "the answer is taken in at its due frame, not as soon as it lands";
+    Run(0.25f);
     EXPECT_EQ(actionThread, frameThread);
     EXPECT_EQ(exec->pending(), 0u);
 }

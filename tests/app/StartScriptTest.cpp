@@ -67,7 +67,7 @@ TEST_F(StartTest, TheStartedSdkRequestsTheFirstBanner) {
     EXPECT_THAT(sdk.requestConfiguration().testDeviceIds, testing::ElementsAre("SIMULATOR"));
     EXPECT_EQ(sdk.requestConfiguration().tagForChildDirectedTreatment, ChildDirected::Unspecified);
     sdk.JoinStartup();
-    Frames(1);
+    Run(0.25f);
     ASSERT_NE(start->bannerView, nullptr);
     EXPECT_EQ(start->StepCount, 0) << "outside the step machine";
     Run(1.0f);
