@@ -619,7 +619,8 @@ Summary CheckAll(const std::vector<TableInfo>& tables, const PathLibrary& paths,
                 used.insert({g.pathSet, g.pathNumber});
             }
             LevelRef ref{t.name, static_cast<int>(r), &rec};
-            ClearResult cr = opt.bot ? opt.bot(ref, opt.seed) : ClearWithRules(rec, opt.seed + static_cast<std::uint32_t>(r));
+            const std::uint32_t seed = opt.seed + static_cast<std::uint32_t>(r);
+            ClearResult cr = opt.bot ? opt.bot(ref, seed) : ClearWithRules(rec, seed);
             if (!cr.cleared) sum.problems.push_back(prefix + "the bot could not clear it: " + cr.why);
             pt.records++;
             pt.rows.push_back({tiles, static_cast<int>(groups.size()), moving});
@@ -627,6 +628,7 @@ Summary CheckAll(const std::vector<TableInfo>& tables, const PathLibrary& paths,
             pt.groups += static_cast<int>(groups.size());
             pt.moving += moving;
             pt.redeals += cr.redeals;
+            pt.reshuffles += cr.reshuffles;
             pt.minTiles = pt.records == 1 ? tiles : std::min(pt.minTiles, tiles);
             pt.maxTiles = std::max(pt.maxTiles, tiles);
             sum.redeals += cr.redeals;

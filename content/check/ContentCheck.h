@@ -57,9 +57,9 @@ struct ClearResult {
     std::string why;     // when not cleared
 };
 
-// The bot that plays a built level to its end. The default plays the board's rules on the
-// shapes directly (deal, take a free pair, deal anew when none is free); the play screen's
-// own solver can be put in its place to clear each level through the real game.
+// The bot that plays a built level to its end. The built-in one plays the board's rules on
+// the shapes directly (deal, take a free pair, deal anew when none is free); the one in
+// content/boardbot clears each level on the game's own board by taps.
 struct LevelRef {
     std::string table;
     int row = 0;
@@ -71,13 +71,13 @@ struct Options {
     std::string pathFolder;         // assets/paths
     std::uint32_t seed = 20240611;  // the bot's fixed seed
     bool checkTableShapes = true;   // row counts, group histograms, telling rows
-    ClearBot bot;                   // empty: the built-in bot
+    ClearBot bot;                   // empty: the built-in bot; called with seed + row
     float sampleStep = 0.5f;        // largest travel between two motion samples, world units
 };
 
 struct Summary {
     struct PerTable {
-        int records = 0, tiles = 0, groups = 0, moving = 0, redeals = 0;
+        int records = 0, tiles = 0, groups = 0, moving = 0, redeals = 0, reshuffles = 0;
         int minTiles = 0, maxTiles = 0;
         struct Row {
             int tiles = 0, groups = 0, moving = 0;
