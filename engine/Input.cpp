@@ -9,16 +9,29 @@ float Input::GetAxis(const std::string& name) const {
     return 0.0f;
 }
 
+void Input::SetButton(int b, bool pressed) {
+    if (b < 0 || b >= 3) return;
+    if (pressed && !rawHeld_[b]) rawPressed_[b] = true;
+    if (!pressed && rawHeld_[b]) rawReleased_[b] = true;
+    rawHeld_[b] = pressed;
+}
+
 void Input::SetKey(const std::string& key, bool pressed) {
-    if (pressed) rawKeys_.insert(key);
-    else rawKeys_.erase(key);
+    if (pressed) {
+        if (!rawKeys_.count(key)) rawKeysPressed_.insert(key);
+        rawKeys_.insert(key);
+    } else {
+        if (rawKeys_.count(key)) rawKeysReleased_.insert(key);
+        rawKeys_.erase(key);
+    }
 }
 
 void Input::BeginFrame() {
     for (int b = 0; b < 3; ++b) {
-        down_[b] = rawHeld_[b] && !held_[b];
-        up_[b] = !rawHeld_[b] && held_[b];
+        down_[b] = (rawHeld_[b] && !held_[b]) || (rawPressed_[b] && !held_[b]);
+        up_[b] = (!rawHeld_[b] && held_[b]) || (rawReleased_[b] && (held_[b] || down_[b]));
         held_[b] = rawHeld_[b];
+        rawPressed_[b] = rawReleased_[b] = false;
     }
     lastMouse_ = firstFrame_ ? rawMouse_ : mouse_;
     mouse_ = rawMouse_;
@@ -30,9 +43,15 @@ void Input::BeginFrame() {
     keysUp_.clear();
     for (auto& k : rawKeys_)
         if (!keysHeld_.count(k)) keysDown_.insert(k);
+    for (auto& k : rawKeysPressed_)
+        if (!keysHeld_.count(k)) keysDown_.insert(k);
     for (auto& k : keysHeld_)
         if (!rawKeys_.count(k)) keysUp_.insert(k);
+    for (auto& k : rawKeysReleased_)
+        if (keysDown_.count(k) || keysHeld_.count(k)) keysUp_.insert(k);
     keysHeld_ = rawKeys_;
+    rawKeysPressed_.clear();
+    rawKeysReleased_.clear();
 }
 
 }  // namespace engine

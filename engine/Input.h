@@ -34,7 +34,9 @@ public:
 
     // Feed side, used by backends between frames.
     void SetPointer(glm::vec2 pixels) { rawMouse_ = pixels; }
-    void SetButton(int b, bool pressed) { if (b >= 0 && b < 3) rawHeld_[b] = pressed; }
+    // A press and a release that both land between two frames still give one frame with
+    // both edges (a quick click from a touchpad or a test tool), never nothing.
+    void SetButton(int b, bool pressed);
     void AddWheel(float steps) { rawWheel_ += steps; }
     void SetKey(const std::string& key, bool pressed);
     void SetTouches(std::vector<Touch> t) { rawTouches_ = std::move(t); }
@@ -45,11 +47,13 @@ public:
 private:
     bool down_[3]{}, up_[3]{}, held_[3]{};
     bool rawHeld_[3]{};
+    bool rawPressed_[3]{}, rawReleased_[3]{};  // edges seen since the last frame
     glm::vec2 mouse_{0.0f}, rawMouse_{0.0f}, lastMouse_{0.0f};
     bool firstFrame_ = true;
     float wheel_ = 0.0f, rawWheel_ = 0.0f;
     std::vector<Touch> touches_, rawTouches_;
     std::set<std::string> keysHeld_, keysDown_, keysUp_, rawKeys_;
+    std::set<std::string> rawKeysPressed_, rawKeysReleased_;
 };
 
 }  // namespace engine
