@@ -1,6 +1,8 @@
 #include "app/BoardRulesResources.h"
 
+#include "engine/Audio.h"
 #include "engine/Render.h"
+#include "state/CrossScene.h"
 
 #include <cmath>
 
@@ -32,6 +34,22 @@ void RegisterMarker(engine::Resources& res, const std::string& prefab, const std
         return o;
     });
 }
+
+// A taken pair gets its sound from its shockwave: the board asks for none itself. Both tiles
+// of a pair burst in the same frame, so only the first shockwave of a frame is heard.
+class ShockwaveSound : public engine::Component {
+public:
+    engine::AudioClip* clip = nullptr;
+    void Start() override {
+        static const engine::World* lastWorld = nullptr;
+        static long long lastFrame = -1;
+        const auto frame = static_cast<long long>(world().time.frameCount);
+        if (!clip || !MenuScriptState::SelSound || (lastWorld == &world() && lastFrame == frame)) return;
+        lastWorld = &world();
+        lastFrame = frame;
+        if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+    }
+};
 
 float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
@@ -85,6 +103,7 @@ void RegisterBoardRulesResources(engine::World& w) {
     engine::Picture* ringPic = res.GetPicture("Effects/ring");
     engine::Material* ring = Translucent(res, "Effects/ShockRing", {0.75f, 0.95f, 1.0f, 0.9f}, "Effects/ring");
     engine::Material* spark = Translucent(res, "Effects/ShockSpark", {1.0f, 0.95f, 0.7f, 1.0f}, "Effects/sparkle");
+    engine::AudioClip* paired = res.GetClip("Sounds/Paired");
     engine::Mesh* ringMesh = res.GetMesh("ShockRing");
     if (!ringMesh) ringMesh = res.AddMesh("ShockRing", engine::MakeRingMesh(0.8f, 1.0f, 40));
     res.RegisterPrefab("MyParticles/MyShockwave", [=](engine::World& world) {
@@ -105,6 +124,8 @@ void RegisterBoardRulesResources(engine::World& w) {
         sp->material = spark;
         sp->particles.resize(kSparks);
         o->AddComponent<ShockwaveEffect>();
+        o->AddComponent<engine::AudioSource>();
+        o->AddComponent<ShockwaveSound>()->clip = paired;
         return o;
     });
 

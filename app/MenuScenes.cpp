@@ -503,9 +503,11 @@ void BuildCell(World& w, GameObject* canvas, LevelScript* ls, int i) {
     AddButton(button, [ls, i] { ls->OnButtonItem(i); });
     Label(w, cell, "StrName", "", 40, kInk, {0, 10}, {110, 50}, true);
     Label(w, cell, "StrVal", "", 17, kGold, {0, -32}, {114, 24});
-    GameObject* lock = Box(w, cell, "LockImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.01f, 0.04f, 0.07f, 0.74f}, 16);
+    // A locked cell keeps its number readable, dimmed, with a small padlock under it.
+    GameObject* lock = Box(w, cell, "LockImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.01f, 0.04f, 0.07f, 0.62f}, 16);
     lock->GetComponent<engine::UIRect>()->stretch = true;
-    if (!UsePicture(w, lock, "Level/lock")) {
+    GameObject* icon = Box(w, lock, "Icon", {0.5f, 0.5f}, {0, -30}, {46, 40}, {1, 1, 1, 0}, 0);
+    if (!UsePicture(w, icon, "Level/lock")) {
         Box(w, lock, "Shackle", {0.5f, 0.5f}, {0, 12}, {28, 28}, kMutedInk, 14);
         Box(w, lock, "ShackleHole", {0.5f, 0.5f}, {0, 10}, {14, 16}, {0.02f, 0.08f, 0.12f, 1.0f}, 7);
         Box(w, lock, "Body", {0.5f, 0.5f}, {0, -8}, {40, 30}, kMutedInk, 6);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -121,52 +122,96 @@ Mesh MakeBoxMesh(glm::vec3 size) {
 }
 
 Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
-    // Body (slot 0): a box shrunk by the radius on each face plus bevelled edges and corners,
-    // built from a subdivided cube projected onto the rounded shape. Faces (slot 1): a flat
-    // inset quad on every side, slightly proud of the body so it never z-fights.
+    // Body (slot 0): only the rounded edges and corners. The flat middle of every side is
+    // left open because the face quad (slot 1) covers it exactly, so no body triangle lies
+    // under a face: nothing to fight in depth and a third of the triangles saved. The face
+    // quads reach a hair past the flat part, over the start of the rounding, so the seam is
+    // closed from every angle; the lift is a fraction of the tile, whatever its scale.
     Mesh m;
     glm::vec3 h = size * 0.5f;
-    glm::vec3 inner = h - glm::vec3(radius);
-    int n = std::max(2, segments * 2 + 2);
-    auto shape = [&](glm::vec3 p) {
-        glm::vec3 c = glm::clamp(p, -inner, inner);
-        glm::vec3 d = p - c;
-        float len = glm::length(d);
-        glm::vec3 nrm = len > 1e-6f ? d / len : glm::vec3(0, 1, 0);
-        return std::pair<glm::vec3, glm::vec3>(c + nrm * radius, nrm);
+    float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    glm::vec3 inner = h - glm::vec3(r);
+    int s = std::max(1, segments);
+    const float quarter = glm::half_pi<float>();
+
+    auto addVertex = [&](glm::vec3 centre, glm::vec3 nrm) {
+        glm::vec3 pos = centre + nrm * r;
+        // Body UVs follow the position; the body's pictures are plain surfaces.
+        m.vertices.push_back({pos, nrm, {pos.x / size.x + 0.5f, pos.y / size.y + 0.5f}});
+        return static_cast<std::uint32_t>(m.vertices.size() - 1);
     };
+    // Winding from the outward normal, so every piece faces out however it was walked.
+    auto addTriangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        glm::vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+        glm::vec3 outward = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
+        if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0.0f) std::swap(b, c);
+        m.indices.push_back(a);
+        m.indices.push_back(b);
+        m.indices.push_back(c);
+    };
+
+    // Edges: a strip of `s` quads along each of the 12 edges, one grid line per step of angle.
+    for (int axis = 0; axis < 3; ++axis) {
+        int ua = (axis + 1) % 3, wa = (axis + 2) % 3;
+        for (float su : {-1.0f, 1.0f})
+            for (float sw : {-1.0f, 1.0f}) {
+                glm::vec3 e(0), u(0), wv(0);
+                e[axis] = inner[axis];
+                u[ua] = su;
+                wv[wa] = sw;
+                glm::vec3 centre = u * inner[ua] + wv * inner[wa];
+                std::uint32_t prevA = 0, prevB = 0;
+                for (int k = 0; k <= s; ++k) {
+                    float t = quarter * static_cast<float>(k) / static_cast<float>(s);
+                    glm::vec3 nrm = u * std::cos(t) + wv * std::sin(t);
+                    std::uint32_t va = addVertex(centre - e, nrm), vb = addVertex(centre + e, nrm);
+                    if (k > 0) {
+                        addTriangle(prevA, prevB, vb);
+                        addTriangle(prevA, vb, va);
+                    }
+                    prevA = va;
+                    prevB = vb;
+                }
+            }
+    }
+    // Corners: an eighth of a sphere split into s*s triangles. Its rims use the same angle
+    // steps as the edge strips, so the two meet without cracks.
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                glm::vec3 sign(sx, sy, sz);
+                glm::vec3 centre = sign * inner;
+                std::vector<std::uint32_t> ids;
+                auto id = [&](int a, int b) {  // a steps towards x, b towards y, the rest z
+                    return ids[static_cast<std::size_t>(a * (s + 1) + b)];
+                };
+                ids.assign(static_cast<std::size_t>((s + 1) * (s + 1)), 0);
+                for (int a = 0; a <= s; ++a)
+                    for (int b = 0; a + b <= s; ++b) {
+                        int c = s - a - b;
+                        auto f = [&](int k) { return std::sin(quarter * static_cast<float>(k) / static_cast<float>(s)); };
+                        glm::vec3 dir = glm::normalize(glm::vec3(f(a), f(b), f(c)));
+                        ids[static_cast<std::size_t>(a * (s + 1) + b)] = addVertex(centre, dir * sign);
+                    }
+                for (int a = 0; a < s; ++a)
+                    for (int b = 0; a + b < s; ++b) {
+                        addTriangle(id(a, b), id(a + 1, b), id(a, b + 1));
+                        if (a + b + 1 < s) addTriangle(id(a + 1, b), id(a + 1, b + 1), id(a, b + 1));
+                    }
+            }
+    m.submeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
+
+    auto faceStart = static_cast<std::uint32_t>(m.indices.size());
+    float smallest = std::min({size.x, size.y, size.z});
+    float lift = smallest * 0.002f, overlap = r * 0.08f;
     const glm::vec3 axes[6][3] = {
         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
         {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (auto& ax : axes) {
-        auto base = static_cast<std::uint32_t>(m.vertices.size());
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                // Put most grid lines near the edges, where the curvature is.
-                auto spread = [&](int k) {
-                    float t = static_cast<float>(k) / static_cast<float>(n) * 2.0f - 1.0f;
-                    return t;
-                };
-                glm::vec3 p = ax[0] * h + ax[1] * (spread(i) * h) + ax[2] * (spread(j) * h);
-                p = glm::clamp(p, -h, h);
-                auto [pos, nrm] = shape(p);
-                m.vertices.push_back({pos, nrm, {static_cast<float>(i) / n, static_cast<float>(j) / n}});
-            }
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                std::uint32_t a = base + static_cast<std::uint32_t>(j * (n + 1) + i);
-                std::uint32_t b = a + 1, c = a + static_cast<std::uint32_t>(n + 1), d = c + 1;
-                for (std::uint32_t k : {a, b, d, a, d, c}) m.indices.push_back(k);
-            }
-    }
-    m.submeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
-    auto faceStart = static_cast<std::uint32_t>(m.indices.size());
-    float inset = 0.86f, lift = 0.004f;
-    for (auto& ax : axes) {
-        glm::vec3 hu = glm::abs(ax[1]) * h * inset, hv = glm::abs(ax[2]) * h * inset;
+        float hu = glm::dot(glm::abs(ax[1]), inner) + overlap, hv = glm::dot(glm::abs(ax[2]), inner) + overlap;
         float ext = glm::dot(glm::abs(ax[0]), h) + lift;
-        AddFace(m, ax[0] * ext, ax[1] * glm::length(hu), ax[2] * glm::length(hv), ax[0]);
+        AddFace(m, ax[0] * ext, ax[1] * hu, ax[2] * hv, ax[0]);
     }
     m.submeshes.push_back({faceStart, static_cast<std::uint32_t>(m.indices.size()) - faceStart});
     m.ComputeBounds();

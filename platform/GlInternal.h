@@ -46,7 +46,7 @@ public:
     void FinishUploads();
 
     // Largest side of a mesh texture layer; larger pictures are scaled down.
-    static constexpr int kMaxLayerSize = 256;
+    static constexpr int kMaxLayerSize = 128;
 
 private:
     struct Page {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Button;
@@ -35,6 +37,10 @@ struct Ui {
     void Release(glm::vec2 at) {
         w.input.SetPointer(at);
         w.input.SetButton(0, false);
+        w.Step(1.0f / 60);
+    }
+    void Touches(std::vector<engine::Touch> t) {
+        w.input.SetTouches(std::move(t));
         w.Step(1.0f / 60);
     }
 };
@@ -101,6 +107,37 @@ TEST(Button, TopmostButtonTakesTheClickAndHiddenOnesNone) {
     EXPECT_EQ(front, 1);
     EXPECT_TRUE(ui.w.UIBlocks(kOnButton));
     EXPECT_FALSE(ui.w.UIBlocks(kBeside));
+}
+
+TEST(Button, FirstFingerTapsButtonsWithoutAMouseClick) {
+    using engine::Touch;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Touch>> frames;  // the fingers down in each frame
+        int clicks;
+    };
+    const Case cases[] = {
+        {"tap on it", {{{3, kOnButton}}, {{3, kOnButton + glm::vec2(20, 10)}}, {}}, 1},
+        {"slid off before lifting", {{{3, kOnButton}}, {{3, kBeside}}, {}}, 0},
+        {"landed beside, slid on", {{{3, kBeside}}, {{3, kOnButton}}, {}}, 0},
+        // The first finger of a pinch lifts over the button while the second stays: still a tap
+        // of the first; the second one, landing on a busy screen, never presses anything.
+        {"second finger", {{{1, kBeside}}, {{1, kBeside}, {2, kOnButton}}, {{2, kOnButton}}, {}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui ui;
+        int clicks = 0;
+        Button* b = ui.AddButton(ui.canvas, "OK", &clicks);
+        for (const auto& fingers : c.frames) {
+            ui.Touches(fingers);
+            // Touches stay touches: the play screen's own mouse handling sees nothing.
+            EXPECT_FALSE(ui.w.input.GetMouseButtonDown(0));
+            EXPECT_FALSE(ui.w.input.GetMouseButtonUp(0));
+        }
+        EXPECT_FALSE(b->pressed);
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 }  // namespace
