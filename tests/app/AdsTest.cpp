@@ -3,6 +3,7 @@
 #include "AppTestWorld.h"
 
 #include "engine/Ads.h"
+#include "UniqueTempName.h"
 
 #include <gmock/gmock.h>
 
@@ -118,7 +119,7 @@ TEST_F(AdsTest, AnInterstitialCoversTheScreenUntilClosedAndShowsOnce) {
 }
 
 TEST_F(AdsTest, SettingsComeFromTheFileAndTheEnvironmentWins) {
-    std::string file = testing::TempDir() + "ads_settings_test.conf";
+    const std::string file = UniqueTempPath("ads_settings_test").string() + ".conf";
     {
         std::ofstream out(file);
         out << "# advert settings\n"
@@ -147,7 +148,7 @@ TEST_F(AdsTest, SettingsComeFromTheFileAndTheEnvironmentWins) {
                                                  file + ":9: AD_SIM_FAIL wants 0 or 1"));
     std::remove(file.c_str());
 
-    AdSettings none = ReadAdSettings(testing::TempDir() + "no_such_ads.conf", nullptr);
+    AdSettings none = ReadAdSettings(UniqueTempPath("no_such_ads").string() + ".conf", nullptr);
     EXPECT_TRUE(none.bannerId.empty());
     EXPECT_TRUE(none.problems.empty()) << "the file is optional";
 }

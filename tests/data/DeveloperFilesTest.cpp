@@ -2,6 +2,7 @@
 // working directory.
 #include "data/LevelReader.h"
 #include "state/CrossScene.h"
+#include "UniqueTempName.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ protected:
     void SetUp() override {
         ResetCrossSceneState();
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("md_devfiles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = UniqueTempPath(std::string("md_devfiles_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);

@@ -2,6 +2,7 @@
 #include "engine/BezierPath.h"
 #include "engine/PathFile.h"
 #include "engine/World.h"
+#include "UniqueTempName.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ const char* kGood =
     "anchor -2.5e0 +1 .5\n";
 
 struct TempFolder {
-    fs::path root = fs::temp_directory_path() /
-                    ("md_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = UniqueTempPath(std::string("md_paths_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempFolder() { fs::remove_all(root); }
     ~TempFolder() {
         std::error_code ec;
