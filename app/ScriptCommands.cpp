@@ -7,12 +7,24 @@
 #include "engine/UI.h"
 #include "play/PlayScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
+#include <cstdlib>
 #include <memory>
 
 namespace app {
 
 namespace {
+
+template <class T>
+T* FindComponent(engine::World& w) {
+    T* found = nullptr;
+    w.ForEach([&](engine::GameObject* o) {
+        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
+    });
+    return found;
+}
 
 // The tile object of a serial: tiles are named "MJ:<group>:<serial>:<type>:<X>:<Y>:<Z>".
 engine::GameObject* FindTile(engine::World& w, int serial) {
@@ -42,6 +54,12 @@ bool PickPoint(engine::World& w, engine::GameObject* tile, glm::vec2& out) {
         if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x >= static_cast<float>(w.screenSize.x) ||
             sp.y >= static_cast<float>(w.screenSize.y))
             continue;
+        // A point under the HUD is no place to tap: a button would take it, or the play
+        // screen keeps the top-right corner for its own buttons.
+        if (w.UIBlocks({sp.x, sp.y})) continue;
+        if (PlayScript* play = FindComponent<PlayScript>(w);
+            play && sp.y > play->PanelLimitPos.y && sp.x > play->PanelLimitPos.x)
+            continue;
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(w, cam->ScreenPointToRay({sp.x, sp.y}), hit) && hit.object == tile) {
             out = {sp.x, sp.y};
@@ -51,18 +69,10 @@ bool PickPoint(engine::World& w, engine::GameObject* tile, glm::vec2& out) {
     return false;
 }
 
-template <class T>
-T* FindComponent(engine::World& w) {
-    T* found = nullptr;
-    w.ForEach([&](engine::GameObject* o) {
-        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
-    });
-    return found;
-}
-
 // A player who clears the board: waits while the game is busy, taps a free pair it can see
-// (turning the camera when a tile is hidden), moves on when the focused group is empty and
-// reshuffles when no pair is free. Everything goes through the pointer.
+// (turning the camera when none is in sight, never tapping where the HUD lies), moves on
+// when the focused group is empty and reshuffles when no pair is free or none can be seen
+// from any side. Everything goes through the pointer. MD_SOLVE_DEBUG=1 logs its choices.
 class Solver {
 public:
     Solver(int pairs) : pairsWanted_(pairs) {}
@@ -114,19 +124,64 @@ public:
             return false;
         }
         noPairChecks_ = 0;
-        int want = board->SelectedSerial() == a ? b : a;
-        engine::GameObject* tile = board->TileObject(want);
+        // Of the free pairs, take one whose two tiles can both be seen from here; a free
+        // tile may lie under others or behind another part of the shape.
         glm::vec2 p;
-        if (!tile || !PickPoint(w, tile, p)) {
+        int want = VisibleTarget(w, *board, p);
+        if (want < 0) {
+            if (++blindTurns_ > 16 && PlayScriptState::ReshuffleCount != 0) {
+                blindTurns_ = 0;
+                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
+                return false;
+            }
+            if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: no free pair in sight, turning");
             Orbit(w);
             return false;
         }
+        blindTurns_ = 0;
+        if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: tap " + std::to_string(want));
         action_ = script::Tap(p);
         pause_ = 0.2f;
         return false;
     }
 
 private:
+    // The tile to tap next: the partner of the selected tile when the selection is part of a
+    // visible free pair, else the first tile of the first visible free pair; -1 when no free
+    // pair can be seen. p receives the screen point to tap.
+    int VisibleTarget(engine::World& w, const MakeCube& board, glm::vec2& p) {
+        struct Free { int serial; int type; glm::vec2 at; };
+        std::vector<Free> free;
+        const int n = std::clamp(board.UsedingchildCubeMax, 0, static_cast<int>(board.UsedingchildCubeIdx.size()));
+        for (int i = 0; i < n; ++i) {
+            const auto e = static_cast<std::size_t>(i);
+            const int x = board.UsedingchildCubeLocX[e], y = board.UsedingchildCubeLocY[e], z = board.UsedingchildCubeLocZ[e];
+            const int serial = board.GridIdx(x, y, z);
+            if (serial < 0 || board.CheckOneCanbeSelect(x, y, z) != 0) continue;
+            engine::GameObject* tile = board.TileObject(serial);
+            glm::vec2 at;
+            if (tile && PickPoint(w, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
+        }
+        const int selected = board.SelectedSerial();
+        auto partnerOf = [&](const Free& f) -> const Free* {
+            for (const Free& g : free)
+                if (g.serial != f.serial && g.type == f.type) return &g;
+            return nullptr;
+        };
+        for (const Free& f : free)
+            if (f.serial == selected)
+                if (const Free* g = partnerOf(f)) {
+                    p = g->at;
+                    return g->serial;
+                }
+        for (const Free& f : free)
+            if (partnerOf(f)) {
+                p = f.at;
+                return f.serial;
+            }
+        return -1;
+    }
+
     void Press(engine::World& w, const std::string& path) {
         glm::vec2 c;
         engine::GameObject* o = w.Find(path);
@@ -171,6 +226,7 @@ private:
     int lastAmount_ = -1;
     int noPairChecks_ = 0;
     int orbits_ = 0;
+    int blindTurns_ = 0;
     float pause_ = 0;
     float stuckSeconds_ = 0;
     ScriptRunner::Step action_;
