@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,11 +79,9 @@ public:
     // ---- board grid (MakeCubeBuild.cpp) ----
     // Flat [X, Y, Z] arrays; index with CellIndex after checking InBoard. The readers
     // answer for any cell: outside the grid is an empty cell of no group.
-    // Stored narrow: a serial is below 1570, a type code at most 55 and a group slot below
-    // 40, so the three 1.76-million-cell arrays take 7 MB instead of 21.
-    std::vector<std::int16_t> childCubeObjIdx;    // tile serial, -1 none
-    std::vector<std::int8_t> childCubeObjType;    // type code, 0 never held, -1 emptied
-    std::vector<std::int8_t> childCubeObjMastId;  // group slot of the tile placed there
+    std::vector<int> childCubeObjIdx;     // tile serial, -1 none
+    std::vector<int> childCubeObjType;    // type code, 0 never held, -1 emptied
+    std::vector<int> childCubeObjMastId;  // group slot of the tile placed there
     static bool InBoard(int x, int y, int z);
     static std::size_t CellIndex(int x, int y, int z);
     int GridIdx(int x, int y, int z) const;
