@@ -30,35 +30,45 @@ Rect UIRect::ScreenRect() const {
     return {at.x - sz.x * pivot.x, at.y - sz.y * pivot.y, sz.x, sz.y};
 }
 
+// Both queries look at the few buttons and images instead of the whole tree; an object
+// counts with its first button, first image and first rectangle, as GetComponent finds them.
 Button* World::ButtonAt(glm::vec2 p) const {
     Button* top = nullptr;
     int topOrder = -1000000;
-    long long seq = 0, topSeq = -1;
-    ForEach([&](GameObject* o) {
-        ++seq;
-        if (!o->activeInHierarchy()) return;
-        auto* b = o->GetComponent<Button>();
+    std::vector<size_t> topPath, path;
+    for (Button* b : buttons_) {
+        const GameObject* o = b->gameObject();
+        if (!b->enabled || !b->interactable || o->GetComponent<Button>() != b) continue;
+        if (!o->activeInHierarchy() || !InTree(o)) continue;
         auto* r = o->GetComponent<UIRect>();
-        if (!b || !r || !b->enabled || !b->interactable || !r->ScreenRect().Contains(p)) return;
+        if (!r || !r->ScreenRect().Contains(p)) continue;
         int order = 0;
         for (const GameObject* c = o; c; c = c->parent())
             if (auto* cv = c->GetComponent<Canvas>()) { order = cv->sortOrder; break; }
         // Later in the tree draws on top within the same canvas order.
-        if (order > topOrder || (order == topOrder && seq > topSeq)) { top = b; topOrder = order; topSeq = seq; }
-    });
+        if (order < topOrder) continue;
+        TreePath(o, path);
+        if (order > topOrder || !top || path > topPath) {
+            top = b;
+            topOrder = order;
+            std::swap(topPath, path);
+        }
+    }
     return top;
 }
 
 bool World::UIBlocks(glm::vec2 p) const {
-    bool hit = false;
-    ForEach([&](GameObject* o) {
-        if (hit || !o->activeInHierarchy()) return;
+    auto covers = [&](const GameObject* o) {
+        if (!o->activeInHierarchy() || !InTree(o)) return false;
         auto* r = o->GetComponent<UIRect>();
-        if (!r || !r->ScreenRect().Contains(p)) return;
-        auto* img = o->GetComponent<Image>();
-        if (o->GetComponent<Button>() || (img && img->raycastTarget)) hit = true;
-    });
-    return hit;
+        return r && r->ScreenRect().Contains(p);
+    };
+    for (Button* b : buttons_)
+        if (covers(b->gameObject())) return true;
+    for (Image* img : images_)
+        if (img->raycastTarget && img->gameObject()->GetComponent<Image>() == img && covers(img->gameObject()))
+            return true;
+    return false;
 }
 
 GameObject* MakeUI(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,

@@ -1,9 +1,9 @@
 #include "engine/World.h"
 
+#include "engine/Physics.h"
 #include "engine/UI.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace engine {
 
@@ -70,24 +70,80 @@ void World::DestroyTree(GameObject* obj) {
     list.erase(std::remove(list.begin(), list.end(), obj), list.end());
     obj->parent_ = nullptr;
     obj->destroyPending_ = true;
+    torn_.push_back(obj);
     persistent_.erase(obj);
     if (pressedButton_ && pressedButton_->gameObject() == obj) pressedButton_ = nullptr;
 }
 
+bool World::HangsFromARoot(const GameObject* obj) const {
+    while (obj->parent_) obj = obj->parent_;
+    return std::find(roots_.begin(), roots_.end(), obj) != roots_.end();
+}
+
+void World::TreePath(const GameObject* obj, std::vector<size_t>& path) const {
+    path.clear();
+    for (; obj; obj = obj->parent_) {
+        const auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+        path.push_back(static_cast<size_t>(std::find(list.begin(), list.end(), obj) - list.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+}
+
 void World::FlushDestroyed() {
-    // Drop every object that DestroyTree detached (pending and no longer in the tree).
-    std::unordered_set<GameObject*> live;
-    std::function<void(GameObject*)> mark = [&](GameObject* o) {
-        live.insert(o);
-        for (auto* c : o->children_) mark(c);
+    // Drop every object that DestroyTree detached (pending and no longer in the tree). Only
+    // teardowns detach objects, so an object is out of the tree exactly when its topmost
+    // ancestor is one torn down since the last flush that still hangs nowhere.
+    std::vector<const GameObject*> loose;
+    for (const GameObject* t : torn_)
+        if (!t->parent_ && std::find(roots_.begin(), roots_.end(), t) == roots_.end()) loose.push_back(t);
+    torn_.clear();
+    if (loose.empty()) return;
+    std::sort(loose.begin(), loose.end());
+    auto outside = [&](const GameObject* o) {
+        while (o->parent_) o = o->parent_;
+        return std::binary_search(loose.begin(), loose.end(), o);
     };
-    for (auto* r : roots_) mark(r);
-    // Partition, not remove_if: remove_if overwrites the dead pointers before we can forget
-    // them, and Alive() would keep answering true for freed objects.
-    auto dead = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [&](const std::unique_ptr<GameObject>& o) { return live.count(o.get()) > 0; });
-    for (auto it = dead; it != objects_.end(); ++it) live_.erase(it->get());
-    objects_.erase(dead, objects_.end());
+    // Keep the survivors in order; Alive() stops answering for the dead before they go.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (outside(objects_[i].get()))
+            dead.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+
+    // Forget their components: the lists are in creation order, so each goes by a search.
+    std::vector<unsigned long long> gone;
+    for (auto& o : dead) {
+        live_.erase(o.get());
+        for (auto& c : o->components_) gone.push_back(c->order_);
+    }
+    std::sort(gone.begin(), gone.end());
+    auto drop = [&](auto& list) {
+        auto in = list.begin(), out = list.begin();
+        for (unsigned long long g : gone) {
+            auto at = std::lower_bound(in, list.end(), g, [](const Component* c, unsigned long long v) {
+                return c->order_ < v;
+            });
+            out = std::move(in, at, out);
+            in = at;
+            if (in != list.end() && static_cast<const Component*>(*in)->order_ == g) ++in;
+        }
+        out = std::move(in, list.end(), out);
+        list.erase(out, list.end());
+    };
+    drop(components_);
+    drop(unstarted_);
+    drop(colliders_);
+    drop(buttons_);
+    drop(images_);
+    // A pass under way (a hook destroyed at once or loaded a scene) skips them from now on.
+    for (int d = 0; d < passDepth_; ++d)
+        for (auto& c : passes_[static_cast<size_t>(d)])
+            if (c && std::binary_search(gone.begin(), gone.end(), c->order_)) c = nullptr;
+    dead.clear();
 }
 
 GameObject* World::Find(const std::string& path) const {
@@ -146,16 +202,37 @@ bool World::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-void World::Register(Component* c) { c->order_ = nextOrder_++; }
+void World::Register(Component* c) {
+    c->order_ = nextOrder_++;
+    components_.push_back(c);
+    unstarted_.push_back(c);
+    if (auto* b = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(b);
+    if (auto* b = dynamic_cast<Button*>(c)) buttons_.push_back(b);
+    if (auto* i = dynamic_cast<Image*>(c)) images_.push_back(i);
+}
 
-void World::CollectComponents(std::vector<Component*>& out) const {
-    out.clear();
-    ForEach([&](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        for (auto& c : o->components_)
-            if (c->enabled) out.push_back(c.get());
-    });
-    std::sort(out.begin(), out.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+std::vector<Component*>& World::BeginPass(const std::vector<Component*>& from) {
+    if (static_cast<size_t>(passDepth_) == passes_.size()) passes_.emplace_back();
+    std::vector<Component*>& list = passes_[static_cast<size_t>(passDepth_++)];
+    list.clear();
+    ShownQuery shown;
+    const bool allInTree = torn_.empty();
+    for (Component* c : from)
+        if (c->enabled && shown(c->object_) && (allInTree || HangsFromARoot(c->object_))) list.push_back(c);
+    return list;
+}
+
+template <class F>
+void World::RunPass(const std::vector<Component*>& from, F&& hook) {
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    };
+    std::vector<Component*>& list = BeginPass(from);
+    Done done{passDepth_};
+    // By index: the list keeps its size, but entries of objects destroyed at once go null.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list[i]) hook(c);
 }
 
 void World::UpdateButtons() {
@@ -220,25 +297,26 @@ void World::Step(float dt) {
     input.BeginFrame();
     UpdateButtons();
 
-    std::vector<Component*> comps;
-    CollectComponents(comps);
-    for (auto* c : comps)
-        if (!c->started_ && Alive(c->gameObject()) && !c->gameObject()->destroyPending_) {
+    // Only components not yet started can start: the pass looks at those alone.
+    RunPass(unstarted_, [](Component* c) {
+        if (!c->started_ && !c->object_->destroyPending_) {
             c->started_ = true;
             c->Start();
         }
+    });
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
+                     unstarted_.end());
     // Components created by Start hooks start at the next frame, with everything else new.
-    CollectComponents(comps);
-    for (auto* c : comps)
-        if (c->started_ && Alive(c->gameObject())) c->Update();
-    CollectComponents(comps);
-    for (auto* c : comps)
-        if (c->started_ && Alive(c->gameObject())) c->LateUpdate();
-    for (int pass = 0; pass < guiPasses; ++pass) {
-        CollectComponents(comps);
-        for (auto* c : comps)
-            if (c->started_ && Alive(c->gameObject())) c->OnGUI();
-    }
+    RunPass(components_, [](Component* c) {
+        if (c->started_) c->Update();
+    });
+    RunPass(components_, [](Component* c) {
+        if (c->started_) c->LateUpdate();
+    });
+    for (int pass = 0; pass < guiPasses; ++pass)
+        RunPass(components_, [](Component* c) {
+            if (c->started_) c->OnGUI();
+        });
 
     renderer_->Draw(*this);
 
@@ -261,15 +339,11 @@ void World::Step(float dt) {
 }
 
 void World::Pause(bool paused) {
-    std::vector<Component*> comps;
-    CollectComponents(comps);
-    for (auto* c : comps) c->OnApplicationPause(paused);
+    RunPass(components_, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::Quit() {
-    std::vector<Component*> comps;
-    CollectComponents(comps);
-    for (auto* c : comps) c->OnApplicationQuit();
+    RunPass(components_, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 void World::RecordFrameTime(float ms) {

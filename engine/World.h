@@ -14,6 +14,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,10 @@
 #include <vector>
 
 namespace engine {
+
+class BoxCollider;
+class Button;
+class Image;
 
 using SceneBuilder = std::function<void(World&)>;
 
@@ -106,10 +111,26 @@ public:
     const std::vector<float>& frameTimes() const { return frameTimes_; }
     void RecordFrameTime(float ms);
 
+    // Box colliders of live objects in creation order, hidden or disabled ones included;
+    // InTree and activeInHierarchy tell which of them take part in a query.
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    // True while the live object obj hangs in the scene tree (false once its teardown has
+    // detached it, until the end of that teardown).
+    bool InTree(const GameObject* obj) const { return torn_.empty() || HangsFromARoot(obj); }
+    // Where obj sits in a depth-first walk from the roots: the child indices from its root
+    // down. Comparing two paths lexicographically orders the objects as ForEach visits them.
+    void TreePath(const GameObject* obj, std::vector<size_t>& path) const;
+
 private:
     friend class GameObject;
     void Register(Component* c);
-    void CollectComponents(std::vector<Component*>& out) const;
+    // The components that get this pass's hooks (enabled, on shown objects of the tree), in
+    // creation order. The list is taken when the pass begins; entries whose object is really
+    // destroyed during the pass become nullptr.
+    std::vector<Component*>& BeginPass(const std::vector<Component*>& from);
+    template <class F>
+    void RunPass(const std::vector<Component*>& from, F&& hook);
+    bool HangsFromARoot(const GameObject* obj) const;
     void DestroyTree(GameObject* obj);
     void FlushDestroyed();
     void UpdateButtons();
@@ -119,6 +140,19 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::unordered_set<const GameObject*> live_;
     std::unordered_set<const GameObject*> persistent_;
+    // Every component of a live object, in creation order, and the typed ones the pointer
+    // and ray queries look at.
+    std::vector<Component*> components_;
+    // The ones not started yet (the Start pass looks at no others), also in creation order.
+    std::vector<Component*> unstarted_;
+    std::vector<BoxCollider*> colliders_;
+    std::vector<Button*> buttons_;
+    std::vector<Image*> images_;
+    // The lists of the passes under way (a hook may start another, e.g. Pause from Update).
+    std::deque<std::vector<Component*>> passes_;
+    int passDepth_ = 0;
+    // Objects torn down since the last flush; while none are, every live object is in the tree.
+    std::vector<GameObject*> torn_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_, pendingScene_;
     unsigned long long nextOrder_ = 0;
@@ -136,6 +170,30 @@ private:
     std::vector<int> lastFingers_;
     std::vector<float> frameTimes_;
     World* previous_ = nullptr;
+};
+
+// activeInHierarchy of many objects in a row while nothing is shown or hidden: remembers
+// the last object and the last parent asked about (an object's components are mostly
+// created side by side, and tiles share their parent).
+class ShownQuery {
+public:
+    bool operator()(const GameObject* o) {
+        if (o == obj_) return objShown_;
+        obj_ = o;
+        if (!o->activeSelf()) return objShown_ = false;
+        const GameObject* p = o->parent();
+        if (!p) return objShown_ = true;
+        if (p != parent_) {
+            parent_ = p;
+            parentShown_ = p->activeInHierarchy();
+        }
+        return objShown_ = parentShown_;
+    }
+
+private:
+    const GameObject* obj_ = nullptr;
+    const GameObject* parent_ = nullptr;
+    bool objShown_ = false, parentShown_ = false;
 };
 
 // Shorthands for game code: the current world's services.

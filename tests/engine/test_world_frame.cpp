@@ -1,12 +1,16 @@
 // The frame as the game relies on it: hook order, deferred destroy, scene changes, finding
 // hidden objects and named messages.
+#include "engine/Physics.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +112,70 @@ TEST(Frame, DestroyIsDeferredToTheEndOfTheFrame) {
     killer->victim = nullptr;
     w.Step(0.02f);
     EXPECT_EQ(parent->childCount(), 0);
+}
+
+// Does something to the world from its first frame update.
+class Meddler : public Component {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (auto a = std::exchange(action, nullptr)) a();
+    }
+};
+
+// What an earlier component's update does to later ones: the pass under way goes on with
+// the components it began with (less those really destroyed), the next pass sees the change.
+TEST(Frame, ChangesMadeByAHookShowFromTheNextPass) {
+    struct Level {
+        Trace t;
+        World w;
+        GameObject* actor = w.Create("Actor");
+        Meddler* meddler = actor->AddComponent<Meddler>();
+        GameObject* victim = w.Create("Victim");
+        GameObject* other = w.Create("Other");
+        Component* otherRecorder = nullptr;
+    };
+    struct Case {
+        const char* what;
+        void (*act)(Level&);
+        Trace frame1, frame2;
+    };
+    const Case cases[] = {
+        {"hide, disable and create",
+         [](Level& l) {
+             l.victim->SetActive(false);
+             l.otherRecorder->enabled = false;
+             l.w.Create("Late")->AddComponent<Recorder>("L", l.t);
+         },
+         {"V.Start", "O.Start", "L.Awake", "V.Update", "O.Update"},
+         {"L.Start", "L.Update", "L.LateUpdate", "L.OnGUI"}},
+        {"destroy at once", [](Level& l) { l.w.DestroyImmediate(l.victim); },
+         {"V.Start", "O.Start", "V.OnDestroy", "O.Update", "O.LateUpdate", "O.OnGUI"},
+         {"O.Update", "O.LateUpdate", "O.OnGUI"}},
+        {"load a scene at once", [](Level& l) { l.w.LoadSceneNow("Next"); },
+         {"V.Start", "O.Start", "V.OnDestroy", "O.OnDestroy", "N.Awake"},
+         {"N.Start", "N.Update", "N.LateUpdate", "N.OnGUI"}},
+        {"pause", [](Level& l) { l.w.Pause(true); },
+         {"V.Start", "O.Start", "V.Pause", "O.Pause", "V.Update", "O.Update", "V.LateUpdate", "O.LateUpdate",
+          "V.OnGUI", "O.OnGUI"},
+         {"V.Update", "O.Update", "V.LateUpdate", "O.LateUpdate", "V.OnGUI", "O.OnGUI"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level l;
+        l.w.guiPasses = 1;
+        l.w.DontDestroyOnLoad(l.actor);
+        l.w.RegisterScene("Next", [&l](World& w) { w.Create("New")->AddComponent<Recorder>("N", l.t); });
+        l.victim->AddComponent<Recorder>("V", l.t);
+        l.otherRecorder = l.other->AddComponent<Recorder>("O", l.t);
+        l.meddler->action = [&l, &c] { c.act(l); };
+        l.t.clear();
+        l.w.Step(0.02f);
+        EXPECT_EQ(l.t, c.frame1);
+        l.t.clear();
+        l.w.Step(0.02f);
+        EXPECT_EQ(l.t, c.frame2);
+    }
 }
 
 TEST(Frame, ParentAndChildDestroyedInOneFrameAreEachDestroyedOnce) {
@@ -234,6 +302,76 @@ TEST(Messages, DeliveredAtOnceToEveryComponentWithTheName) {
     EXPECT_EQ(w.SendMessage(scripts, "FindShape", 1), 0);
     EXPECT_EQ(w.SendMessage("NoSuchObject", "SeledObject", 1), 0);
     EXPECT_EQ(w.SendMessage(static_cast<GameObject*>(nullptr), "SeledObject", 1), 0);
+}
+
+// Ray and pointer queries answer for the live, shown objects only, and where two are level
+// the tree decides, not creation order.
+TEST(Queries, FollowTheTreeThroughDestroysAndHiding) {
+    World w;
+    GameObject* front = w.Create("Front");
+    GameObject* back = w.Create("Back");
+    GameObject* row = w.Create("Row");
+    auto box = [&](GameObject* parent, const char* name, glm::vec3 at) {
+        GameObject* o = w.Create(name, parent);
+        o->localPosition = at;
+        o->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
+        return o;
+    };
+    // Two boxes in one place: the one made first sits later in the tree.
+    GameObject* late = box(back, "Late", {0, 0, 0});
+    GameObject* early = box(front, "Early", {0, 0, 0});
+    // Along X: boxes to keep at even places, boxes of the row between them, made in turn.
+    std::vector<GameObject*> kept;
+    for (int i = 1; i <= 4; ++i) {
+        kept.push_back(box(nullptr, "Keep", {2.0f * i, 0, 0}));
+        box(row, "Drop", {2.0f * i + 1, 0, 0});
+    }
+    auto objects = [](const std::vector<engine::RaycastHit>& hits) {
+        std::vector<GameObject*> out;
+        for (const auto& h : hits) out.push_back(h.object);
+        return out;
+    };
+    auto owners = [](const std::vector<engine::BoxCollider*>& boxes) {
+        std::vector<GameObject*> out;
+        for (auto* b : boxes) out.push_back(b->gameObject());
+        return out;
+    };
+    const engine::Ray down{{0, 5, 0}, {0, -1, 0}}, along{{-5, 0, 0}, {1, 0, 0}};
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(w, down, hit));
+    EXPECT_EQ(hit.object, early);
+    EXPECT_THAT(objects(engine::Physics::RaycastAll(w, down)), ElementsAre(early, late));
+    EXPECT_THAT(owners(engine::Physics::OverlapSphere(w, {0, 0, 0}, 0.1f)), ElementsAre(early, late));
+    EXPECT_EQ(engine::Physics::RaycastAll(w, along).size(), 10u);
+
+    w.Destroy(row);
+    EXPECT_EQ(engine::Physics::RaycastAll(w, along).size(), 10u);  // not before the frame ends
+    w.Step(0.02f);
+    kept[1]->SetActive(false);
+    EXPECT_THAT(objects(engine::Physics::RaycastAll(w, along)), ElementsAre(early, late, kept[0], kept[2], kept[3]));
+    w.DestroyImmediate(early);
+    ASSERT_TRUE(engine::Physics::Raycast(w, down, hit));
+    EXPECT_EQ(hit.object, late);
+
+    // Buttons: of two at one place on one canvas, the later in the tree is on top.
+    GameObject* canvas = w.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* lower = w.Create("Lower", canvas);
+    GameObject* upper = w.Create("Upper", canvas);
+    auto button = [&](GameObject* parent) {
+        return engine::MakeUI(w, parent, "Button", {0.5f, 0.5f}, {0, 0}, {100, 100})->AddComponent<engine::Button>();
+    };
+    engine::Button* onTop = button(upper);
+    engine::Button* below = button(lower);
+    const glm::vec2 centre{640, 360};
+    EXPECT_EQ(w.ButtonAt(centre), onTop);
+    EXPECT_TRUE(w.UIBlocks(centre));
+    w.DestroyImmediate(upper);
+    EXPECT_EQ(w.ButtonAt(centre), below);
+    lower->SetActive(false);
+    EXPECT_EQ(w.ButtonAt(centre), nullptr);
+    EXPECT_FALSE(w.UIBlocks(centre));
 }
 
 }  // namespace
