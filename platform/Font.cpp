@@ -7,6 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define MD_FONT_MMAP 1
+#endif
+
 namespace platform {
 
 namespace {
@@ -82,8 +90,59 @@ std::vector<std::string> DefaultFontCandidates(const std::string& assetRoot) {
     return out;
 }
 
+// A font file's bytes. Mapped read-only where the system can: only the tables and glyphs
+// actually used become resident (a CJK collection is several megabytes, mostly never read),
+// and those pages are the file's, not the heap's.
+class FontBytes {
+public:
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() {
+#ifdef MD_FONT_MMAP
+        if (mapped_) munmap(mapped_, size_);
+#endif
+    }
+
+    // False when the file cannot be read or its size is not that of a plausible font.
+    bool Open(const std::string& file) {
+#ifdef MD_FONT_MMAP
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st{};
+            bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Plausible(st.st_size);
+            void* m = ok ? mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+            close(fd);
+            if (!ok) return false;
+            if (m != MAP_FAILED) {
+                mapped_ = m;
+                size_ = static_cast<std::size_t>(st.st_size);
+                return true;
+            }
+        }
+#endif
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (!in) return false;
+        std::streamoff len = in.tellg();
+        if (!Plausible(len)) return false;
+        copy_.resize(static_cast<std::size_t>(len));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(copy_.data()), len)) return false;
+        size_ = copy_.size();
+        return true;
+    }
+    const unsigned char* data() const { return mapped_ ? static_cast<const unsigned char*>(mapped_) : copy_.data(); }
+    std::size_t size() const { return size_; }
+
+private:
+    static bool Plausible(long long len) { return len >= 12 && len <= (64LL << 20); }
+    void* mapped_ = nullptr;
+    std::vector<unsigned char> copy_;
+    std::size_t size_ = 0;
+};
+
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    FontBytes data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     float ScaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
@@ -105,14 +164,8 @@ bool FontAtlas::Load(const std::vector<std::string>& candidates, std::string& er
     for (auto& file : candidates) {
         if (faces_.size() >= 2) break;
         if (file == firstFile) continue;
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        std::streamoff len = in.tellg();
-        if (len < 12 || len > (64 << 20)) continue;
         auto face = std::make_unique<Face>();
-        face->data.resize(static_cast<std::size_t>(len));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(face->data.data()), len)) continue;
+        if (!face->data.Open(file)) continue;
         // A collection (.ttc) holds several fonts: InitFont wants the byte offset of one.
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
         if (offset < 0 || static_cast<std::size_t>(offset) >= face->data.size()) continue;

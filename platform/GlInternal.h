@@ -4,8 +4,12 @@
 
 #include <glad/gl.h>
 
+#include "platform/GlRenderer.h"
+
 #include "engine/Resources.h"
 #include "engine/Services.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <string>
@@ -33,8 +37,11 @@ public:
     void SetContext(const std::string* assetRoot, engine::Log* log) { assetRoot_ = assetRoot; log_ = log; }
 
     GLuint white() const { return white_; }
-    // The picture's 2-D texture, or 0 when it has none.
-    GLuint Get2D(engine::Picture* p);
+    // The picture's 2-D texture, or 0 when it has none. Given the size in pixels it is drawn
+    // at, the texture may be a halved (or quartered …) copy that still covers that size; it is
+    // made again, larger, when the picture is drawn larger (at most kMaxHalvings times, for
+    // pictures that grow in from nothing).
+    GLuint Get2D(engine::Picture* p, glm::vec2 drawn = glm::vec2(0.0f));
 
     struct Layer {
         int page = -1;
@@ -42,31 +49,49 @@ public:
     };
     Layer GetLayer(engine::Picture* p);
     GLuint PageTexture(int page) const;
-    // Mipmaps of arrays that received pictures this frame.
-    void FinishUploads();
+    // After each frame: arrays with unused layers that have taken no pictures for
+    // GlRenderer::kSettleFrames frames are cut to the layers they hold.
+    void EndFrame();
+    // Textures made or replaced so far (pictures uploaded, arrays resized).
+    std::uint64_t changes() const { return changes_; }
 
     // Largest side of a mesh texture layer; larger pictures are scaled down.
     static constexpr int kMaxLayerSize = 128;
+    static constexpr int kMaxHalvings = 2;
 
 private:
     struct Page {
         GLuint tex = 0;
         int size = 0, capacity = 0, used = 0;
-        bool dirty = false;
+        int idleFrames = 0;  // frames since a picture was added or the array resized
     };
     bool Pixels(engine::Picture* p);
     void Forget(engine::Picture* p);
     int PageFor(int size);
     bool Grow(Page& page);
+    void Resize(Page& page, int capacity);
+    // An array of layers with its whole mipmap chain.
+    GLuint NewArray(int size, int layers);
 
     const std::string* assetRoot_ = nullptr;
     engine::Log* log_ = nullptr;
     GLuint white_ = 0, copyFbo_ = 0;
     int maxLayers_ = 256, maxSize_ = 4096;
-    std::unordered_map<const engine::Picture*, GLuint> tex2d_;
+    struct Tex2D {
+        GLuint tex = 0;
+        int fullW = 0, fullH = 0;  // the picture's size on the GPU before halving
+        int shift = 0;             // halvings
+        // Drawn at this size, the texture would be enlarged beyond what it holds.
+        bool TooSmallFor(glm::vec2 drawn) const {
+            return shift > 0 && (drawn.x <= 0.0f || drawn.y <= 0.0f || drawn.x > static_cast<float>(fullW >> shift) ||
+                                 drawn.y > static_cast<float>(fullH >> shift));
+        }
+    };
+    std::unordered_map<const engine::Picture*, Tex2D> tex2d_;
     std::unordered_map<const engine::Picture*, Layer> layers_;
     std::unordered_set<const engine::Picture*> failed_;
     std::vector<Page> pages_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform::gl

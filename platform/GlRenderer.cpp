@@ -10,6 +10,10 @@
 #include <cmath>
 #include <map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 using namespace engine;
@@ -17,6 +21,15 @@ using gl::GpuMesh;
 using gl::Instance;
 
 namespace {
+
+// Gives the pages of freed heap blocks back to the system. glibc only returns the top of the
+// heap on free, so a picture's scratch copies freed under a texture allocated after them stay
+// resident otherwise.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 struct RendererEntry {
     MeshRenderer* r;
@@ -406,7 +419,6 @@ void GlRenderer::Impl::Draw(World& w) {
                 (mat.transparent || color.a < 0.999f ? transparent : opaque).push_back(d);
             }
         }
-        textures.FinishUploads();
 
         // Opaque: untextured instances join the first texture array their batch uses, then
         // batches by mesh, slot, facing and array, each front to back.
@@ -575,6 +587,13 @@ void GlRenderer::Impl::Draw(World& w) {
     if (opt.finishEachFrame) glFinish();
     haveFrame = true;
     stats = current;
+    textures.EndFrame();
+    if (textures.changes() != changesSeen || meshes.size() != meshesSeen || fbSize != fbSeen) {
+        changesSeen = textures.changes();
+        meshesSeen = meshes.size();
+        fbSeen = fbSize;
+        ReturnFreedMemory();
+    }
 }
 
 void GlRenderer::Impl::Release() {

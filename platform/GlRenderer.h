@@ -42,6 +42,10 @@ public:
         int msaaSamples = -1;
     };
 
+    // Mesh pictures share texture arrays that double when full; an array with spare layers
+    // that has taken no new picture for this many frames is cut to the pictures it holds.
+    static constexpr int kSettleFrames = 30;
+
     // Builds the shaders and buffers; nullptr with a reason when the context cannot serve.
     static std::unique_ptr<GlRenderer> Create(const Options& options, std::string& error);
     ~GlRenderer() override;

@@ -84,6 +84,12 @@ struct GlRenderer::Impl {
     bool fontTried = false;
     GLuint fontTex = 0;
 
+    // Frames that load pictures, meshes or a framebuffer leave freed scratch memory (decoded
+    // files, resized and flipped copies, the driver's staging) scattered in the heap.
+    std::uint64_t changesSeen = 0;
+    std::size_t meshesSeen = 0;
+    glm::ivec2 fbSeen{0};
+
     engine::FrameStats stats, current;
     engine::Log* log = nullptr;
 

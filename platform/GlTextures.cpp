@@ -37,6 +37,36 @@ std::vector<std::uint8_t> Flipped(const std::uint8_t* rgba, int w, int h) {
     return out;
 }
 
+// Calls f(level, width, height, pixels) for the picture and each smaller mipmap level down to
+// 1x1, every level half the one above (rounded down, at least 1) as GL sizes them. Made here
+// rather than by glGenerateMipmap, which on software drivers compiles a blit shader and
+// reallocates the texture with room for the levels.
+template <class F>
+void ForEachLevel(const std::uint8_t* rgba, int w, int h, F f) {
+    f(0, w, h, rgba);
+    std::vector<std::uint8_t> a, b;
+    const std::uint8_t* src = rgba;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        b.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+        stbir_resize_uint8(src, w, h, 0, b.data(), nw, nh, 0, 4);
+        f(level, nw, nh, b.data());
+        a.swap(b);
+        src = a.data();
+        w = nw;
+        h = nh;
+    }
+}
+
+int LevelCount(int size) {
+    int n = 1;
+    while (size > 1) {
+        size /= 2;
+        ++n;
+    }
+    return n;
+}
+
 int SizeClass(int w, int h) {
     int m = std::max(w, h), s = 16;
     while (s < m && s < Textures::kMaxLayerSize) s *= 2;
@@ -58,6 +88,10 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Attached shaders live (with their compiled code) as long as the program: detached,
+    // the driver can free them now.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -129,7 +163,7 @@ void Textures::Init() {
 }
 
 void Textures::Release() {
-    for (auto& [p, t] : tex2d_) glDeleteTextures(1, &t);
+    for (auto& [p, t] : tex2d_) glDeleteTextures(1, &t.tex);
     for (auto& pg : pages_) glDeleteTextures(1, &pg.tex);
     if (white_) glDeleteTextures(1, &white_);
     if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
@@ -158,35 +192,53 @@ void Textures::Forget(engine::Picture* p) {
     }
 }
 
-GLuint Textures::Get2D(engine::Picture* p) {
+GLuint Textures::Get2D(engine::Picture* p, glm::vec2 drawn) {
     if (!p) return 0;
-    if (auto it = tex2d_.find(p); it != tex2d_.end()) return it->second;
-    if (!Pixels(p)) return 0;
+    auto it = tex2d_.find(p);
+    if (it != tex2d_.end() && !it->second.TooSmallFor(drawn)) return it->second.tex;
+    if (!Pixels(p)) return it != tex2d_.end() ? it->second.tex : 0;
     int w = p->width, h = p->height;
-    std::vector<std::uint8_t> src = p->rgba;
+    // The largest side the GPU takes, then halved while the picture still covers the size it
+    // is drawn at: a picture only ever shown small costs what it shows.
+    int scaledW = w, scaledH = h;
     if (w > maxSize_ || h > maxSize_) {
         float k = static_cast<float>(maxSize_) / static_cast<float>(std::max(w, h));
-        int nw = std::max(1, static_cast<int>(static_cast<float>(w) * k)), nh = std::max(1, static_cast<int>(static_cast<float>(h) * k));
-        std::vector<std::uint8_t> small(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
-        stbir_resize_uint8(src.data(), w, h, 0, small.data(), nw, nh, 0, 4);
-        src.swap(small);
-        w = nw;
-        h = nh;
+        scaledW = std::max(1, static_cast<int>(static_cast<float>(w) * k));
+        scaledH = std::max(1, static_cast<int>(static_cast<float>(h) * k));
     }
-    auto rows = Flipped(src.data(), w, h);
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    Tex2D e;
+    e.fullW = scaledW;
+    e.fullH = scaledH;
+    if (drawn.x > 0.0f && drawn.y > 0.0f)
+        while (e.shift < kMaxHalvings && (scaledW >> (e.shift + 1)) >= drawn.x && (scaledH >> (e.shift + 1)) >= drawn.y) ++e.shift;
+    if (it != tex2d_.end()) e.shift = std::min(e.shift, it->second.shift);
+    int nw = std::max(1, scaledW >> e.shift), nh = std::max(1, scaledH >> e.shift);
+    std::vector<std::uint8_t> rows;
+    if (nw != w || nh != h) {
+        std::vector<std::uint8_t> small(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+        stbir_resize_uint8(p->rgba.data(), w, h, 0, small.data(), nw, nh, 0, 4);
+        rows = Flipped(small.data(), nw, nh);
+    } else {
+        rows = Flipped(p->rgba.data(), w, h);
+    }
+    Forget(p);
+    if (it != tex2d_.end()) glDeleteTextures(1, &it->second.tex);
+    glGenTextures(1, &e.tex);
+    glBindTexture(GL_TEXTURE_2D, e.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int levels = 0;
+    ForEachLevel(rows.data(), nw, nh, [&](int level, int lw, int lh, const std::uint8_t* px) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        levels = level + 1;
+    });
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    tex2d_[p] = t;
-    Forget(p);
-    return t;
+    tex2d_[p] = e;
+    ++changes_;
+    return e.tex;
 }
 
 int Textures::PageFor(int size) {
@@ -197,36 +249,60 @@ int Textures::PageFor(int size) {
     Page pg;
     pg.size = size;
     pg.capacity = std::min(8, maxLayers_);
-    glGenTextures(1, &pg.tex);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, pg.tex);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, pg.capacity, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    pg.tex = NewArray(size, pg.capacity);
     pages_.push_back(pg);
     return static_cast<int>(pages_.size()) - 1;
 }
 
-bool Textures::Grow(Page& page) {
-    // Doubles the array and copies the layers over on the GPU, so one size class stays one
-    // texture (and one draw) for as long as the hardware allows.
-    if (page.capacity >= maxLayers_) return false;
-    int cap = std::min(page.capacity * 2, maxLayers_);
+GLuint Textures::NewArray(int size, int layers) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D_ARRAY, t);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, page.size, page.size, cap, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    int levels = LevelCount(size);
+    for (int level = 0, s = size; level < levels; ++level, s = std::max(1, s / 2))
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, s, s, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+bool Textures::Grow(Page& page) {
+    // Doubles the array, so one size class stays one texture (and one draw) for as long as
+    // the hardware allows.
+    if (page.capacity >= maxLayers_) return false;
+    Resize(page, std::min(page.capacity * 2, maxLayers_));
+    return true;
+}
+
+void Textures::EndFrame() {
+    // A doubled array is up to half empty: once its pictures stop coming, it is cut to them.
+    for (auto& pg : pages_) {
+        if (pg.used >= pg.capacity || pg.used == 0) continue;
+        if (++pg.idleFrames >= GlRenderer::kSettleFrames) Resize(pg, pg.used);
+    }
+}
+
+void Textures::Resize(Page& page, int cap) {
+    // Copies the layers, every mipmap level, over on the GPU.
+    page.idleFrames = 0;
+    GLuint t = NewArray(page.size, cap);
     GLint prevRead = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prevRead);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
-    for (int l = 0; l < page.used; ++l) {
-        glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, page.tex, 0, l);
-        glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, 0, 0, page.size, page.size);
-    }
+    for (int level = 0, s = page.size; level < LevelCount(page.size); ++level, s = std::max(1, s / 2))
+        for (int l = 0; l < page.used; ++l) {
+            glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, page.tex, level, l);
+            glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, l, 0, 0, s, s);
+        }
     glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevRead));
     glDeleteTextures(1, &page.tex);
     page.tex = t;
     page.capacity = cap;
-    page.dirty = true;
-    return true;
+    ++changes_;
 }
 
 Textures::Layer Textures::GetLayer(engine::Picture* p) {
@@ -246,10 +322,13 @@ Textures::Layer Textures::GetLayer(engine::Picture* p) {
     Page& pg = pages_[static_cast<std::size_t>(pi)];
     glBindTexture(GL_TEXTURE_2D_ARRAY, pg.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, pg.used, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    ForEachLevel(rows.data(), size, size, [&](int level, int lw, int lh, const std::uint8_t* px) {
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, pg.used, lw, lh, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    });
     Layer l{pi, static_cast<float>(pg.used)};
     ++pg.used;
-    pg.dirty = true;
+    pg.idleFrames = 0;
+    ++changes_;
     Forget(p);
     return layers_[p] = l;
 }
@@ -257,19 +336,6 @@ Textures::Layer Textures::GetLayer(engine::Picture* p) {
 GLuint Textures::PageTexture(int page) const {
     if (page < 0 || static_cast<std::size_t>(page) >= pages_.size()) return 0;
     return pages_[static_cast<std::size_t>(page)].tex;
-}
-
-void Textures::FinishUploads() {
-    for (auto& pg : pages_) {
-        if (!pg.dirty) continue;
-        glBindTexture(GL_TEXTURE_2D_ARRAY, pg.tex);
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        pg.dirty = false;
-    }
 }
 
 }  // namespace platform::gl

@@ -113,7 +113,7 @@ void GlRenderer::Impl::UiWalk(GameObject* o, GameObject* canvasRoot, glm::vec4 t
     if (rect && rect->enabled) {
         Rect r = rect->ScreenRect();
         if (auto* img = o->GetComponent<Image>(); img && img->enabled) {
-            GLuint tex = img->picture ? textures.Get2D(img->picture) : 0;
+            GLuint tex = img->picture ? textures.Get2D(img->picture, {r.w, r.h}) : 0;
             UiQuad(r, img->color * tint, img->cornerRadius * scale, tex);
         }
         if (auto* t = o->GetComponent<Text>(); t && t->enabled) UiText(r, *t, t->color * tint, scale, assetRoot);

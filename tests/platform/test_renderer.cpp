@@ -121,6 +121,41 @@ TEST_F(RenderTest, PicturesOnFacesAreNeitherMirroredNorUpsideDown) {
     }
 }
 
+TEST_F(RenderTest, FacePicturesSurviveTheirTextureArrayShrinkingAndGrowing) {
+    auto* quad = w.resources.AddPicture("quad");
+    quad->generate = Quadrants;
+    auto* plain = w.resources.AddPicture("plain");
+    plain->generate = [](Picture& p) {
+        p.width = p.height = 32;
+        p.rgba.assign(32 * 32 * 4, 255);
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i + 1] = 0;  // magenta
+    };
+    Material* quadMat = Flat("quadFace", glm::vec4(1));
+    quadMat->texture = quad;
+    Material* plainMat = Flat("plainFace", glm::vec4(1));
+    plainMat->texture = plain;
+    Camera* cam = MakeCamera({0, 0, 0, 1}, 5.0f);
+    MakeBox("Quad", {0, 0, 0}, quadMat, glm::vec3(2.0f));
+    // Near, the picture itself; far, its smaller mipmap levels.
+    auto ring = [&](float dist, int d) {
+        cam->gameObject()->setPosition({0, 0, -dist});
+        Frame f = Draw();
+        int cx = kW / 2, cy = kH / 2;
+        return std::string{Classify(f.at(cx - d, cy + d)), Classify(f.at(cx + d, cy + d)), Classify(f.at(cx + d, cy - d)),
+                           Classify(f.at(cx - d, cy - d))};
+    };
+    EXPECT_EQ(ring(5.0f, 12), "RGYB") << "just uploaded";
+    for (int i = 0; i < platform::GlRenderer::kSettleFrames; ++i) Draw();
+    EXPECT_EQ(ring(5.0f, 12), "RGYB") << "after the array was cut to its one picture";
+    EXPECT_EQ(ring(20.0f, 3), "RGYB") << "small, after the cut";
+    MakeBox("Plain", {3, 0, 0}, plainMat, glm::vec3(2.0f));
+    EXPECT_EQ(ring(5.0f, 12), "RGYB") << "after the array grew again for a second picture";
+    EXPECT_EQ(ring(20.0f, 3), "RGYB") << "small, after the growth";
+    cam->gameObject()->setPosition({3, 0, -5});
+    Frame f = Draw();
+    EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {255, 0, 255, 255})) << "the second picture";
+}
+
 TEST_F(RenderTest, LargestBoardIsAHandfulOfDrawCalls) {
     MakeCamera({0, 0, 0, 1}, 60.0f);
     w.Create("Light")->AddComponent<Light>();
@@ -222,6 +257,32 @@ TEST_F(RenderTest, UiImagesButtonsAndCorners) {
     EXPECT_TRUE(Near(f.at(12, 102), {0, 0, 0, 255})) << "its corner is cut";
     EXPECT_TRUE(Near(f.at(50, 101), {0, 0, 255, 255})) << "its straight edge is not";
     EXPECT_TRUE(Near(f.at(220, 120), {0, 0, 0, 255})) << "a hidden object draws nothing";
+}
+
+TEST_F(RenderTest, UiPictureFirstDrawnSmallKeepsItsDetailWhenDrawnAtFullSize) {
+    // One-pixel columns, black and white: any halved copy of it is grey.
+    auto* pic = w.resources.AddPicture("stripes");
+    int made = 0;
+    pic->generate = [&made](Picture& p) {
+        ++made;
+        p.width = p.height = 128;
+        p.rgba.assign(128 * 128 * 4, 255);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 1; x < 128; x += 2)
+                for (int k = 0; k < 3; ++k) p.rgba[(static_cast<std::size_t>(y) * 128 + x) * 4 + k] = 0;
+    };
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    GameObject* o = MakeUI(w, canvas, "Stripes", {0, 0}, {0, 0}, {32, 32}, {0, 0});
+    o->AddComponent<Image>()->picture = pic;
+    Frame small = Draw();
+    EXPECT_GT(small.at(16, 16).r, 40) << "drawn small, the stripes blend";
+    EXPECT_LT(small.at(16, 16).r, 215);
+    o->GetComponent<UIRect>()->size = {128, 128};
+    Frame full = Draw();
+    for (int x = 60; x < 64; ++x)
+        EXPECT_GT(std::abs(full.at(x, 64).r - full.at(x + 1, 64).r), 150) << "column " << x;
+    EXPECT_EQ(made, 2) << "made once for each size it was needed at";
 }
 
 TEST_F(RenderTest, CamerasByDepthWithViewportsAndClears) {
