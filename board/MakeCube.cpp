@@ -64,22 +64,29 @@ void MakeCube::InitRemovedCube() {
 }
 
 void MakeCube::Start0(int rel) {
-    // The play screen sends this once the scene has settled; a sender that is quicker than
-    // the first frame still finds the board ready.
+    BuildLevel(rel, false);
+    RunStep = 1000;
+}
+
+void MakeCube::BuildLevel(int rel, bool restoring) {
+    // The play screen sends its start message once the scene has settled; a sender that is
+    // quicker than the first frame still finds the board ready.
     AllocateBoard();
     if (!MastObjects) FindSceneObjects();
     FinalFlag = false;
     SelDiff = MenuScriptState::SelDiff;
     SelStyle = MenuScriptState::SelStyle;
     SelRandom = MenuScriptState::SelRandom;
-    RemarkCubeExistVal.fill('0');
+    // A new game deals its faces into a clean tile string; a restore reads the saved one,
+    // with characters no deal produces turned into "no tile".
+    if (restoring) SanitizeTileString();
+    else RemarkCubeExistVal.fill('0');
     InitCubeValue();
     CreateSpaceMaterial();
     CardAmount = 0;
     TouchLocShapeo = -1;
-    TouchLocShape = GetLevelBufferInfo(rel, false);
+    TouchLocShape = GetLevelBufferInfo(rel, restoring);
     PlayScriptState::CardStyleStatus = 1;
     CreateMaskCube();
     InitRader();
-    RunStep = 1000;
 }

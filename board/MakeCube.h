@@ -58,6 +58,10 @@ public:
     void AllocateBoard();
     void FindSceneObjects();
     void Start0(int rel);
+    // What a new game and a restore share: copy the player's choice, empty the grid, build
+    // the level (dealing faces, or reading them from the tile string when restoring), and
+    // create the markers and the radar.
+    void BuildLevel(int rel, bool restoring);
     void InitRemovedCube();
 
     engine::GameObject* MainCameraObject = nullptr;  // "Cameras/FreeLookCameraRig"

@@ -138,21 +138,7 @@ void MakeCube::ClearProgress() {
 void MakeCube::StartContinue(int rel) {
     engine::World& w = world();
     w.log.Write("StartContinue...");
-    AllocateBoard();
-    if (!MastObjects) FindSceneObjects();
-    FinalFlag = false;
-    SelDiff = MenuScriptState::SelDiff;
-    SelStyle = MenuScriptState::SelStyle;
-    SelRandom = MenuScriptState::SelRandom;
-    InitCubeValue();
-    CreateSpaceMaterial();
-    SanitizeTileString();
-    CardAmount = 0;
-    TouchLocShapeo = -1;
-    TouchLocShape = GetLevelBufferInfo(rel, true);
-    PlayScriptState::CardStyleStatus = 1;
-    CreateMaskCube();
-    InitRader();
+    BuildLevel(rel, true);
     AllSpeedStopFlag = true;
     SetAllSpeedToStop(0);
     RunStep = 1000;
