@@ -38,10 +38,18 @@ engine::GameObject* FindTile(engine::World& w, int serial) {
     return found;
 }
 
+// What the player looks through: the main camera and the play screen whose HUD corner
+// takes no taps. Found once per decision, not once per point looked at.
+struct Sight {
+    engine::Camera* cam = nullptr;
+    const PlayScript* play = nullptr;
+};
+Sight LookAround(engine::World& w) { return {engine::Camera::main(w), FindComponent<PlayScript>(w)}; }
+
 // A screen point where the camera ray really hits the tile: its centre, else points on
 // the tile's faces; false when the tile is hidden from this viewpoint.
-bool PickPoint(engine::World& w, engine::GameObject* tile, glm::vec2& out) {
-    engine::Camera* cam = engine::Camera::main(w);
+bool PickPoint(engine::World& w, const Sight& sight, engine::GameObject* tile, glm::vec2& out) {
+    engine::Camera* cam = sight.cam;
     if (!cam) return false;
     auto* box = tile->GetComponent<engine::BoxCollider>();
     glm::vec3 c = box ? box->center : glm::vec3(0);
@@ -57,9 +65,7 @@ bool PickPoint(engine::World& w, engine::GameObject* tile, glm::vec2& out) {
         // A point under the HUD is no place to tap: a button would take it, or the play
         // screen keeps the top-right corner for its own buttons.
         if (w.UIBlocks({sp.x, sp.y})) continue;
-        if (PlayScript* play = FindComponent<PlayScript>(w);
-            play && sp.y > play->PanelLimitPos.y && sp.x > play->PanelLimitPos.x)
-            continue;
+        if (sight.play && sp.y > sight.play->PanelLimitPos.y && sp.x > sight.play->PanelLimitPos.x) continue;
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(w, cam->ScreenPointToRay({sp.x, sp.y}), hit) && hit.object == tile) {
             out = {sp.x, sp.y};
@@ -152,6 +158,7 @@ private:
     int VisibleTarget(engine::World& w, const MakeCube& board, glm::vec2& p) {
         struct Free { int serial; int type; glm::vec2 at; };
         std::vector<Free> free;
+        const Sight sight = LookAround(w);
         const int n = std::clamp(board.UsedingchildCubeMax, 0, static_cast<int>(board.UsedingchildCubeIdx.size()));
         for (int i = 0; i < n; ++i) {
             const auto e = static_cast<std::size_t>(i);
@@ -160,7 +167,7 @@ private:
             if (serial < 0 || board.CheckOneCanbeSelect(x, y, z) != 0) continue;
             engine::GameObject* tile = board.TileObject(serial);
             glm::vec2 at;
-            if (tile && PickPoint(w, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
+            if (tile && PickPoint(w, sight, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
         }
         const int selected = board.SelectedSerial();
         auto partnerOf = [&](const Free& f) -> const Free* {
@@ -254,7 +261,7 @@ void RegisterScriptCommands() {
                 return false;
             }
             glm::vec2 p;
-            if (!PickPoint(w, tile, p)) {
+            if (!PickPoint(w, LookAround(w), tile, p)) {
                 // Hidden from here: tap its centre anyway, as a player guessing would.
                 engine::Camera* cam = engine::Camera::main(w);
                 if (!cam) {
