@@ -15,9 +15,9 @@ void MakeCube::AllocateBoard() {
     if (allocated_) return;
     allocated_ = true;
     const std::size_t cells = static_cast<std::size_t>(DefMaxAX) * DefMaxAY * DefMaxAZ;
-    childCubeObjIdx.assign(cells, -1);
-    childCubeObjType.assign(cells, 0);
-    childCubeObjMastId.assign(cells, 0);
+    childCubeObjIdx.Allocate(cells);
+    childCubeObjType.Allocate(cells);
+    childCubeObjMastId.Allocate(cells);
     childCubeObjects.assign(DefChildCubeObjectsObjMax, nullptr);
     childPreRemovedCubeIdx.assign(kRemovedSlots, -1);
     childPreRemovedCubeTime.assign(kRemovedSlots, 0.0f);

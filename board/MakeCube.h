@@ -11,6 +11,7 @@
 // through the cross-scene state.
 #pragma once
 
+#include "board/ZeroCells.h"
 #include "data/LevelReader.h"
 #include "engine/Component.h"
 #include "state/CrossScene.h"
@@ -82,10 +83,12 @@ public:
 
     // ---- board grid (MakeCubeBuild.cpp) ----
     // Flat [X, Y, Z] arrays; index with CellIndex after checking InBoard. The readers
-    // answer for any cell: outside the grid is an empty cell of no group.
-    std::vector<int> childCubeObjIdx;     // tile serial, -1 none
-    std::vector<int> childCubeObjType;    // type code, 0 never held, -1 emptied
-    std::vector<int> childCubeObjMastId;  // group slot of the tile placed there
+    // answer for any cell: outside the grid is an empty cell of no group. The arrays start
+    // as untouched zero pages and become resident only where a tile is placed: of the 21 MB
+    // the three take, a level keeps about what its tiles use.
+    ZeroCells<int, -1> childCubeObjIdx;  // tile serial, -1 none
+    ZeroCells<int> childCubeObjType;     // type code, 0 never held, -1 emptied
+    ZeroCells<int> childCubeObjMastId;   // group slot of the tile placed there
     static bool InBoard(int x, int y, int z);
     static std::size_t CellIndex(int x, int y, int z);
     int GridIdx(int x, int y, int z) const;

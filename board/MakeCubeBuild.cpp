@@ -46,10 +46,10 @@ int MakeCube::GridMastId(int x, int y, int z) const {
 
 void MakeCube::InitCubeValue() {
     AllocateBoard();
-    std::fill(childCubeObjIdx.begin(), childCubeObjIdx.end(), -1);
-    // Only cells that held a tile carry a type or a group; resetting just those keeps a
-    // second build on this board as clean as the first without two more full passes.
+    // Only cells that held a tile carry anything; resetting just those keeps a second build
+    // on this board as clean as the first, and leaves the untouched pages untouched.
     for (std::size_t k : writtenCells_) {
+        childCubeObjIdx[k] = -1;
         childCubeObjType[k] = 0;
         childCubeObjMastId[k] = 0;
     }
