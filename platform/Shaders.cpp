@@ -20,24 +20,23 @@ layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
+// Four varyings where six would do: a software rasteriser stores every varying of every
+// binned triangle until the frame is drawn, and a large level bins tens of thousands. The
+// per-instance values ride along as constants across the triangle.
+out vec4 vWorldHeight;   // world position, height in the body (0 bottom, 1 top)
+out vec4 vNormalGlow;    // normal, emission
+out vec4 vUVLayerUnlit;  // uv, array layer (< 0 none), unlit flag
 out vec4 vColor;
-flat out vec4 vParams;
-out float vHeight;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     // Inverse-transpose of a rotation × scale without the inverse: divide by the squared scales.
     vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-12)));
-    vWorld = w.xyz;
-    vUV = aUV;
-    vColor = iColor;
-    vParams = iParams;
     vec3 extent = max(uBoundsMax - uBoundsMin, vec3(1e-6));
-    vHeight = clamp((aPos.y - uBoundsMin.y) / extent.y, 0.0, 1.0);
+    vWorldHeight = vec4(w.xyz, clamp((aPos.y - uBoundsMin.y) / extent.y, 0.0, 1.0));
+    vNormalGlow = vec4(mat3(m) * (aNormal / max(s2, vec3(1e-12))), iParams.y);
+    vUVLayerUnlit = vec4(aUV, iParams.x, iParams.z);
+    vColor = iColor;
     gl_Position = uViewProj * w;
 }
 )";
@@ -53,22 +52,24 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uTwoSided;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
+in vec4 vWorldHeight;
+in vec4 vNormalGlow;
+in vec4 vUVLayerUnlit;
 in vec4 vColor;
-flat in vec4 vParams;
-in float vHeight;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    vec3 vWorld = vWorldHeight.xyz;
+    float vHeight = vWorldHeight.w;
     vec4 base = vColor;
-    if (vParams.x >= 0.0) base *= texture(uTex, vec3(vUV, vParams.x));
+    // The layer is the same at every corner; rounding keeps it whole after interpolation.
+    float layer = floor(vUVLayerUnlit.z + 0.5);
+    if (layer >= 0.0) base *= texture(uTex, vec3(vUVLayerUnlit.xy, layer));
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);
     vec3 v = toCam / max(dist, 1e-5);
     vec3 rgb = base.rgb;
-    if (vParams.z < 0.5) {
-        vec3 n = normalize(vNormal);
+    if (vUVLayerUnlit.w < 0.5) {
+        vec3 n = normalize(vNormalGlow.xyz);
         if (uTwoSided > 0.5 && dot(n, v) < 0.0) n = -n;
         vec3 l = normalize(uLightDir);
         float ndl = dot(n, l);
@@ -84,7 +85,7 @@ void main() {
         rgb = base.rgb * (ambient * occlusion + uLightColor * diffuse * mix(0.8, 1.0, occlusion))
             + uLightColor * specular + (uAmbient + 0.15) * rim * occlusion;
     }
-    rgb += base.rgb * vParams.y;
+    rgb += base.rgb * vNormalGlow.w;
     if (uFogDensity > 0.0) {
         float f = exp(-pow(uFogDensity * dist, 2.0));
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
