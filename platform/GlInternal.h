@@ -50,7 +50,9 @@ public:
     Layer GetLayer(engine::Picture* p);
     GLuint PageTexture(int page) const;
     // After each frame: arrays with unused layers that have taken no pictures for
-    // GlRenderer::kSettleFrames frames are cut to the layers they hold.
+    // GlRenderer::kSettleFrames frames are cut to the layers they hold, and 2-D textures not
+    // drawn for GlRenderer::kTextureIdleFrames frames are let go (the menu's title has no
+    // business in the driver's memory during a level).
     void EndFrame();
     // Textures made or replaced so far (pictures uploaded, arrays resized).
     std::uint64_t changes() const { return changes_; }
@@ -81,6 +83,7 @@ private:
         GLuint tex = 0;
         int fullW = 0, fullH = 0;  // the picture's size on the GPU before halving
         int shift = 0;             // halvings
+        std::uint64_t lastFrame = 0;
         // Drawn at this size, the texture would be enlarged beyond what it holds.
         bool TooSmallFor(glm::vec2 drawn) const {
             return shift > 0 && (drawn.x <= 0.0f || drawn.y <= 0.0f || drawn.x > static_cast<float>(fullW >> shift) ||
@@ -92,6 +95,7 @@ private:
     std::unordered_set<const engine::Picture*> failed_;
     std::vector<Page> pages_;
     std::uint64_t changes_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace platform::gl

@@ -45,6 +45,9 @@ public:
     // Mesh pictures share texture arrays that double when full; an array with spare layers
     // that has taken no new picture for this many frames is cut to the pictures it holds.
     static constexpr int kSettleFrames = 30;
+    // A 2-D picture not drawn for this many frames leaves the GPU; it is read or uploaded
+    // again when it is next drawn.
+    static constexpr int kTextureIdleFrames = 240;
 
     // Builds the shaders and buffers; nullptr with a reason when the context cannot serve.
     static std::unique_ptr<GlRenderer> Create(const Options& options, std::string& error);

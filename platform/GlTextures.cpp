@@ -195,7 +195,10 @@ void Textures::Forget(engine::Picture* p) {
 GLuint Textures::Get2D(engine::Picture* p, glm::vec2 drawn) {
     if (!p) return 0;
     auto it = tex2d_.find(p);
-    if (it != tex2d_.end() && !it->second.TooSmallFor(drawn)) return it->second.tex;
+    if (it != tex2d_.end() && !it->second.TooSmallFor(drawn)) {
+        it->second.lastFrame = frame_;
+        return it->second.tex;
+    }
     if (!Pixels(p)) return it != tex2d_.end() ? it->second.tex : 0;
     int w = p->width, h = p->height;
     // The largest side the GPU takes, then halved while the picture still covers the size it
@@ -236,6 +239,7 @@ GLuint Textures::Get2D(engine::Picture* p, glm::vec2 drawn) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    e.lastFrame = frame_;
     tex2d_[p] = e;
     ++changes_;
     return e.tex;
@@ -282,6 +286,18 @@ void Textures::EndFrame() {
     for (auto& pg : pages_) {
         if (pg.used >= pg.capacity || pg.used == 0) continue;
         if (++pg.idleFrames >= GlRenderer::kSettleFrames) Resize(pg, pg.used);
+    }
+    ++frame_;
+    for (auto it = tex2d_.begin(); it != tex2d_.end();) {
+        // Pictures with a file or a generator gave up their pixels on upload and are read
+        // again; the others kept theirs and are simply uploaded again.
+        if (frame_ - it->second.lastFrame > static_cast<std::uint64_t>(GlRenderer::kTextureIdleFrames)) {
+            glDeleteTextures(1, &it->second.tex);
+            it = tex2d_.erase(it);
+            ++changes_;
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -285,6 +285,43 @@ TEST_F(RenderTest, UiPictureFirstDrawnSmallKeepsItsDetailWhenDrawnAtFullSize) {
     EXPECT_EQ(made, 2) << "made once for each size it was needed at";
 }
 
+TEST_F(RenderTest, PicturesLongUnseenAreLetGoAndComeBackWhenDrawnAgain) {
+    int made = 0;
+    auto* again = w.resources.AddPicture("again");
+    again->generate = [&made](Picture& p) {
+        ++made;
+        p.width = p.height = 8;
+        p.rgba.assign(8 * 8 * 4, 255);
+        for (std::size_t k = 0; k < p.rgba.size(); k += 4) p.rgba[k] = p.rgba[k + 1] = 0;  // blue
+    };
+    // Pixels handed over once, with nothing to make them from again: they must survive.
+    auto* once = w.resources.AddPicture("once");
+    once->width = once->height = 8;
+    once->rgba.assign(8 * 8 * 4, 255);
+    for (std::size_t k = 0; k < once->rgba.size(); k += 4) once->rgba[k + 1] = once->rgba[k + 2] = 0;  // red
+    once->loaded = true;
+
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    GameObject* a = MakeUI(w, canvas, "Again", {0, 0}, {10, 10}, {40, 40}, {0, 0});
+    a->AddComponent<Image>()->picture = again;
+    GameObject* b = MakeUI(w, canvas, "Once", {0, 0}, {100, 10}, {40, 40}, {0, 0});
+    b->AddComponent<Image>()->picture = once;
+    Frame first = Draw();
+    EXPECT_TRUE(Near(first.at(30, 30), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(first.at(120, 30), {255, 0, 0, 255}));
+
+    a->SetActive(false);
+    b->SetActive(false);
+    for (int k = 0; k <= platform::GlRenderer::kTextureIdleFrames + 1; ++k) w.Step(1.0f / 60.0f);
+    a->SetActive(true);
+    b->SetActive(true);
+    Frame later = Draw();
+    EXPECT_TRUE(Near(later.at(30, 30), {0, 0, 255, 255})) << "made again after being let go";
+    EXPECT_TRUE(Near(later.at(120, 30), {255, 0, 0, 255})) << "uploaded again from the pixels it kept";
+    EXPECT_EQ(made, 2);
+}
+
 TEST_F(RenderTest, CamerasByDepthWithViewportsAndClears) {
     auto* a = MakeCamera({1, 0, 0, 1});
     a->depth = 0;
