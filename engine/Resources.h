@@ -52,6 +52,10 @@ struct Mesh {
     std::vector<SubMesh> submeshes;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     void ComputeBounds();
+    // A simpler copy drawn in its place while the mesh's bounding sphere spans fewer than
+    // lodBelowPixels on screen. It keeps the same slots, so the materials carry over.
+    Mesh* lod = nullptr;
+    float lodBelowPixels = 0.0f;
 };
 
 struct AudioClip {

@@ -34,6 +34,7 @@ void ReturnFreedMemory() {
 struct RendererEntry {
     MeshRenderer* r;
     GpuMesh* mesh;
+    GpuMesh* lod;  // drawn instead below mesh->lodBelowPixels, or null
     glm::mat4 model;
     bool mirrored;
     float scale;  // largest axis scale, for the bounding sphere
@@ -318,7 +319,8 @@ void GlRenderer::Impl::Draw(World& w) {
                 float det = glm::determinant(glm::mat3(model));
                 float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
                       sz = glm::length(glm::vec3(model[2]));
-                renderers.push_back({mr, gm, model, det < 0.0f, std::max({sx, sy, sz})});
+                GpuMesh* lod = mr->mesh->lod && mr->mesh->lodBelowPixels > 0.0f ? Mesh(mr->mesh->lod) : nullptr;
+                renderers.push_back({mr, gm, lod, model, det < 0.0f, std::max({sx, sy, sz})});
             } else if (auto* pr = dynamic_cast<ParticleRenderer*>(comp)) {
                 if (!pr->particles.empty()) particles.push_back({pr, o->position()});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
@@ -390,6 +392,10 @@ void GlRenderer::Impl::Draw(World& w) {
         glm::vec3 camPos = co->position();
         glm::quat camRot = co->rotation();
         glm::vec3 camFwd = camRot * glm::vec3(0, 0, 1);
+        // Screen pixels per world unit, at unit depth for a perspective camera.
+        float pxPerUnit = cam.orthographic
+                              ? static_cast<float>(vh) / (2.0f * std::max(cam.orthographicSize, 1e-4f))
+                              : static_cast<float>(vh) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
 
         opaque.clear();
         transparent.clear();
@@ -407,12 +413,17 @@ void GlRenderer::Impl::Draw(World& w) {
             glm::vec3 c = glm::vec3(model * glm::vec4(e.mesh->center, 1.0f));
             if (!SphereVisible(planes, c, e.mesh->radius * e.scale)) continue;
             float depth = glm::dot(c - camPos, camFwd);
-            for (std::size_t s = 0; s < e.mesh->submeshes.size(); ++s) {
-                if (e.mesh->submeshes[s].count == 0) continue;
+            GpuMesh* gm = e.mesh;
+            if (e.lod) {
+                float span = 2.0f * e.mesh->radius * e.scale * pxPerUnit / (cam.orthographic ? 1.0f : std::max(depth, 1e-4f));
+                if (span < e.r->mesh->lodBelowPixels) gm = e.lod;
+            }
+            for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
+                if (gm->submeshes[s].count == 0) continue;
                 const Material& mat = SlotMaterial(*e.r, s);
                 glm::vec4 color = mat.color * e.r->tint;
                 gl::Textures::Layer layer = mat.texture ? textures.GetLayer(mat.texture) : gl::Textures::Layer{};
-                MeshDraw d{e.mesh, static_cast<int>(s), layer.page, e.mirrored, depth, {}};
+                MeshDraw d{gm, static_cast<int>(s), layer.page, e.mirrored, depth, {}};
                 for (int k = 0; k < 4; ++k) d.inst.model[k] = model[k];
                 d.inst.color = color;
                 d.inst.params = glm::vec4(layer.layer, mat.emission, mat.unlit ? 1.0f : 0.0f, 0.0f);

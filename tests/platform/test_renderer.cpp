@@ -192,6 +192,29 @@ TEST_F(RenderTest, LargestBoardIsAHandfulOfDrawCalls) {
     EXPECT_GT(s.triangles, 972LL * 12);
 }
 
+TEST_F(RenderTest, AMeshSmallOnScreenDrawsItsSimplerCopyWithTheSameMaterials) {
+    Mesh* full = w.resources.AddMesh("round", MakeRoundedBoxMesh(glm::vec3(1.0f), 0.2f, 3));
+    Mesh* simple = w.resources.AddMesh("round/far", MakeRoundedBoxMesh(glm::vec3(1.0f), 0.2f, 1));
+    full->lod = simple;
+    full->lodBelowPixels = 60.0f;  // its bounding sphere spans about 300 / distance pixels here
+    auto* o = w.Create("Box");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = full;
+    r->SetMaterial(0, Flat("red", {1, 0, 0, 1}));
+    r->SetMaterial(1, Flat("green", {0, 1, 0, 1}));
+    auto* cam = MakeCamera({0, 0, 0, 1});
+    struct Case {
+        float distance;
+        const Mesh* drawn;
+    } cases[] = {{3.0f, full}, {4.5f, full}, {5.5f, simple}, {30.0f, simple}};
+    for (const Case& c : cases) {
+        cam->gameObject()->setPosition({0, 0, -c.distance});
+        Frame f = Draw();
+        EXPECT_EQ(w.renderer().stats().triangles, static_cast<long long>(c.drawn->indices.size() / 3)) << c.distance;
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {0, 255, 0, 255})) << "the face keeps its material at " << c.distance;
+    }
+}
+
 TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
     MakeCamera({0, 0, 0, 1});
     GameObject* canvas = MakeCanvas();
