@@ -11,9 +11,9 @@
 // through the cross-scene state.
 #pragma once
 
-#include "board/ZeroCells.h"
 #include "data/LevelReader.h"
 #include "engine/Component.h"
+#include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
 
 #include <glm/glm.hpp>

@@ -149,7 +149,7 @@ struct FontAtlas::Face {
 };
 
 FontAtlas::FontAtlas(int atlasSize) : size_(std::clamp(atlasSize, 64, 4096)) {
-    pixels_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
+    pixels_.Allocate(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_));
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -207,7 +207,7 @@ float FontAtlas::Kern(const Glyph& a, const Glyph& b, int px) const {
 }
 
 void FontAtlas::Reset() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    pixels_.Allocate(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_));
     glyphs_.clear();
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
@@ -271,7 +271,7 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp, int px, bool bold) {
     std::vector<std::uint8_t> bmp(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh));
     stbtt_MakeGlyphBitmap(&face.info, bmp.data(), bw, bh, bw, scale, scale, index);
     auto at = [&](int cx, int cy) -> std::uint8_t& {
-        return pixels_[static_cast<std::size_t>(y + cy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(x + cx)];
+        return pixels_.data()[static_cast<std::size_t>(y + cy) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(x + cx)];
     };
     for (int r = 0; r < bh; ++r)
         for (int c = 0; c < bw; ++c) at(c + grow, r + grow) = bmp[static_cast<std::size_t>(r) * bw + c];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/UI.h"
+#include "engine/ZeroCells.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,7 @@ public:
 
     // The atlas bitmap (atlasSize² bytes of coverage) and the rows changed since ClearDirty.
     int size() const { return size_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::uint8_t* pixels() const { return pixels_.data(); }
     bool dirty() const { return dirtyY1_ > dirtyY0_; }
     int dirtyY0() const { return dirtyY0_; }
     int dirtyY1() const { return dirtyY1_; }
@@ -64,7 +65,8 @@ private:
     void Reset();
 
     int size_;
-    std::vector<std::uint8_t> pixels_;
+    // Zero pages until glyphs land on them: a short English text keeps a few rows resident.
+    ZeroCells<std::uint8_t> pixels_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     int dirtyY0_ = 0, dirtyY1_ = 0;
     std::uint64_t generation_ = 0;

@@ -18,7 +18,7 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         int y0 = font.dirtyY0(), y1 = font.dirtyY1();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
-                        font.pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
+                        font.pixels() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
         font.ClearDirty();
     }
     if (count == 0) return;

@@ -1,10 +1,11 @@
-// A fixed run of grid cells that all read as one value from the start without touching memory.
+// A fixed run of cells that all read as one value from the start without touching memory.
 //
-// The board grid is 210 × 40 × 210 cells per array while a level fills a few thousand of
-// them. The pages come from the system as shared zero pages and only become the game's own
-// memory where a tile is written, so the dense grid costs what the level uses. A cell keeps
-// its value minus `Blank`, which lets an array whose empty cell is -1 start as zero pages too.
-// Clearing is the owner's job (it knows which cells it wrote); only Fill passes over the run.
+// The pages come from the system as shared zero pages and only become the game's own memory
+// where a cell is written, so a large sparse array costs what is used of it: the board grid
+// (210 × 40 × 210 cells per array, a few thousand of them filled by a level), the glyph
+// atlas (rows fill as text needs them). A cell keeps its value minus `Blank`, which lets an
+// array whose empty cell is -1 start as zero pages too. Clearing is the owner's job (it
+// knows which cells it wrote); only Fill passes over the run.
 #pragma once
 
 #include <algorithm>
@@ -71,6 +72,9 @@ public:
     T operator[](std::size_t k) const { return static_cast<T>(data_[k] + Blank); }
     // Every cell to v: touches the whole run.
     void Fill(T v) { std::fill(data_, data_ + size_, static_cast<T>(v - Blank)); }
+    // The stored cells (value minus Blank), for copying runs of them out or in.
+    T* data() { return data_; }
+    const T* data() const { return data_; }
 
 private:
     void Release() {

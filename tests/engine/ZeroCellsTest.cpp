@@ -1,4 +1,4 @@
-#include "board/ZeroCells.h"
+#include "engine/ZeroCells.h"
 
 #include <gtest/gtest.h>
 
