@@ -317,16 +317,21 @@ void HelpLines(World& w, GameObject* parent, const std::string& name, const char
     }
 }
 
-void BuildTitle(World& w, GameObject* canvas) {
+void AddMenuBackdrop(World& w) { AddBackdrop(w, {0.07f, 0.4f, 0.5f, 1}, {0.01f, 0.09f, 0.18f, 1}); }
+
+// English until the menu has read the language (it swaps the picture); the launch screen,
+// which has no menu to do that, asks for the Chinese title itself.
+void BuildTitle(World& w, GameObject* canvas, bool zhNow = false) {
     GameObject* title = Box(w, canvas, "title", {0.5f, 1.0f}, {0, -18}, {500, 150}, {1, 1, 1, 0}, 0, {0.5f, 1.0f});
-    if (UsePicture(w, title, "Menu/title_en")) return;
+    if (UsePicture(w, title, zhNow ? "Menu/title_zh" : "Menu/title_en")) return;
     GameObject* en = Fill(w, title, "Fallback");
     Label(w, en, "Name", "Mahjong Drift", 68, kGold, {0, 18}, {500, 86}, true);
     Label(w, en, "Tagline", "tiles adrift in three dimensions", 22, kMutedInk, {0, -44}, {500, 30});
     GameObject* zh = Fill(w, title, "FallbackZh");
     Label(w, zh, "Name", "麻将漂流", 68, kGold, {0, 18}, {500, 86}, true);
     Label(w, zh, "Tagline", "立体麻将消除", 24, kMutedInk, {0, -44}, {500, 30});
-    zh->SetActive(false);
+    zh->SetActive(zhNow);
+    en->SetActive(!zhNow);
 }
 
 void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
@@ -551,19 +556,18 @@ void BuildStartupScene(World& w) {
     ss->OnAdClosedEvent.push_back(logEvent("closed"));
     ss->OnAdLeavingApplicationEvent.push_back(logEvent("leaving the application"));
 
-    AddBackdrop(w, {0.06f, 0.36f, 0.48f, 1}, {0.01f, 0.08f, 0.16f, 1});
+    // The launch screen is the menu as it first appears, without its controls and its tile
+    // shape: the same water and the same title in the same place. The player sees the menu
+    // from the first frame, and the hand-over 0.75 s later only adds to it.
+    AddMenuBackdrop(w);
     AddCamera(w, "StartCamera");
     GameObject* splash = w.Create("Splash");
     GameObject* canvas = MakeCanvas(w, splash);
-    bool zh = StartScriptState::Langauge == "Chinese";
-    GameObject* title = Box(w, canvas, "title", {0.5f, 0.5f}, {0, 40}, {560, 170}, {1, 1, 1, 0});
-    if (!UsePicture(w, title, zh ? "Menu/title_zh" : "Menu/title_en"))
-        Label(w, title, "Name", zh ? "麻将漂流" : "Mahjong Drift", 72, kGold, {0, 0}, {560, 96}, true);
-    Label(w, canvas, "Loading", zh ? "加载中…" : "Loading...", 24, kMutedInk, {0, -90}, {300, 32});
+    BuildTitle(w, canvas, StartScriptState::Langauge == "Chinese");
 }
 
 void BuildMenuScene(World& w) {
-    AddBackdrop(w, {0.07f, 0.4f, 0.5f, 1}, {0.01f, 0.09f, 0.18f, 1});
+    AddMenuBackdrop(w);
     GameObject* target = w.Create("MenuTarget");
     GameObject* cam = AddCamera(w, "MenuCamera");
     cam->AddComponent<MenuAniProc>(target);

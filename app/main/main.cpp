@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    const auto launched = std::chrono::steady_clock::now();
     engine::World w;
     std::ofstream logOut;
     if (!o.logFile.empty()) {
@@ -210,8 +211,11 @@ int main(int argc, char** argv) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
-        w.SetAudio(platform::OpenAudio(w.log));
     }
+    // The sound device opens after the first frame is on screen: finding that there is none
+    // (asking the sound server, then ALSA, then settling for the dummy driver) can take a
+    // tenth of a second, and the launch screen plays no sound.
+    bool audioPending = !o.headless;
 
     // Advert identifiers come from the environment or this file, never from the code.
     StartScript::AdConfigFile = (std::filesystem::path(dataDir) / "ads.conf").string();
@@ -220,6 +224,7 @@ int main(int argc, char** argv) {
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    std::string shownScene;
     bool running = true;
     while (running) {
         if (scripted && !runner.finished()) runner.Tick(w);
@@ -243,6 +248,17 @@ int main(int argc, char** argv) {
         w.Step(dt);
         w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
         if (display) display->Present();
+        if (display && w.sceneName() != shownScene) {
+            // How long a player waits for each scene: the first frames of the launch screen
+            // and of the menu are what a start-up must keep short.
+            shownScene = w.sceneName();
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count();
+            w.log.Write("scene " + shownScene + ": first frame " + std::to_string(ms) + " ms after launch");
+        }
+        if (audioPending) {
+            w.SetAudio(platform::OpenAudio(w.log));
+            audioPending = false;
+        }
         if (w.quitRequested) return 0;  // the game has already told its components
         if (o.headless && !scripted) running = w.time.frameCount < 1;  // no script: one frame, then exit
     }
