@@ -149,7 +149,7 @@ GameObject* BuildProgressRow(World& w) {
     Label(w, row, "DateText", "", 20, kMutedInk, {-20, -22}, {360, 28}, false, engine::TextAlign::Left);
     Label(w, row, "AmountText", "", 20, kMutedInk, {150, -22}, {120, 28}, false, engine::TextAlign::Right);
     GameObject* go = Box(w, row, "Go", {1.0f, 0.5f}, {-62, 0}, {96, 56}, kJade, 18);
-    Label(w, go, "Label", "Play", 24, kInk, {0, 0}, {96, 56}, true);
+    Label(w, go, "Label", Say("Play", "继续"), 24, kInk, {0, 0}, {96, 56}, true);
     return row;
 }
 
@@ -336,21 +336,21 @@ void BuildTitle(World& w, GameObject* canvas, bool zhNow = false) {
 
 void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     GameObject* main = Fill(w, canvas, "MainPanel");
-    GameObject* play = TextButton(w, main, "PbToSub", {0.5f, 0.0f}, {0, 300}, {320, 100}, kJade, "Play", 44,
+    GameObject* play = TextButton(w, main, "PbToSub", {0.5f, 0.0f}, {0, 300}, {320, 100}, kJade, Say("Play", "开始"), 44,
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
 
     GameObject* style = Box(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, kPanel, 20);
-    Label(w, style, "Caption", "Tile theme", 17, kMutedInk, {0, 40}, {300, 24});
+    Label(w, style, "Caption", Say("Tile theme", "牌面"), 17, kMutedInk, {0, 40}, {300, 24});
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     Box(w, style, "SelStyleFrame", {0.5f, 0.5f}, {-210, -10}, {144, 82}, kGold, 18);
     struct Theme { const char* name; const char* label; glm::vec4 color; const char* icon; };
     const Theme themes[] = {
-        {"PbStyleMahjong", "Mahjong", {0.62f, 0.2f, 0.18f, 1.0f}, "CellMaterials/Mahjong/mjpng_cc"},
-        {"PbStyleFruit", "Fruit", {0.86f, 0.45f, 0.12f, 1.0f}, "CellMaterials/FruitB/frpng_01"},
-        {"PbStyleStm", "Plant", {0.25f, 0.55f, 0.2f, 1.0f}, "CellMaterials/PlantB/plmat_01"},
-        {"PbStyleAquarium", "Aquarium", {0.12f, 0.42f, 0.72f, 1.0f}, "CellMaterials/Aquarium/aqpng_01"},
+        {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}, "CellMaterials/Mahjong/mjpng_cc"},
+        {"PbStyleFruit", Say("Fruit", "水果"), {0.86f, 0.45f, 0.12f, 1.0f}, "CellMaterials/FruitB/frpng_01"},
+        {"PbStyleStm", Say("Plant", "植物"), {0.25f, 0.55f, 0.2f, 1.0f}, "CellMaterials/PlantB/plmat_01"},
+        {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}, "CellMaterials/Aquarium/aqpng_01"},
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = Box(w, style, themes[i].name, {0.5f, 0.5f}, {-210.0f + 140.0f * i, -10}, {132, 70},
@@ -370,9 +370,9 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
 
     GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1.0f, 1.0f}, {-24, -24}, {150, 64}, {1.0f, 1.0f});
     // The shown control says what the sound is; a tap switches it.
-    TextButton(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade, "Sound on", 22,
+    TextButton(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade, Say("Sound on", "声音：开"), 22,
                [ms] { ms->OnButtonSound(0); });
-    TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, "Sound off", 22,
+    TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
                [ms] { ms->OnButtonSound(1); });
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
@@ -395,17 +395,18 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     main->AddComponent<MenuOrientation>(clear, style, play, std::vector<GameObject*>{helpButton, fun});
 }
 
-std::string Levels(int n) { return std::to_string(n) + " levels"; }
+std::string InOrder(int n) { return Say("", "共 ") + std::to_string(n) + Say(" levels, in order", " 关，依次解锁"); }
+std::string AnyOf(int n) { return Say("any of ", "从 ") + std::to_string(n) + Say(" levels", " 关中随机"); }
 
 void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     GameObject* sub = Fill(w, canvas, "SubPanel");
     const auto& max = MenuScriptState::DefMaxLevel;
     struct Mode { const char* title; std::string detail; glm::vec4 color; glm::vec2 at; };
     const Mode modes[] = {
-        {"Easy", Levels(max[0]) + ", in order", kJade, {-165, 70}},
-        {"Hard", Levels(max[1]) + ", in order", kCrimson, {165, 70}},
-        {"Random Easy", "any of " + Levels(max[0] + max[2]), kSea, {-165, -60}},
-        {"Random Hard", "any of " + Levels(max[1] + max[3]), kPlum, {165, -60}},
+        {Say("Easy", "简单"), InOrder(max[0]), kJade, {-165, 70}},
+        {Say("Hard", "困难"), InOrder(max[1]), kCrimson, {165, 70}},
+        {Say("Random Easy", "随机简单"), AnyOf(max[0] + max[2]), kSea, {-165, -60}},
+        {Say("Random Hard", "随机困难"), AnyOf(max[1] + max[3]), kPlum, {165, -60}},
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = Box(w, sub, "PbPlay" + std::to_string(i), {0.5f, 0.5f}, modes[i].at + glm::vec2(0, -30),
@@ -414,9 +415,9 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
         Label(w, b, "Label", modes[i].title, 36, kInk, {0, 16}, {300, 46}, true);
         Label(w, b, "Detail", modes[i].detail, 19, kMutedInk, {0, -28}, {300, 26});
     }
-    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, "Continue a saved game", 22,
+    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, Say("Continue a saved game", "继续存档"), 22,
                [ms] { ms->OnButtonLoad(); });
-    GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, "Back", 24,
+    GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, Say("Back", "返回"), 24,
                                   [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
     auto* clear = sub->AddComponent<ClearOfBanner>();
     sub->AddComponent<MenuOrientation>(clear, nullptr, nullptr, std::vector<GameObject*>{back});
@@ -426,10 +427,10 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     shade->GetComponent<engine::UIRect>()->stretch = true;
     Swallow(shade);
     GameObject* panel = Box(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 664}, {0.04f, 0.14f, 0.2f, 0.97f}, 28);
-    Label(w, panel, "Header", "Saved games", 32, kGold, {0, -38}, {400, 44}, true, engine::TextAlign::Center,
+    Label(w, panel, "Header", Say("Saved games", "存档"), 32, kGold, {0, -38}, {400, 44}, true, engine::TextAlign::Center,
           {0.5f, 1.0f});
     engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1.0f}, {0, -76}, {kRowWidth, kRowHeight}, {0.5f, 1.0f});
-    TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, "Back", 22,
+    TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, Say("Back", "返回"), 22,
                [ms] { ms->OnButtonReturn(); });
 }
 
@@ -594,14 +595,14 @@ void BuildLevelScene(World& w) {
     GameObject* canvas = MakeCanvas(w, ui);
 
     struct Title { const char* name; const char* picture; const char* text; glm::vec4 color; };
-    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", "Easy levels", kJade},
-                           Title{"ImageLevelB", "Level/title_hard", "Hard levels", kCrimson}}) {
+    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", Say("Easy levels", "简单关卡"), kJade},
+                           Title{"ImageLevelB", "Level/title_hard", Say("Hard levels", "困难关卡"), kCrimson}}) {
         GameObject* o = Box(w, canvas, t.name, {0.5f, 1.0f}, {0, -20}, {360, 76}, t.color, 24, {0.5f, 1.0f});
         if (!UsePicture(w, o, t.picture)) Label(w, o, "Label", t.text, 38, kInk, {0, 0}, {360, 76}, true);
     }
-    TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, "Menu", 24,
+    TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, Say("Menu", "菜单"), 24,
                [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});
-    TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, "Random", 24,
+    TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Say("Random", "随机"), 24,
                [ls] { ls->OnButtonRandom(); }, {1.0f, 1.0f});
     for (int i = 0; i < 20; ++i) BuildCell(w, canvas, ls, i);
     GameObject* left = TextButton(w, canvas, "PbLeft", {0.5f, 0.0f}, {-200, 42}, {96, 72}, kSea, "<", 40,

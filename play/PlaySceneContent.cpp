@@ -88,8 +88,6 @@ void DrawBubble(engine::Picture& p) {
 
 // ---- UI helpers ----
 
-const char* Say(const char* en, const char* zh) { return StartScriptState::Langauge == "Chinese" ? zh : en; }
-
 engine::GameObject* UI(engine::World& w, engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
                        glm::vec2 offset, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
     return engine::MakeUI(w, parent, name, anchor, offset, size, pivot);

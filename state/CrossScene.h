@@ -69,6 +69,10 @@ struct StartScriptState {
     static std::string TEST_ID;
 };
 
+// A caption in the player's language: Chinese when the start-up settled on it, else English.
+// Scenes call it while they are built, after the start-up component has set the language.
+inline const char* Say(const char* en, const char* zh) { return StartScriptState::Langauge == "Chinese" ? zh : en; }
+
 // The camera rig.
 struct FreeLookCamState {
     static float RotXVal;  // horizontal turn rate
