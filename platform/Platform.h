@@ -17,7 +17,15 @@ public:
     virtual bool PumpEvents(engine::World& w) = 0;
     // Shows the frame the renderer drew (no-op offscreen).
     virtual void Present() = 0;
+    // True when Present waits for the screen at about 60 frames a second; otherwise (no
+    // vertical sync, as under a virtual X server) the caller paces the frames itself.
+    virtual bool paced() const { return false; }
 };
+
+// The swap interval that brings a screen refreshing refreshHz times a second closest to 60
+// frames a second (ties to the faster): the play rules count some motions per frame, as the
+// game was tuned at 60. 1 when the rate is unknown.
+int SwapIntervalFor(int refreshHz);
 
 // Which GL to ask for: GL 3.3 core first and GLES 3 when that fails, or only one of them.
 enum class GlApi { Any, Core, Es };

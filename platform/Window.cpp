@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,8 +20,9 @@ GLADapiproc GetProc(const char* name) { return reinterpret_cast<GLADapiproc>(SDL
 
 class SdlDisplay : public Display {
 public:
-    SdlDisplay(SDL_Window* win, SDL_GLContext ctx, bool offscreen, GlRenderer* r)
-        : window_(win), context_(ctx), offscreen_(offscreen), renderer_(r), rendererAlive_(r->aliveToken()) {}
+    SdlDisplay(SDL_Window* win, SDL_GLContext ctx, bool offscreen, GlRenderer* r, bool paced)
+        : window_(win), context_(ctx), offscreen_(offscreen), paced_(paced), renderer_(r),
+          rendererAlive_(r->aliveToken()) {}
 
     ~SdlDisplay() override {
         // The world may outlive the display: its renderer must let go of GL first.
@@ -48,6 +51,7 @@ public:
     void Present() override {
         if (!offscreen_) SDL_GL_SwapWindow(window_);
     }
+    bool paced() const override { return paced_; }
 
     void UpdateSizes(engine::World& w) {
         if (offscreen_) {
@@ -69,6 +73,7 @@ private:
     SDL_Window* window_;
     SDL_GLContext context_;
     bool offscreen_;
+    bool paced_;
     GlRenderer* renderer_;
     std::shared_ptr<const bool> rendererAlive_;
     EventPump pump_;
@@ -157,11 +162,20 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
             SDL_DestroyWindow(win);
             continue;
         }
-        if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        bool paced = false;
+        if (!offscreen) {
+            SDL_DisplayMode mode{};
+            int refresh = SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(win), 0), &mode) == 0
+                              ? mode.refresh_rate : 0;
+            int interval = SwapIntervalFor(refresh);
+            // Late frames are shown at once rather than a whole refresh later where the driver
+            // can; that only exists for an interval of 1.
+            paced = (interval == 1 && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(interval) == 0;
+        }
         w.log.Write(std::string("display: ") + (offscreen ? "offscreen" : "window") + " on " + (driver ? driver : "?") +
                     ", " + renderer->contextInfo());
         GlRenderer* raw = renderer.get();
-        auto display = std::make_unique<SdlDisplay>(win, ctx, offscreen, raw);
+        auto display = std::make_unique<SdlDisplay>(win, ctx, offscreen, raw, paced);
         if (offscreen) {
             w.screenSize = {width, height};
             w.dpiScale = 1.0f;
@@ -176,6 +190,15 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
 }
 
 }  // namespace
+
+int SwapIntervalFor(int refreshHz) {
+    if (refreshHz <= 0) return 1;
+    auto off = [refreshHz](int n) { return std::abs(static_cast<double>(refreshHz) / n - 60.0); };
+    int best = 1;
+    for (int n = 2; n <= 8; ++n)
+        if (off(n) < off(best)) best = n;
+    return best;
+}
 
 std::unique_ptr<Display> OpenWindow(engine::World& w, int width, int height, std::string& error, GlApi api) {
     return Open(w, width, height, false, api, error);

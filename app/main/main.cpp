@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #ifndef MD_VERSION
 #define MD_VERSION "dev"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    auto nextFrame = last;
     std::string shownScene;
     bool running = true;
     while (running) {
@@ -248,6 +250,15 @@ int main(int argc, char** argv) {
         w.Step(dt);
         w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
         if (display) display->Present();
+        if (!o.headless && display && !display->paced()) {
+            // Nothing waits for the screen here: hold each frame to a 60th of a second, the
+            // rate the play rules' per-frame motions were tuned at. A frame that ran late
+            // starts the count again rather than hurrying the next ones.
+            nextFrame += std::chrono::microseconds(16667);
+            auto now = clock::now();
+            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+            else nextFrame = now;
+        }
         if (display && w.sceneName() != shownScene) {
             // How long a player waits for each scene: the first frames of the launch screen
             // and of the menu are what a start-up must keep short.

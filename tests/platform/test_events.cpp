@@ -193,3 +193,15 @@ TEST(Events, MinimiseFocusAndCloseDeliverThePauseOnce) {
     EXPECT_TRUE(pump.closed());
     EXPECT_EQ(log->pauses, std::vector<bool>({true, false, true}));
 }
+
+namespace {
+
+// The play rules move some things per frame, so the swap interval aims at 60 frames a second.
+TEST(SwapInterval, ScreensFasterThanSixtyWaitForEnoughRefreshes) {
+    const struct {
+        int hz, interval;
+    } cases[] = {{0, 1}, {-5, 1}, {30, 1}, {60, 1}, {75, 1}, {90, 2}, {120, 2}, {144, 2}, {165, 3}, {240, 4}, {360, 6}};
+    for (const auto& c : cases) EXPECT_EQ(platform::SwapIntervalFor(c.hz), c.interval) << c.hz << " Hz";
+}
+
+}  // namespace
