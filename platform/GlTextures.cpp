@@ -199,7 +199,12 @@ GLuint Textures::Get2D(engine::Picture* p, glm::vec2 drawn) {
         it->second.lastFrame = frame_;
         return it->second.tex;
     }
-    if (!Pixels(p)) return it != tex2d_.end() ? it->second.tex : 0;
+    if (!Pixels(p)) {
+        // Cannot be made larger: the copy there is stays in use.
+        if (it == tex2d_.end()) return 0;
+        it->second.lastFrame = frame_;
+        return it->second.tex;
+    }
     int w = p->width, h = p->height;
     // The largest side the GPU takes, then halved while the picture still covers the size it
     // is drawn at: a picture only ever shown small costs what it shows.
