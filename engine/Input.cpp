@@ -16,6 +16,24 @@ void Input::SetButton(int b, bool pressed) {
     rawHeld_[b] = pressed;
 }
 
+void Input::SetTouches(std::vector<Touch> t) {
+    auto has = [&t](int id) {
+        for (const Touch& x : t)
+            if (x.fingerId == id) return true;
+        return false;
+    };
+    if (rawFinger_ >= 0 && !has(rawFinger_)) {
+        rawFinger_ = -1;
+        rawFingerReleased_ = true;
+    }
+    // Only a finger on an empty screen: the second finger of a pinch is no press.
+    if (rawFinger_ < 0 && rawTouches_.empty() && !t.empty()) {
+        rawFinger_ = t.front().fingerId;
+        rawFingerPressed_ = true;
+    }
+    rawTouches_ = std::move(t);
+}
+
 void Input::SetKey(const std::string& key, bool pressed) {
     if (pressed) {
         if (!rawKeys_.count(key)) rawKeysPressed_.insert(key);
@@ -39,6 +57,14 @@ void Input::BeginFrame() {
     wheel_ = rawWheel_;
     rawWheel_ = 0.0f;
     touches_ = rawTouches_;
+    bool finger = rawFinger_ >= 0;
+    bool fingerDown = (finger && !fingerHeld_) || (rawFingerPressed_ && !fingerHeld_);
+    bool fingerUp = (!finger && fingerHeld_) || (rawFingerReleased_ && (fingerHeld_ || fingerDown));
+    fingerHeld_ = finger;
+    rawFingerPressed_ = rawFingerReleased_ = false;
+    pointerDown_ = down_[0] || fingerDown;
+    pointerUp_ = up_[0] || fingerUp;
+    pointerHeld_ = held_[0] || fingerHeld_;
     keysDown_.clear();
     keysUp_.clear();
     for (auto& k : rawKeys_)

@@ -27,6 +27,13 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+    // The primary pointer as the play rules mean it: the left mouse button, or on a touch
+    // screen the finger that landed on an empty screen (touches never become mouse clicks,
+    // so a finger is never counted twice). Edges latch like the buttons': a tap quicker
+    // than a frame still gives one frame with both.
+    bool PointerDown() const { return pointerDown_; }
+    bool PointerUp() const { return pointerUp_; }
+    bool PointerHeld() const { return pointerHeld_; }
     // "Mouse X", "Mouse Y" (pointer movement since last frame, pixels scaled by 0.1 like a
     // desktop engine's default sensitivity) and "Mouse ScrollWheel" (wheel steps × 0.1).
     float GetAxis(const std::string& name) const;
@@ -39,7 +46,7 @@ public:
     void SetButton(int b, bool pressed);
     void AddWheel(float steps) { rawWheel_ += steps; }
     void SetKey(const std::string& key, bool pressed);
-    void SetTouches(std::vector<Touch> t) { rawTouches_ = std::move(t); }
+    void SetTouches(std::vector<Touch> t);
 
     // Called by the World at the start of each frame.
     void BeginFrame();
@@ -52,6 +59,9 @@ private:
     bool firstFrame_ = true;
     float wheel_ = 0.0f, rawWheel_ = 0.0f;
     std::vector<Touch> touches_, rawTouches_;
+    int rawFinger_ = -1;  // the primary finger's id while it is down
+    bool rawFingerPressed_ = false, rawFingerReleased_ = false, fingerHeld_ = false;
+    bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     std::set<std::string> keysHeld_, keysDown_, keysUp_, rawKeys_;
     std::set<std::string> rawKeysPressed_, rawKeysReleased_;
 };

@@ -65,7 +65,7 @@ void MenuScript::Checkray() {
         }
         return;
     }
-    if (w.input.GetMouseButtonDown(0) && MainPage == PAGE_HELP) {
+    if (w.input.PointerDown() && MainPage == PAGE_HELP) {
         SetShown(HelpDialogObject, false);
         MainPage = PAGE_MAIN;
         CheckRayTime = 0.5f;

@@ -77,7 +77,7 @@ void PlayScript::Update() {
 
     CountDown(KeyBusyTime, dt);
     CountDown(BusyTime, dt);
-    if (world().input.GetMouseButton(0)) MoveTime += dt;
+    if (world().input.PointerHeld()) MoveTime += dt;
 
     switch (SelMenuFunction) {
     case 5:

@@ -40,14 +40,19 @@ void PlayScript::CheckKeyboard() {
 
 void PlayScript::Checkray() {
     if (!StartRunFlag || KeyBusyTime > 0.0f) return;
+    const engine::Input& in = world().input;
+    // A tap quicker than the press lock (a touchpad's tap, a quick finger) lifts while the
+    // lock runs. Dropped, it would be lost and the pointer would count as held, so the next
+    // hover would turn the camera; kept, it is taken when the lock runs out.
     if (CheckRayTime >= 0.0f) {
         CheckRayTime -= world().time.deltaTime;
+        if (in.PointerUp() && MouseDownFlag) ReleasePending = true;
         return;
     }
-    const engine::Input& in = world().input;
     if (in.touchCount() == 2) return;  // a pinch is not a tap
 
-    if (in.GetMouseButtonUp(0)) {
+    if (in.PointerUp() || ReleasePending) {
+        ReleasePending = false;
         if (MouseDownFlag) {
             if (!MoveingFlag) CheckRayed();
             CheckRayTime = 0.15f;
@@ -57,13 +62,15 @@ void PlayScript::Checkray() {
         MoveingFlag = false;
         MoveTime = 0.0f;
     }
-    if (in.GetMouseButtonDown(0)) {
+    if (in.PointerDown()) {
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
         CheckTouchTime = 0.25f;
         MoveEnableVal = 0.05f;
         MoveingFlag = false;
+        // Down and up in one frame: the release comes after the press.
+        ReleasePending = in.PointerUp();
     }
 }
 

@@ -121,6 +121,8 @@ public:
     // --- Input ---
     bool MouseDownFlag = false;
     bool MoveingFlag = false;
+    // A release that came while the press lock ran, taken when the lock runs out.
+    bool ReleasePending = false;
     float MoveTime = 0.0f;
     float MoveEnableVal = 0.75f;
     float MouseMoveRate = 720.0f / 1280.0f;

@@ -56,4 +56,39 @@ TEST(Input, AHeldPressHasOneEdgeAtEachEnd) {
     EXPECT_FALSE(w.input.GetMouseButton(0));
 }
 
+// On a touch screen the primary pointer is the finger that landed on an empty screen; it is
+// never a mouse button, so nothing reads one finger twice.
+TEST(Input, TheFirstFingerIsThePrimaryPointerAndNeverAMouseButton) {
+    engine::World w;
+    auto step = [&](std::vector<engine::Touch> t) {
+        w.input.SetTouches(std::move(t));
+        w.Step(1.0f / 60);
+    };
+    step({{0, {10, 10}}});
+    EXPECT_TRUE(w.input.PointerDown());
+    EXPECT_TRUE(w.input.PointerHeld());
+    EXPECT_FALSE(w.input.GetMouseButtonDown(0));
+    EXPECT_FALSE(w.input.GetMouseButton(0));
+    step({{0, {10, 10}}, {1, {90, 90}}});  // a second finger joins: no new press
+    EXPECT_FALSE(w.input.PointerDown());
+    EXPECT_TRUE(w.input.PointerHeld());
+    step({{1, {90, 90}}});  // the first lifts: that is the release, whoever stays
+    EXPECT_TRUE(w.input.PointerUp());
+    EXPECT_FALSE(w.input.PointerHeld());
+    step({{1, {90, 90}}, {0, {20, 20}}});  // landing beside a finger still down is no press
+    EXPECT_FALSE(w.input.PointerDown());
+    step({});
+    EXPECT_FALSE(w.input.PointerUp());
+
+    // A tap that lands and lifts between two frames.
+    w.input.SetTouches({{0, {30, 30}}});
+    step({});
+    EXPECT_TRUE(w.input.PointerDown());
+    EXPECT_TRUE(w.input.PointerUp());
+    EXPECT_FALSE(w.input.PointerHeld());
+    step({});
+    EXPECT_FALSE(w.input.PointerDown());
+    EXPECT_FALSE(w.input.PointerUp());
+}
+
 }  // namespace

@@ -59,15 +59,34 @@ TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
     EXPECT_FLOAT_EQ(ps()->MoveEnableVal, 0.1f);
 }
 
-TEST_F(PlayInput, ReleaseInsideThePressLockIsNotSeen) {
-    Live();
-    Press(Centre());
-    Release();
-    Frames(5);
-    EXPECT_EQ(board()->Count("SeledObject"), 0);
-    EXPECT_TRUE(ps()->MouseDownFlag);  // still counts as held
-    Tap(Centre());
-    EXPECT_EQ(board()->Count("SeledObject"), 1);
+// A tap that lifts inside the 0.05 s press lock (a touchpad tap, a quick finger) is taken
+// when the lock runs out; dropped, the pointer would stay "held" and the next hover would
+// turn the camera. The finger of a touch screen taps as the mouse does.
+TEST_F(PlayInput, QuickTapsAreTakenWhenThePressLockRunsOut) {
+    const struct {
+        const char* name;
+        bool finger;
+        int framesHeld;  // 0: down and up between the same two frames
+    } cases[] = {
+        {"mouse, within a frame", false, 0}, {"mouse, one frame", false, 1}, {"mouse, two frames", false, 2},
+        {"finger, within a frame", true, 0}, {"finger, one frame", true, 1},  {"finger, held", true, 6},
+    };
+    for (const auto& c : cases) {
+        ResetCrossSceneState();
+        Live();
+        PointerAt(Centre());
+        auto down = [&](bool on) {
+            if (c.finger) w->input.SetTouches(on ? std::vector<engine::Touch>{{0, Centre()}} : std::vector<engine::Touch>{});
+            else w->input.SetButton(0, on);
+        };
+        down(true);
+        for (int i = 0; i < c.framesHeld; ++i) w->Step(kDt);
+        down(false);
+        Frames(10);
+        EXPECT_EQ(board()->Count("SeledObject"), 1) << c.name;
+        EXPECT_FALSE(ps()->MouseDownFlag) << c.name;
+        EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f) << c.name;
+    }
 }
 
 TEST_F(PlayInput, TwoFingersBlockPressAndRelease) {
