@@ -31,6 +31,11 @@ void Input::SetTouches(std::vector<Touch> t) {
         rawFinger_ = t.front().fingerId;
         rawFingerPressed_ = true;
     }
+    // The pointer follows the primary finger (else the first one down), so the movement
+    // axes and the buttons work on a touch screen.
+    for (const Touch& x : t)
+        if (x.fingerId == rawFinger_) rawMouse_ = x.position;
+    if (rawFinger_ < 0 && !t.empty()) rawMouse_ = t.front().position;
     rawTouches_ = std::move(t);
 }
 

@@ -46,6 +46,7 @@ public:
     void SetButton(int b, bool pressed);
     void AddWheel(float steps) { rawWheel_ += steps; }
     void SetKey(const std::string& key, bool pressed);
+    // The fingers down now; the pointer follows the primary one.
     void SetTouches(std::vector<Touch> t);
 
     // Called by the World at the start of each frame.

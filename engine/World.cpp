@@ -236,15 +236,16 @@ void World::RunPass(const std::vector<Component*>& from, F&& hook) {
 }
 
 void World::UpdateButtons() {
-    // A button sees a click when the pointer goes down and comes up over it. The object is
-    // kept beside the button so that a button destroyed while held is never touched.
+    // A button sees a click when the primary pointer (the mouse, or the finger that landed on
+    // an empty screen) goes down and comes up over it. The object is kept beside the button
+    // so that a button destroyed while held is never touched.
     glm::vec2 p = input.mousePosition();
-    if (input.GetMouseButtonDown(0)) {
+    if (input.PointerDown()) {
         pressedButton_ = ButtonAt(p);
         pressedObject_ = pressedButton_ ? pressedButton_->gameObject() : nullptr;
         if (pressedButton_) pressedButton_->pressed = true;
     }
-    if (input.GetMouseButtonUp(0)) {
+    if (input.PointerUp()) {
         Button* b = pressedButton_;
         GameObject* o = pressedObject_;
         pressedButton_ = nullptr;
@@ -254,37 +255,6 @@ void World::UpdateButtons() {
             if (ButtonAt(p) == b) b->Click();
         }
     }
-
-    // Touches never become mouse clicks (the play screen reads them itself), so the first
-    // finger presses and releases buttons here: a tap that begins and ends over a button.
-    std::vector<int> fingers;
-    for (int i = 0; i < input.touchCount(); ++i) fingers.push_back(input.GetTouch(i).fingerId);
-    bool tracked = false;
-    for (int i = 0; i < input.touchCount(); ++i)
-        if (buttonFinger_ >= 0 && input.GetTouch(i).fingerId == buttonFinger_) {
-            tracked = true;
-            buttonFingerAt_ = input.GetTouch(i).position;
-        }
-    if (buttonFinger_ >= 0 && !tracked) {
-        Button* b = touchedButton_;
-        GameObject* o = touchedObject_;
-        buttonFinger_ = -1;
-        touchedButton_ = nullptr;
-        touchedObject_ = nullptr;
-        if (b && Alive(o)) {
-            b->pressed = false;
-            if (ButtonAt(buttonFingerAt_) == b) b->Click();
-        }
-    } else if (buttonFinger_ < 0 && input.touchCount() > 0 && lastFingers_.empty()) {
-        // Only a finger that lands on an empty screen: a second finger of a pinch is no tap.
-        Touch t = input.GetTouch(0);
-        buttonFinger_ = t.fingerId;
-        buttonFingerAt_ = t.position;
-        touchedButton_ = ButtonAt(t.position);
-        touchedObject_ = touchedButton_ ? touchedButton_->gameObject() : nullptr;
-        if (touchedButton_) touchedButton_->pressed = true;
-    }
-    lastFingers_ = std::move(fingers);
 }
 
 void World::Step(float dt) {

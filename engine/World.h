@@ -162,12 +162,6 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     class Button* pressedButton_ = nullptr;
     GameObject* pressedObject_ = nullptr;
-    // The first finger on the screen works the buttons as the mouse does; -1 when none.
-    int buttonFinger_ = -1;
-    glm::vec2 buttonFingerAt_{0.0f};
-    class Button* touchedButton_ = nullptr;
-    GameObject* touchedObject_ = nullptr;
-    std::vector<int> lastFingers_;
     std::vector<float> frameTimes_;
     World* previous_ = nullptr;
 };

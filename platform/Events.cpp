@@ -59,7 +59,6 @@ void EventPump::PublishTouches(engine::World& w) {
     t.reserve(fingers_.size());
     for (auto& f : fingers_) t.push_back({f.small, f.position});
     w.input.SetTouches(std::move(t));
-    if (!fingers_.empty()) w.input.SetPointer(fingers_.front().position);
 }
 
 void EventPump::Handle(engine::World& w, const SDL_Event& e) {

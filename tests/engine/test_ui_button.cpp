@@ -131,7 +131,7 @@ TEST(Button, FirstFingerTapsButtonsWithoutAMouseClick) {
         Button* b = ui.AddButton(ui.canvas, "OK", &clicks);
         for (const auto& fingers : c.frames) {
             ui.Touches(fingers);
-            // Touches stay touches: the play screen's own mouse handling sees nothing.
+            // Touches stay touches: no mouse button goes down for them.
             EXPECT_FALSE(ui.w.input.GetMouseButtonDown(0));
             EXPECT_FALSE(ui.w.input.GetMouseButtonUp(0));
         }
