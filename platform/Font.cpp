@@ -148,7 +148,8 @@ struct FontAtlas::Face {
     float ScaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
 };
 
-FontAtlas::FontAtlas(int atlasSize) : size_(std::clamp(atlasSize, 64, 4096)) {
+FontAtlas::FontAtlas(int atlasSize)
+    : size_(std::clamp(std::min(atlasSize, kStartSize), 64, 4096)), maxSize_(std::clamp(atlasSize, 64, 4096)) {
     pixels_.Allocate(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_));
 }
 
@@ -264,7 +265,10 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp, int px, bool bold) {
 
     int w = bw + 2 * grow, h = bh + 2 * grow, x = 0, y = 0;
     if (!Place(w, h, x, y)) {
-        // Full: start again. Callers notice the new generation and redo their layout.
+        // Full: grow while it may, else start again. Either way callers notice the new
+        // generation and redo their layout. Most screens never need more than the start:
+        // a driver keeps the whole texture, used or not.
+        if (size_ < maxSize_) size_ = std::min(size_ * 2, maxSize_);
         Reset();
         if (!Place(w, h, x, y)) return glyphs_[key] = g;
     }

@@ -26,6 +26,9 @@ std::vector<std::string> DefaultFontCandidates(const std::string& assetRoot);
 
 class FontAtlas {
 public:
+    // The atlas starts at kStartSize (or atlasSize when smaller) and doubles up to atlasSize
+    // when it fills; at atlasSize a full atlas starts again.
+    static constexpr int kStartSize = 512;
     explicit FontAtlas(int atlasSize = 1024);
     ~FontAtlas();
 
@@ -48,7 +51,8 @@ public:
     float Ascent(int px) const;
     float LineHeight(int px) const;
 
-    // The atlas bitmap (atlasSize² bytes of coverage) and the rows changed since ClearDirty.
+    // The atlas bitmap (size² bytes of coverage) and the rows changed since ClearDirty. The
+    // size changes only with the generation.
     int size() const { return size_; }
     const std::uint8_t* pixels() const { return pixels_.data(); }
     bool dirty() const { return dirtyY1_ > dirtyY0_; }
@@ -64,7 +68,7 @@ private:
     bool Place(int w, int h, int& x, int& y);
     void Reset();
 
-    int size_;
+    int size_, maxSize_;
     // Zero pages until glyphs land on them: a short English text keeps a few rows resident.
     ZeroCells<std::uint8_t> pixels_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;

@@ -753,6 +753,7 @@ void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }
 void GlRenderer::ReleaseGl() { impl_->Release(); }
 
 const std::string& GlRenderer::contextInfo() const { return impl_->info; }
+int GlRenderer::glyphAtlasSize() const { return impl_->fontTexSize; }
 
 bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error) {
     Impl& m = *impl_;

@@ -66,6 +66,8 @@ public:
     void ReleaseGl();
     // "GL 4.5 (Core Profile) Mesa …, llvmpipe" and the like, for the log.
     const std::string& contextInfo() const;
+    // The side of the glyph atlas's GL texture (0 before the first text).
+    int glyphAtlasSize() const;
 
     // Liveness seen by the display that owns the context (false once this is destroyed).
     std::shared_ptr<const bool> aliveToken() const { return alive_; }

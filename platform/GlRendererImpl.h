@@ -83,6 +83,7 @@ struct GlRenderer::Impl {
     FontAtlas font;
     bool fontTried = false;
     GLuint fontTex = 0;
+    int fontTexSize = 0;  // the GL texture's side; the atlas may have grown since
 
     // Frames that load pictures, meshes or a framebuffer leave freed scratch memory (decoded
     // files, resized and flipped copies, the driver's staging) scattered in the heap.

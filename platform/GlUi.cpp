@@ -16,6 +16,11 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, fontTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fontTexSize != font.size()) {
+            // The atlas grew: a whole new bitmap, all of it dirty.
+            fontTexSize = font.size();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        }
         int y0 = font.dirtyY0(), y1 = font.dirtyY1();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                         font.pixels() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
@@ -72,7 +77,8 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
         if (font.Load(DefaultFontCandidates(assetRoot), err)) {
             glGenTextures(1, &fontTex);
             glBindTexture(GL_TEXTURE_2D, fontTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.size(), font.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            fontTexSize = font.size();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

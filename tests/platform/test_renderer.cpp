@@ -1,5 +1,6 @@
 // The GL renderer, drawn offscreen and read back.
 #include "RenderFixture.h"
+#include "platform/Font.h"
 
 #include <stb_image.h>
 
@@ -71,6 +72,38 @@ TEST_F(RenderTest, SceneWithHudIsNotBlankAndTextLandsInItsRectangle) {
         }
     EXPECT_GT(inside, 40) << "the text's pixels";
     EXPECT_EQ(outside, 0) << "nothing of the text outside its rectangle";
+}
+
+// Large glyphs fill the glyph atlas's start size within one frame: the atlas grows and the
+// GL texture with it, and the text still comes out in its rectangle.
+TEST_F(RenderTest, TextStillDrawsWhenTheGlyphAtlasGrows) {
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    GameObject* first = MakeUI(w, canvas, "First", {0, 1}, {10, -10}, {140, 60}, {0, 1});
+    auto* a = first->AddComponent<Text>();
+    a->text = "OK";
+    a->fontSize = 40;
+    Draw();
+    GameObject* big = MakeUI(w, canvas, "Big", {0, 0}, {0, 0}, {4000, 170}, {0, 0});
+    auto* b = big->AddComponent<Text>();
+    b->align = TextAlign::Left;
+    b->fontSize = 160;
+    for (char32_t cp = 0x4E00; cp < 0x4E00 + 40; ++cp) {  // forty distinct characters, three bytes each
+        b->text += static_cast<char>(0xE0 | (cp >> 12));
+        b->text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        b->text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    Frame f = Draw();
+    ASSERT_GT(gl().glyphAtlasSize(), platform::FontAtlas::kStartSize) << "the atlas did not grow";
+    Rect r = first->GetComponent<UIRect>()->ScreenRect();
+    int lit = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) lit += f.at(x, y).r > 128;
+    EXPECT_GT(lit, 40) << "the small text drawn after the atlas grew";
+    int litBig = 0;
+    for (int y = 0; y < static_cast<int>(r.y) - 2; ++y)
+        for (int x = 0; x < kW; ++x) litBig += f.at(x, y).r > 128;
+    EXPECT_GT(litBig, 200) << "the large characters";
 }
 
 TEST_F(RenderTest, PicturesOnFacesAreNeitherMirroredNorUpsideDown) {

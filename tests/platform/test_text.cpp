@@ -82,6 +82,22 @@ TEST_F(Layout, BreaksAtNewlinesAndWrapsToTheWidth) {
     EXPECT_LE(cjk.w, 47) << "CJK breaks between characters";
 }
 
+TEST_F(Layout, TheAtlasStartsSmallAndGrowsToItsLargestSizeBeforeStartingAgain) {
+    FontAtlas atlas(1024);
+    std::string err;
+    ASSERT_TRUE(atlas.Load(platform::DefaultFontCandidates(""), err));
+    EXPECT_EQ(atlas.size(), FontAtlas::kStartSize);
+    // Large CJK glyphs until the start size is full.
+    char32_t cp = 0x4E00;
+    auto before = atlas.generation();
+    while (atlas.generation() == before && cp < 0x4F00) atlas.GetGlyph(cp++, 90, false);
+    ASSERT_GT(atlas.generation(), before) << "the start size never filled";
+    EXPECT_EQ(atlas.size(), 1024);
+    const FontAtlas::Glyph& g = atlas.GetGlyph(0x4E00, 90, false);
+    EXPECT_FALSE(g.empty);
+    EXPECT_LE(g.u1, 0.5f) << "placed again, in the larger bitmap";
+}
+
 TEST_F(Layout, AFullAtlasStartsAgainAndTheTextStillComesOut) {
     FontAtlas small(64);
     std::string err;
