@@ -13,9 +13,6 @@ namespace {
 // The tile is a 0.96 unit cube in a grid of 1 unit cells, built small and scaled up so
 // that the removal's fixed shrink per frame takes about 14 frames.
 constexpr float kTileEdge = 0.96f / kTileBodyScale;
-// Below this on-screen span of its bounding sphere (about 1.7 times the side of a face) a tile
-// is drawn with its one-step bevel.
-constexpr float kTileLodPixels = 80.0f;
 
 glm::vec3 Hls(float h, float l, float s) {
     auto hue = [&](float m1, float m2, float t) {
@@ -90,16 +87,10 @@ void RegisterGenelMaterials(engine::Resources& res) {
 
 void RegisterBoardResources(engine::World& w) {
     engine::Resources& res = w.resources;
-    engine::Mesh* body = res.GetMesh("MjCubeBox");
-    if (!body)
-        body = res.AddMesh("MjCubeBox", engine::MakeRoundedBoxMesh(glm::vec3(kTileEdge), kTileEdge * 0.14f, 2));
-    // Small on screen, a tile's rounding is a pixel or two wide and one bevel step draws it as
-    // well: 44 triangles instead of 92, which a large level (and a software rasteriser, which
-    // keeps every binned triangle until the frame is drawn) feels.
-    if (!body->lod) {
-        body->lod = res.AddMesh("MjCubeBox/far", engine::MakeRoundedBoxMesh(glm::vec3(kTileEdge), kTileEdge * 0.14f, 1));
-        body->lodBelowPixels = kTileLodPixels;
-    }
+    // Small on screen a tile takes its bevel copy: 44 triangles instead of 92, which a large
+    // level (and a software rasteriser, keeping every binned triangle until the frame is
+    // drawn) feels.
+    engine::Mesh* body = res.RoundedBox("MjCubeBox", glm::vec3(kTileEdge), kTileEdge * 0.14f, 2);
 
     res.RegisterPrefab("MjCube/MjCubeBox__space", [body](engine::World& world) {
         engine::GameObject* o = world.Create("MjCubeBox__space");

@@ -174,12 +174,7 @@ engine::Material* TileBody(World& w) {
 }
 
 engine::Mesh* TileMesh(World& w) {
-    if (engine::Mesh* m = w.resources.GetMesh("MjBox/tile")) return m;
-    engine::Mesh* tile = w.resources.AddMesh("MjBox/tile", engine::MakeRoundedBoxMesh({0.25f, 0.35f, 0.18f}, 0.03f, 3));
-    // As on the board: small on screen, one bevel step draws the rounding as well.
-    tile->lod = w.resources.AddMesh("MjBox/tile/far", engine::MakeRoundedBoxMesh({0.25f, 0.35f, 0.18f}, 0.03f, 1));
-    tile->lodBelowPixels = 80.0f;
-    return tile;
+    return w.resources.RoundedBox("MjBox/tile", {0.25f, 0.35f, 0.18f}, 0.03f, 3);
 }
 
 // ---- the menu ----

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 float Input::GetAxis(const std::string& name) const {
@@ -17,12 +19,8 @@ void Input::SetButton(int b, bool pressed) {
 }
 
 void Input::SetTouches(std::vector<Touch> t) {
-    auto has = [&t](int id) {
-        for (const Touch& x : t)
-            if (x.fingerId == id) return true;
-        return false;
-    };
-    if (rawFinger_ >= 0 && !has(rawFinger_)) {
+    auto primary = std::find_if(t.begin(), t.end(), [this](const Touch& x) { return x.fingerId == rawFinger_; });
+    if (rawFinger_ >= 0 && primary == t.end()) {
         rawFinger_ = -1;
         rawFingerReleased_ = true;
     }
@@ -30,12 +28,12 @@ void Input::SetTouches(std::vector<Touch> t) {
     if (rawFinger_ < 0 && rawTouches_.empty() && !t.empty()) {
         rawFinger_ = t.front().fingerId;
         rawFingerPressed_ = true;
+        primary = t.begin();
     }
     // The pointer follows the primary finger (else the first one down), so the movement
     // axes and the buttons work on a touch screen.
-    for (const Touch& x : t)
-        if (x.fingerId == rawFinger_) rawMouse_ = x.position;
-    if (rawFinger_ < 0 && !t.empty()) rawMouse_ = t.front().position;
+    if (rawFinger_ >= 0) rawMouse_ = primary->position;
+    else if (!t.empty()) rawMouse_ = t.front().position;
     rawTouches_ = std::move(t);
 }
 
@@ -49,24 +47,29 @@ void Input::SetKey(const std::string& key, bool pressed) {
     }
 }
 
+namespace {
+
+// This frame's edges from the state now and the edges seen since the last frame: a press
+// and a release that both came in between give both edges, never none.
+void Latch(bool rawHeld, bool& rawPressed, bool& rawReleased, bool& held, bool& down, bool& up) {
+    down = !held && (rawHeld || rawPressed);
+    up = (!rawHeld && held) || (rawReleased && (held || down));
+    held = rawHeld;
+    rawPressed = rawReleased = false;
+}
+
+}  // namespace
+
 void Input::BeginFrame() {
-    for (int b = 0; b < 3; ++b) {
-        down_[b] = (rawHeld_[b] && !held_[b]) || (rawPressed_[b] && !held_[b]);
-        up_[b] = (!rawHeld_[b] && held_[b]) || (rawReleased_[b] && (held_[b] || down_[b]));
-        held_[b] = rawHeld_[b];
-        rawPressed_[b] = rawReleased_[b] = false;
-    }
+    for (int b = 0; b < 3; ++b) Latch(rawHeld_[b], rawPressed_[b], rawReleased_[b], held_[b], down_[b], up_[b]);
     lastMouse_ = firstFrame_ ? rawMouse_ : mouse_;
     mouse_ = rawMouse_;
     firstFrame_ = false;
     wheel_ = rawWheel_;
     rawWheel_ = 0.0f;
     touches_ = rawTouches_;
-    bool finger = rawFinger_ >= 0;
-    bool fingerDown = (finger && !fingerHeld_) || (rawFingerPressed_ && !fingerHeld_);
-    bool fingerUp = (!finger && fingerHeld_) || (rawFingerReleased_ && (fingerHeld_ || fingerDown));
-    fingerHeld_ = finger;
-    rawFingerPressed_ = rawFingerReleased_ = false;
+    bool fingerDown = false, fingerUp = false;
+    Latch(rawFinger_ >= 0, rawFingerPressed_, rawFingerReleased_, fingerHeld_, fingerDown, fingerUp);
     pointerDown_ = down_[0] || fingerDown;
     pointerUp_ = up_[0] || fingerUp;
     pointerHeld_ = held_[0] || fingerHeld_;

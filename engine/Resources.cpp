@@ -57,6 +57,16 @@ Mesh* Resources::AddMesh(const std::string& name, Mesh m) {
     return slot.get();
 }
 
+Mesh* Resources::RoundedBox(const std::string& name, glm::vec3 size, float radius, int segments) {
+    Mesh* m = GetMesh(name);
+    if (!m) m = AddMesh(name, MakeRoundedBoxMesh(size, radius, segments));
+    if (!m->lod && segments > 1) {
+        m->lod = AddMesh(name + "/far", MakeRoundedBoxMesh(size, radius, 1));
+        m->lodBelowPixels = kBevelBelowPixels;
+    }
+    return m;
+}
+
 Mesh* Resources::GetMesh(const std::string& name) const {
     auto it = meshes_.find(name);
     return it == meshes_.end() ? nullptr : it->second.get();

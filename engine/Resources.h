@@ -86,6 +86,11 @@ public:
     Picture* GetPicture(const std::string& path);
     Mesh* AddMesh(const std::string& name, Mesh m);
     Mesh* GetMesh(const std::string& name) const;
+    // The rounded box `name` (made once), with its one-step bevel "<name>/far" as the copy
+    // drawn below kBevelBelowPixels: that small, the rounding is a pixel or two wide and one
+    // step draws it as well, for about half the triangles.
+    static constexpr float kBevelBelowPixels = 80.0f;
+    Mesh* RoundedBox(const std::string& name, glm::vec3 size, float radius, int segments);
     AudioClip* AddClip(const std::string& path, AudioClip c = {});
     AudioClip* GetClip(const std::string& path);
 

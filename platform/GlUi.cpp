@@ -17,7 +17,7 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
         glBindTexture(GL_TEXTURE_2D, fontTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (fontTexSize != font.size()) {
-            // The atlas grew: a whole new bitmap, all of it dirty.
+            // First glyphs, or the atlas grew (then all of it is dirty): storage of its size.
             fontTexSize = font.size();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         }
@@ -77,8 +77,6 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
         if (font.Load(DefaultFontCandidates(assetRoot), err)) {
             glGenTextures(1, &fontTex);
             glBindTexture(GL_TEXTURE_2D, fontTex);
-            fontTexSize = font.size();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
