@@ -184,7 +184,7 @@ public:
     // A tile name from outside (a tap) is checked against the grid and the tile table before
     // anything changes; a tile object is reached only through childCubeObjects, whose entry
     // is cleared the moment the tile is destroyed.
-    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue"
+    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue", "Undo"
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
@@ -279,6 +279,14 @@ public:
     // A stored tile character that no deal produces reads as '0' (no tile).
     static void SanitizeTileString();
 
+    // Undo (MakeCubeUndo.cpp): "Undo" puts back the last pair taken in this level, then the
+    // one before; a re-deal of a group forgets the pairs taken from it before the re-deal.
+    void Undo(int rei);
+    bool CanUndo() const;
+    void RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type);
+    void ForgetTakenPairsOf(int group);
+    std::size_t UndoDepth() const { return undoPairs_.size(); }
+
     // What a patient player can read off the board, for the bot that plays through the
     // pointer: a free pair of the focused group (first in list order, judged on the grid as
     // it is now), whether the board ignores taps now or is about to count or re-deal (wait
@@ -291,6 +299,13 @@ public:
     int NextGroupWithTiles() const;
 
 private:
+    struct TakenPair {
+        int group = 0, type = 0;
+        int serial[2] = {-1, -1};
+        glm::ivec3 cell[2];
+    };
+    bool RestoreTile(int group, int serial, glm::ivec3 cell, int type);
+    std::vector<TakenPair> undoPairs_;
     void BuildGroup(int rel, int i, bool ReloadType);
     int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
     bool allocated_ = false;

@@ -16,6 +16,7 @@ void MakeCube::RegisterPlayMessages() {
     OnMessage("SetHint", [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
     OnMessage("SetReshuffle", [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
     OnMessage("StartContinue", [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
+    OnMessage("Undo", [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
 }
 
 // ---- exit, pause, quit ----

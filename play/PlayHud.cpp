@@ -50,7 +50,7 @@ void PlayScript::InitMenuPanel() {
         // edge elements in.
         float shift = static_cast<float>(WideShift(w.screenSize.x));
         for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
-        for (const char* n : {"ButtonExit", "ButtonHint", "PanelLimit"})
+        for (const char* n : {"ButtonExit", "ButtonHint", "ButtonUndo", "PanelLimit"})
             play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
     }
 
@@ -180,4 +180,12 @@ void PlayScript::OnButtonReshuffle() {
     if (KeyBusyTime > 0.0f) return;
     SelMenuFunction = 5;
     KeyBusyTime = 1.75f;
+}
+
+void PlayScript::OnButtonUndo() {
+    if (!StartRunFlag || GameOverType > 0) return;
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    KeyBusyTime = 0.35f;
+    SendToBoard("Undo", 0);
 }

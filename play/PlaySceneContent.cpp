@@ -208,6 +208,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     Panel(w, badge, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     TextObject(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
 
+    // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
+    // need not call attention to itself).
+    engine::GameObject* undo = ButtonObject(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, {1, 0},
+                                            "PlayUi/Buttons/Undo", {0.59f, 0.59f, 0.59f, 0.95f}, 14,
+                                            [ps] { ps->OnButtonUndo(); });
+    TextObject(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite,
+               engine::TextAlign::Center, true);
+
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle = ButtonObject(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60},
                                                  {0.5f, 0}, "PlayUi/Buttons/Reshuffle", {0.2f, 0.52f, 0.85f, 0.95f},

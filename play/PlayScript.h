@@ -80,6 +80,7 @@ public:
     void OnButtonSelShape(int rei);
     void OnButtonHint();
     void OnButtonReshuffle();
+    void OnButtonUndo();
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);

@@ -301,6 +301,7 @@ def play_hud():
     A.save_png(U.button(224, 224, U.BUTTON_COLORS["gold"], round_button=True), "PlayUi/Buttons/Hint")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["blue"]), "PlayUi/Buttons/Reshuffle")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["jade"]), "PlayUi/Buttons/NextShape")
+    A.save_png(U.button(224, 112, U.BUTTON_COLORS["grey"]), "PlayUi/Buttons/Undo")
     A.save_png(U.button(400, 128, U.BUTTON_COLORS["jade"]), "PlayUi/Buttons/Again")
     A.save_png(U.button(400, 128, U.BUTTON_COLORS["blue"]), "PlayUi/Buttons/Menu")
     # a slot of the shape panel and its highlight, for layouts that want them
