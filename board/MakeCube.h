@@ -262,6 +262,7 @@ public:
     engine::Camera* RadarCamera = nullptr;
     engine::GameObject* RadarMastObject = nullptr;
     std::array<engine::GameObject*, kGroupSlots> RadarObject{};
+    static constexpr float kRadarScale = 8.0f, kRadarFocusScale = 12.0f;  // the markers' size, as made
 
     // Saved game. The slot written is SelProgress, or MinProgressIdx for a new game (4 when
     // that is not a slot); a slot holds all of one snapshot, never a mix of two.

@@ -156,7 +156,8 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* bar = UI(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, {0.5f, 1});
     Panel(w, bar, "PlayUi/Panels/TopBar", kDeepPanel, 16);
     const float cellX[3] = {-135, 0, 135};
-    const char* captions[3][2] = {{"Tiles", "剩余"}, {"Time", "用时"}, {"Best", "最佳"}};
+    // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
+    const char* captions[3][2] = {{"Tiles (free pairs)", "剩余（可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
