@@ -21,6 +21,8 @@ const char* const kBoardPath = "Scripts";
 const char* const kGameScene = "MainGame_UnderSea";
 const char* const kFinalPanel = "UiPanel/FinalPanel";
 const char* const kFinalText = "UiPanel/FinalPanel/Canvas/TextFinal";
+const char* const kFinalBest = "UiPanel/FinalPanel/Canvas/NewBest";
+const char* const kFinalButtons = "UiPanel/FinalPanel/Canvas/";
 const char* const kCameraPath = "Cameras/FreeLookCameraRig/Pivot/MainCamera";
 const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
 
@@ -90,6 +92,18 @@ void PlayScript::Update() {
         MenuScriptState::SelLevel = SelLevel;
         world().LoadScene(kGameScene);
         break;
+    case 11: {
+        // The next level is a new game of its own: nothing of this one's slot goes with it.
+        SelMenuFunction = 0;
+        const int next = NextOpenLevel();
+        if (next < 0) break;
+        KeyBusyTime = 0.5f;
+        MenuScriptState::SelLevel = next;
+        MenuScriptState::SelContinue = false;
+        MenuScriptState::SelProgress = -1;
+        world().LoadScene(kGameScene);
+        break;
+    }
     case 90:
         KeyBusyTime = 1.5f;
         MakeCubeState::RunStatus = 100;
@@ -258,6 +272,20 @@ void PlayScript::InitFinalDialog() {
 void PlayScript::ShowFinalDialog() {
     if (FinalDialogObject) FinalDialogObject->SetActive(true);
     if (ObjTextFinal) ObjTextFinal->text = FinalTimeFormatted;
+    engine::World& w = world();
+    if (engine::GameObject* best = w.Find(kFinalBest)) {
+        best->SetActive(FinalNewBest);
+        if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalBest) + "/Previous"))
+            t->text = std::string(Say("Previous best ", "之前最佳 ")) + FormatTime(FinalPreviousBest);
+    }
+    // Three buttons when the next level is open, else two, centred on the card.
+    const bool next = NextOpenLevel() >= 0;
+    if (engine::GameObject* b = w.Find(kFinalButtons + std::string("ButtonNext"))) b->SetActive(next);
+    const float x[2][3] = {{0, -120, 120}, {-176, 0, 176}};
+    const char* names[3] = {"ButtonNext", "ButtonAgain", "ButtonMenu"};
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* b = w.Find(kFinalButtons + std::string(names[i])))
+            if (auto* r = b->GetComponent<engine::UIRect>()) r->offset.x = x[next ? 1 : 0][i];
 }
 
 void PlayScript::CreateExpFinal() {

@@ -139,6 +139,13 @@ void PlayScript::OnButtonAgain() {
     KeyBusyTime = 0.75f;
 }
 
+void PlayScript::OnButtonNextLevel() {
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f || NextOpenLevel() < 0) return;
+    SelMenuFunction = 11;
+    KeyBusyTime = 0.75f;
+}
+
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0.0f) return;
     SelMenuFunction = 90;

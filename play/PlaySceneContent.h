@@ -81,6 +81,19 @@ private:
     glm::ivec2 applied_{0, 0};
 };
 
+// A dialog's canvas keeps at least minWidth reference pixels across the screen, so a card
+// laid out for landscape fits a portrait phone (the canvas grows taller instead).
+class CanvasFitWidth : public engine::Component {
+public:
+    void Awake() override { Apply(); }
+    void Update() override;
+    void Apply();
+    float minWidth = 600.0f;
+
+private:
+    glm::ivec2 applied_{0, 0};
+};
+
 // Keeps the board's radar view ("RadarObjects/RadarCamera") inside the HUD's radar frame,
 // wherever the layout and the wide-screen inset put the frame.
 class RadarFrame : public engine::Component {

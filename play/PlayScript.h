@@ -74,6 +74,9 @@ public:
 
     // Button handlers, bound by the scene.
     void OnButtonAgain();
+    void OnButtonNextLevel();
+    // The fixed-sequence level after this one, when it exists and is open; else -1.
+    int NextOpenLevel() const;
     void OnButtonExit();
     void OnButtonExitToMenu();
     void OnButtonNextShape();
@@ -166,6 +169,9 @@ public:
     // --- Records ---
     float RecordTime = 0.0f;
     std::string RecordTimeFormatted = "00:00";
+    // What the final dialog tells: a finish that beat an earlier best, and that best.
+    bool FinalNewBest = false;
+    float FinalPreviousBest = 0.0f;
 
     // --- Tips and tile-style panel ---
     engine::GameObject* TipsPanel = nullptr;

@@ -238,3 +238,69 @@ TEST_F(PlayController, ExitFromTheFinalDialogGoesThroughTheBoard) {
     Frames(1);
     EXPECT_EQ(MakeCubeState::RunStatus, 100);
 }
+
+TEST_F(PlayController, TheFinalDialogOffersTheNextLevelAndTellsANewBest) {
+    struct Case {
+        const char* what;
+        int random, diff, level;
+        float storedBest, playSeconds;
+        bool next, newBest;
+        const char* previous;
+    } cases[] = {
+        {"first finish of a fixed level", 0, 0, 3, 0.0f, 6.0f, true, false, ""},
+        {"beats the best", 0, 0, 3, 100.0f, 6.0f, true, true, "Previous best 01:40"},
+        {"slower than the best", 0, 1, 3, 5.5f, 7.0f, true, false, ""},
+        {"a random level has no next", 1, 0, 3, 0.0f, 6.0f, false, false, ""},
+        {"the last easy level", 0, 0, 139, 0.0f, 6.0f, false, false, ""},
+        {"too quick to count opens nothing", 0, 0, 3, 0.0f, 1.0f, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        MenuScriptState::SelRandom = c.random;
+        MenuScriptState::SelDiff = c.diff;
+        MenuScriptState::SelLevel = c.level;
+        Build();
+        if (c.storedBest > 0.0f) settings->SetFloat(keys::RecordTime(c.random, c.diff, c.level), c.storedBest);
+        RunUntilLive();
+        Seconds(c.playSeconds);
+        MakeCubeState::FinalFlag = true;
+        Seconds(1.0f);
+        ASSERT_EQ(PlayScriptState::GameOverType, 2) << c.what;
+        EXPECT_EQ(w->Find("UiPanel/FinalPanel/Canvas/ButtonNext")->activeInHierarchy(), c.next) << c.what;
+        engine::GameObject* best = w->Find("UiPanel/FinalPanel/Canvas/NewBest");
+        EXPECT_EQ(best->activeInHierarchy(), c.newBest) << c.what;
+        if (c.newBest)
+            EXPECT_EQ(best->GetChild(1)->GetComponent<engine::Text>()->text, c.previous) << c.what;
+        // Every button shown lies on the card.
+        const engine::Rect card = w->Find("UiPanel/FinalPanel/Canvas/Card")->GetComponent<engine::UIRect>()->ScreenRect();
+        for (const char* b : {"ButtonNext", "ButtonAgain", "ButtonMenu"}) {
+            engine::GameObject* o = w->Find(std::string("UiPanel/FinalPanel/Canvas/") + b);
+            if (!o->activeInHierarchy()) continue;
+            const engine::Rect r = o->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_TRUE(r.x >= card.x && r.x + r.w <= card.x + card.w) << c.what << " " << b;
+        }
+        MakeCubeState::FinalFlag = false;
+    }
+}
+
+TEST_F(PlayController, NextLevelStartsTheFollowingLevelAsANewGame) {
+    MenuScriptState::SelLevel = 4;
+    MenuScriptState::SelContinue = true;
+    MenuScriptState::SelProgress = 2;
+    Build();
+    settings->SetInt(keys::RecordLastCheck(), 93);
+    RunUntilLive();
+    Seconds(6.0f);
+    MakeCubeState::FinalFlag = true;
+    Seconds(1.0f);
+    ASSERT_EQ(settings->GetInt(keys::RunMaxLevel(0)), 5);
+    Click("UiPanel/FinalPanel/Canvas/ButtonNext");
+    MakeCubeState::FinalFlag = false;
+    EXPECT_EQ(MenuScriptState::SelLevel, 5);
+    EXPECT_EQ(MenuScriptState::SelProgress, -1);
+    EXPECT_FALSE(MenuScriptState::SelContinue);
+    Seconds(0.5f);
+    ASSERT_NE(board()->Last("Start0"), nullptr);
+    EXPECT_EQ(engine::ArgInt(board()->Last("Start0")->arg), 5);
+    EXPECT_EQ(board()->Count("StartContinue"), 0);
+}
