@@ -268,6 +268,7 @@ public:
     void RemarkCubeExist(int idx, int rev);
     void WriteProgress();
     void WriteProgressPath(int rea);
+    std::vector<float> PathDistances() const;  // of every group slot, in slot order
     void ClearProgress();
     void StartContinue(int rel);
     static int SnapshotSlot();
