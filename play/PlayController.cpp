@@ -70,8 +70,8 @@ void PlayScript::Update() {
     CheckTipsShow(dt);
 
     // The end is noticed first; a pending button request waits for the next frame.
-    if (GameOverType == 0 && StartRunFlag && MakeCubeState::FinalFlag) {
-        GameOverType = 1;
+    if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {
+        GameOverType = savedgame::kEndNoticed;
         RunStep = 10000;
         return;
     }
@@ -158,7 +158,7 @@ void PlayScript::RunStepMachine() {
         break;
     case 10001:
         if (StepCount <= 0.0f) {
-            GameOverType = 2;
+            GameOverType = savedgame::kFinalShown;
             ShowFinalDialog();
             CreateExpFinal();
             PlayAudioIndex = AudioIdCompleted;

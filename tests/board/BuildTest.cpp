@@ -77,6 +77,28 @@ TEST_F(BoardTest, EmptyRecordsBuildAnEmptyLevelAndClearOldCounts) {
     }
 }
 
+TEST_F(BoardTest, TheLevelLayoutCountsTheTilesTheBuildGivesEachGroup) {
+    // The saved-games list checks a slot against this layout without building the level.
+    struct Case { int diff, random, level; };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 0, 139}, Case{1, 0, 0}, Case{1, 0, 199}, Case{0, 1, 259},
+                         Case{1, 1, 200}, Case{1, 1, 399}}) {
+        SCOPED_TRACE(testing::Message() << c.diff << " " << c.random << " " << c.level);
+        MenuScriptState::SelDiff = c.diff;
+        MenuScriptState::SelRandom = c.random;
+        w.SendMessage("Scripts", "Start0", c.level);
+        const std::vector<int> groups = LevelReader::GroupTileCounts(c.diff, c.random, c.level);
+        ASSERT_EQ(static_cast<int>(groups.size()), board->MjMastObjAmount);
+        int total = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            EXPECT_EQ(groups[g], MakeCube::EveryCardAmountOrg[g]) << g;
+            total += groups[g];
+        }
+        EXPECT_EQ(total, MakeCube::CardAmount);
+    }
+    for (const Case c : {Case{0, 0, -1}, Case{0, 0, 140}, Case{2, 0, 0}, Case{1, 1, 403}})
+        EXPECT_TRUE(LevelReader::GroupTileCounts(c.diff, c.random, c.level).empty()) << c.level;
+}
+
 TEST_F(BoardTest, FocusGroupComesFromTheHeader) {
     testShapes = {kFourTiles};
     EXPECT_EQ(BuildRecord(Record({TestGroup{52}}, 3)), 3);
