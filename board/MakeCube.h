@@ -33,11 +33,10 @@ class PathFollower;
 class MakeCube : public engine::Component, public MakeCubeState, public LevelReader {
 public:
     // ---- sizes and steps ----
-    static constexpr int DefMaxAX = 210;  // board grid, cells along X, Y (up), Z
-    static constexpr int DefMaxAY = 40;
-    static constexpr int DefMaxAZ = 210;
+    static constexpr int DefMaxAX = kBoardX;  // board grid, cells along X, Y (up), Z
+    static constexpr int DefMaxAY = kBoardY;
+    static constexpr int DefMaxAZ = kBoardZ;
     static constexpr int DefChildCubeObjectsObjMax = kTileSerials;  // 1570 tile serials
-    static constexpr int kGroupTilesMax = 300;   // tiles of one group (the focus list length)
     static constexpr int kDeckMax = 500;         // TabDefBuf
     static constexpr int kMastSlots = 50;        // PjMastObj / MjMastObj
     static constexpr int kPathSlots = 40;        // PathScripts / PathSpeedOrg
@@ -108,12 +107,8 @@ public:
     static std::string TileName(int slot, int serial, int type, int x, int y, int z);
     static bool IsTileName(const std::string& name);  // ':' third: a live tile
 
-    // The local cells of group rei that receive a tile serial, in build order, with
-    // their board cells. The build and the snapshot replay both walk this list, so a
-    // serial always lands on the same cell. Cells outside the grid, beyond 300 in the
-    // group or beyond 1570 in the level are left out (and reported when report is set).
-    struct GroupCell { int x, y, z, X, Y, Z; };
-    std::vector<GroupCell> GroupCells(int rei, int firstSerial, bool report) const;
+    // The build and the snapshot replay both walk LevelReader::GroupCells, so a serial
+    // always lands on the same cell.
     static bool ValidGroupSlot(int rei);
 
     std::vector<engine::GameObject*> childCubeObjects;  // by serial
@@ -274,6 +269,7 @@ public:
     void RemarkCubeExist(int idx, int rev);
     void WriteProgress();
     void WriteProgressPath(int rea);
+    std::vector<float> PathDistances() const;  // of every group slot, in slot order
     void ClearProgress();
     void StartContinue(int rel);
     static int SnapshotSlot();

@@ -3,6 +3,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include "engine/World.h"
@@ -71,8 +72,8 @@ void PlayScript::Update() {
     CheckTipsShow(dt);
 
     // The end is noticed first; a pending button request waits for the next frame.
-    if (GameOverType == 0 && StartRunFlag && MakeCubeState::FinalFlag) {
-        GameOverType = 1;
+    if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {
+        GameOverType = savedgame::kEndNoticed;
         RunStep = 10000;
         return;
     }
@@ -82,17 +83,17 @@ void PlayScript::Update() {
     if (world().input.PointerHeld()) MoveTime += dt;
 
     switch (SelMenuFunction) {
-    case 5:
+    case MenuReshuffle:
         SelMenuFunction = 0;
         if (ReshuffleCount != 0) SendToBoard("SetReshuffle", 0);
         break;
-    case 10:
+    case MenuPlayAgain:
         SelMenuFunction = 0;
         KeyBusyTime = 0.5f;
         MenuScriptState::SelLevel = SelLevel;
         world().LoadScene(kGameScene);
         break;
-    case 11: {
+    case MenuNextLevel: {
         // The next level is a new game of its own: nothing of this one's slot goes with it.
         SelMenuFunction = 0;
         const int next = NextOpenLevel();
@@ -104,9 +105,11 @@ void PlayScript::Update() {
         world().LoadScene(kGameScene);
         break;
     }
-    case 90:
+    case MenuExit:
         KeyBusyTime = 1.5f;
-        MakeCubeState::RunStatus = 100;
+        // Leaving between the last pair and the final flag still finishes the level.
+        if (GameOverType == savedgame::kPlaying && LevelCleared()) RecordFinish();
+        MakeCubeState::RunStatus = savedgame::kExitRequest;
         SelMenuFunction += 1;  // once: the board now saves or clears and loads the menu
         break;
     default:
@@ -163,17 +166,13 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 10000:
-        GameOverType = 1;
-        StartScriptState::BannerViewReloadFlag = true;
-        WriteRecord(SelDiff, SelLevel, CurrentRunTime);
-        SetHintButtonStatus(false);
-        SetNextShapeButtonStatus(false);
+        RecordFinish();
         RunStep = 10001;
         StepCount = 0.5f;
         break;
     case 10001:
         if (StepCount <= 0.0f) {
-            GameOverType = 2;
+            GameOverType = savedgame::kFinalShown;
             ShowFinalDialog();
             CreateExpFinal();
             PlayAudioIndex = AudioIdCompleted;
@@ -184,6 +183,30 @@ void PlayScript::RunStepMachine() {
     default:  // 2013 playing, 10002 the final dialog waits for a button
         break;
     }
+}
+
+bool PlayScript::LevelCleared() const {
+    return StartRunFlag && MakeCubeState::CardAmount == 0 && MakeCubeState::SeledPairCount > 0;
+}
+
+void PlayScript::RecordFinish() {
+    GameOverType = savedgame::kEndNoticed;
+    StartScriptState::BannerViewReloadFlag = true;
+    engine::World& w = world();
+    {
+        // The record and the emptied slot land together: a finished game is never offered
+        // again, whichever button follows, and a finish is never stored by halves.
+        engine::SettingsStore::Batch batch(w.settings());
+        WriteRecord(SelDiff, SelLevel, CurrentRunTime);
+        const int slot = MenuScriptState::SelProgress;
+        if (slot >= 0 && slot < keys::kSlots) {
+            savedgame::Clear(w.settings(), slot);
+            w.log.Write("finished: saved game " + std::to_string(slot) + " emptied");
+        }
+    }
+    MenuScriptState::SelContinue = false;
+    SetHintButtonStatus(false);
+    SetNextShapeButtonStatus(false);
 }
 
 void PlayScript::RunStep1000() {
@@ -236,30 +259,10 @@ void PlayScript::OnGUI() {
 }
 
 bool PlayScript::ReadProgress() {
-    engine::SettingsStore& s = world().settings();
-    if (s.GetInt(keys::RecordLastCheck()) < keys::kLastCheckBase) return false;
-    int slot = MenuScriptState::SelProgress;
-    // Only the five slots exist; any other number has no saved game behind it.
-    if (slot < 0 || slot >= keys::kSlots) return false;
-
-    float last = s.GetFloat(keys::RecordLastTime(slot));
-    RecordLastTime = (std::isfinite(last) && last > 0.0f) ? last : 0.0f;
-    HintCount = s.GetInt(keys::RecordHintCount(slot));
-    ReshuffleCount = s.GetInt(keys::RecordReshuffleCount(slot));
-
-    std::string tiles = s.GetString(keys::RecordProgressVal(slot));
-    if (tiles.size() <= MakeCubeState::RemarkCubeExistVal.size())
-        std::copy(tiles.begin(), tiles.end(), MakeCubeState::RemarkCubeExistVal.begin());
-
-    ReadProgressPath(slot);
-    return true;
+    return savedgame::LoadForContinue(world().settings(), MenuScriptState::SelProgress, RecordLastTime);
 }
 
-void PlayScript::ReadProgressPath(int slot) {
-    engine::SettingsStore& s = world().settings();
-    for (int i = 0; i < 10; ++i)
-        MakeCubeState::PathDistanceTravelled[static_cast<size_t>(i)] = s.GetFloat(keys::RecordMastPath(slot, i));
-}
+void PlayScript::ReadProgressPath(int slot) { savedgame::LoadPaths(world().settings(), slot); }
 
 void PlayScript::InitFinalDialog() {
     engine::World& w = world();

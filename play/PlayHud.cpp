@@ -135,20 +135,20 @@ void PlayScript::CheckPlaySound() {
 void PlayScript::OnButtonAgain() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 10;
+    SelMenuFunction = MenuPlayAgain;
     KeyBusyTime = 0.75f;
 }
 
 void PlayScript::OnButtonNextLevel() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f || NextOpenLevel() < 0) return;
-    SelMenuFunction = 11;
+    SelMenuFunction = MenuNextLevel;
     KeyBusyTime = 0.75f;
 }
 
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 90;
+    SelMenuFunction = MenuExit;
     KeyBusyTime = 1.75f;
 }
 
@@ -185,7 +185,7 @@ void PlayScript::OnButtonReshuffle() {
     if (!StartRunFlag || GameOverType > 0 || MakeCubeState::CardSeledAmount == 0) return;
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 5;
+    SelMenuFunction = MenuReshuffle;
     KeyBusyTime = 1.75f;
 }
 

@@ -38,6 +38,13 @@ public:
     static constexpr int AudioIdChange = 11;
     static constexpr int AudioIdFinalOne = 12;
 
+    // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
+    // already handed to the board.
+    static constexpr int MenuReshuffle = 5;
+    static constexpr int MenuPlayAgain = 10;
+    static constexpr int MenuNextLevel = 11;
+    static constexpr int MenuExit = 90;
+
     // Pinch bounds of the zoom distance.
     static constexpr float ZoomInLimit = 15.0f;
     static constexpr float ZoomOutLimit = 120.0f;
@@ -54,6 +61,10 @@ public:
     void InitFinalDialog();
     void ShowFinalDialog();
     void CreateExpFinal();
+    // The end of the level: the record, and the slot this game was saved in emptied.
+    void RecordFinish();
+    // The last pair is gone, whether or not the board has raised its final flag yet.
+    bool LevelCleared() const;
 
     // Input: the four checks of the GUI pass and the per-frame smooth zoom.
     void CheckKeyboard();
