@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,24 @@ struct BoardWorld {
         if (!extraShape.empty()) board->ShapeBuffersTemps[59] = extraShape;
         board->LevelBuffersTemps = record;
         return board->BuildSelectedLevel(0, restore);
+    }
+
+    // True when two tile serials of the built record land on one board cell. The walk is the
+    // one the snapshot writer makes, so it may run at any time after the build. (The board's
+    // own "Overlay" report can be overwritten by a later message, so it is not used.)
+    bool SharesCells() {
+        std::unordered_set<std::size_t> cells;
+        bool shared = false;
+        int serial = 0;
+        board->ClearSegmentInfo();
+        board->ReadGroupRecords(LevelReader::Split(board->LevelBuffersTemps, ','), [&](int i) {
+            board->CopyLevelBuffer0(0, i, board->Seg(i, 1), board->Seg(i, 2));
+            for (const auto& c : board->GroupCells(i, serial, false)) {
+                shared |= !cells.insert(MakeCube::CellIndex(c.X, c.Y, c.Z)).second;
+                ++serial;
+            }
+        });
+        return shared;
     }
 
     void Frames(int n) {

@@ -8,9 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::BoardWorld bw;
     MakeCube& b = *bw.board;
     b.TouchLocShape = bw.Build(record, shape, false);
+    // Where groups share cells, a tap on a cell of the focused group may reach the other one.
+    const bool overlay = bw.SharesCells();
     b.GetUsedingObject(b.TouchLocShape);
-    // Where groups share cells the board has said so; a tap there may reach the other group.
-    const bool overlay = PlayScriptState::ErrorMessage.find("Overlay") != std::string::npos;
 
     for (int turn = 0; turn < 12; ++turn) {
         for (int i = 0; i < 300 && b.IsBusy(); ++i) bw.Frames(1);

@@ -15,11 +15,11 @@ std::string Restore(const std::string& record, const std::string& tiles, bool& o
     std::copy_n(tiles.begin(), std::min(tiles.size(), MakeCube::RemarkCubeExistVal.size()),
                 MakeCube::RemarkCubeExistVal.begin());
     b.TouchLocShape = bw.Build(record, "", true);
-    overlay = PlayScriptState::ErrorMessage.find("Overlay") != std::string::npos;
     int live = 0;
     for (int s = 0; s < b.childCubeObjCount; ++s) live += b.TileObject(s) != nullptr;
     FUZZ_CHECK(live == MakeCube::CardAmount, "the tiles left are the tiles restored");
     bw.Frames(2);
+    overlay = bw.SharesCells();
     b.BackupCubeExist(0);
     serials = b.childCubeObjCount;
     return std::string(MakeCube::RemarkCubeExistVal.begin(), MakeCube::RemarkCubeExistVal.end());
