@@ -1,0 +1,14 @@
+// A script file's text through the script reader: it takes the file or names the line.
+#include "FuzzSupport.h"
+
+#include "app/ScriptRunner.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool registered = (app::RegisterScriptCommands(), true);
+    (void)registered;
+    app::ScriptRunner runner;
+    std::string error;
+    if (!runner.LoadText("fuzz.script", fuzz::Text(data, size), error))
+        FUZZ_CHECK(error.rfind("fuzz.script:", 0) == 0, "a refused script names the file and line");
+    return 0;
+}
