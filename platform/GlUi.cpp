@@ -141,7 +141,7 @@ void GlRenderer::Impl::DrawUi(World& w) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Entry& a, const Entry& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
 
-    glViewport(0, 0, fbSize.x, fbSize.y);
+    glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -150,7 +150,7 @@ void GlRenderer::Impl::DrawUi(World& w) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProg);
-    glUniform2f(uiScreen, static_cast<float>(fbSize.x), static_cast<float>(fbSize.y));
+    glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     uiVerts.clear();
     uiImage = 0;
     for (auto& e : canvases) {
