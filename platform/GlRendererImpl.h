@@ -78,6 +78,18 @@ struct MeshDraw {
     Instance inst;
 };
 
+// A text's glyphs as last laid out, and what they were laid out for.
+struct TextLayout {
+    std::string text;
+    float px = 0.0f;
+    bool bold = false;
+    engine::TextAlign align = engine::TextAlign::Center;
+    engine::Rect rect;
+    std::uint64_t generation = ~std::uint64_t(0);
+    std::uint64_t frame = 0;  // last drawn
+    std::vector<PlacedGlyph> glyphs;
+};
+
 // A camera's view of the frame.
 struct View {
     glm::ivec4 viewport{0};
@@ -196,6 +208,9 @@ struct GlRenderer::Impl {
     void DrawUi(engine::World& w);
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
+    // Layouts of texts drawn in the last kTextLayoutSweepFrames frames.
+    static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
+    std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;
     void UiFlush(std::size_t count, bool uploadGlyphs);
     void UiQuad(const engine::Rect& r, glm::vec4 color, float radius, GLuint image);
     void UiText(const engine::Rect& r, const engine::Text& t, glm::vec4 color, float scale, const std::string& assetRoot);

@@ -4,7 +4,7 @@
 Runs each given binary in a 1280x720 window on an X display (Xvfb), pinned to the cores
 given (taskset) and on all cores, on Easy 5 and Hard 200 reached through the menu, and
 reports the median and p99 of the frame times (frame_clock.so: swap to swap, less the frame
-loop's own sleep), then the time until the menu's Play button is on screen (menu_ready).
+loop's own sleep) and the median CPU time of a frame over all the process's threads, then the time until the menu's Play button is on screen (menu_ready).
 
   frame_bench.py --tools DIR [--cores 0,1] [--runs 3] [--menu-runs 5] NAME=BINARY ...
 
@@ -46,9 +46,12 @@ def level_frames(binary, tools, cores, diff, level):
         frames = []
         with open(log) as f:
             for line in f:
-                t, ms = line.split()
+                parts = line.split()
+                if parts[1] == "module":
+                    continue  # a shader variant built, not a frame
+                t, ms, cpu = parts
                 if SETTLE_S <= float(t) < SETTLE_S + MEASURE_S:
-                    frames.append(float(ms))
+                    frames.append((float(ms), float(cpu)))
         return frames
 
 
@@ -69,8 +72,8 @@ def main():
     ap.add_argument("binaries", nargs="+")
     a = ap.parse_args()
     bins = [b.split("=", 1) for b in a.binaries]
-    print("| pinning | level | build | frames | median ms | p99 ms |")
-    print("|---|---|---|---|---|---|")
+    print("| pinning | level | build | frames | median ms | p99 ms | median CPU ms |")
+    print("|---|---|---|---|---|---|---|")
     for cores in (a.cores, None):
         for name, (diff, level) in LEVELS.items():
             pooled = {n: [] for n, _ in bins}
@@ -79,13 +82,15 @@ def main():
                 for n, b in bins:
                     pooled[n] += level_frames(b, a.tools, cores, diff, level)
             for n, _ in bins:
-                xs = pooled[n]
+                xs = [f[0] for f in pooled[n]]
+                cpu = [f[1] for f in pooled[n]]
                 pin = "cores " + cores if cores else "all cores"
                 if xs:
-                    print("| %s | %s | %s | %d | %.1f | %.1f |" % (pin, name, n, len(xs), statistics.median(xs),
-                                                                  percentile(xs, 0.99)), flush=True)
+                    print("| %s | %s | %s | %d | %.1f | %.1f | %.1f |" % (
+                        pin, name, n, len(xs), statistics.median(xs), percentile(xs, 0.99), statistics.median(cpu)),
+                        flush=True)
                 else:
-                    print("| %s | %s | %s | 0 | - | - |" % (pin, name, n), flush=True)
+                    print("| %s | %s | %s | 0 | - | - | - |" % (pin, name, n), flush=True)
     print()
     print("| pinning | build | menu ready, ms after launch (each run) |")
     print("|---|---|---|")

@@ -1,7 +1,9 @@
 // Whole-frame times of an unmodified game binary, loaded with LD_PRELOAD: the time from one
 // buffer swap's return to the next, less what the frame loop slept in between (the loop holds
-// a window to 60 frames a second, and the sleep is not work). One line per frame,
-// "seconds-since-load work-ms", to the file MD_FRAME_LOG names. On a software rasteriser that
+// a window to 60 frames a second, and the sleep is not work), and the CPU time all the
+// process's threads (the rasteriser's included) spent on the frame, which load from elsewhere
+// on the machine stretches far less than the wall-clock time. One line per frame,
+// "seconds-since-load work-ms cpu-ms", to the file MD_FRAME_LOG names. On a software rasteriser that
 // builds its shader variants with LLVM (llvmpipe), each module it makes is a line too,
 // "seconds-since-load module NAME", so the log shows which frame paid for which variant.
 #define _GNU_SOURCE
@@ -13,7 +15,7 @@
 #include <sys/syscall.h>
 
 static FILE* out;
-static double loaded, lastSwap = -1, slept;
+static double loaded, lastSwap = -1, lastCpu, slept;
 static pid_t mainThread;
 
 static double Now(void) {
@@ -29,15 +31,23 @@ __attribute__((constructor)) static void Init(void) {
     if (path && *path) out = fopen(path, "w");
 }
 
+static double Cpu(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 static int OnMain(void) { return (pid_t)syscall(SYS_gettid) == mainThread; }
 
 void SDL_GL_SwapWindow(void* window) {
     static void (*real)(void*);
     if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     real(window);
-    double now = Now();
-    if (out && lastSwap >= 0) fprintf(out, "%.4f %.3f\n", now - loaded, (now - lastSwap - slept) * 1e3);
+    double now = Now(), cpu = Cpu();
+    if (out && lastSwap >= 0)
+        fprintf(out, "%.4f %.3f %.3f\n", now - loaded, (now - lastSwap - slept) * 1e3, (cpu - lastCpu) * 1e3);
     lastSwap = now;
+    lastCpu = cpu;
     slept = 0;
 }
 
