@@ -139,6 +139,12 @@ void World::FlushDestroyed() {
     drop(colliders_);
     drop(buttons_);
     drop(images_);
+    drop(meshRenderers_);
+    drop(particleRenderers_);
+    drop(cameras_);
+    drop(lights_);
+    drop(looks_);
+    drop(canvases_);
     // A pass under way (a hook destroyed at once or loaded a scene) skips them from now on.
     for (int d = 0; d < passDepth_; ++d)
         for (auto& c : passes_[static_cast<size_t>(d)])
@@ -209,6 +215,12 @@ void World::Register(Component* c) {
     if (auto* b = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(b);
     if (auto* b = dynamic_cast<Button*>(c)) buttons_.push_back(b);
     if (auto* i = dynamic_cast<Image*>(c)) images_.push_back(i);
+    else if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshRenderers_.push_back(m);
+    else if (auto* p = dynamic_cast<ParticleRenderer*>(c)) particleRenderers_.push_back(p);
+    else if (auto* k = dynamic_cast<Camera*>(c)) cameras_.push_back(k);
+    else if (auto* l = dynamic_cast<Light*>(c)) lights_.push_back(l);
+    else if (auto* s = dynamic_cast<SceneLook*>(c)) looks_.push_back(s);
+    else if (auto* v = dynamic_cast<Canvas*>(c)) canvases_.push_back(v);
 }
 
 std::vector<Component*>& World::BeginPass(const std::vector<Component*>& from) {

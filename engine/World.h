@@ -26,6 +26,7 @@ namespace engine {
 
 class BoxCollider;
 class Button;
+class Canvas;
 class Image;
 
 using SceneBuilder = std::function<void(World&)>;
@@ -114,6 +115,14 @@ public:
     // Box colliders of live objects in creation order, hidden or disabled ones included;
     // InTree and activeInHierarchy tell which of them take part in a query.
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    // What the renderer draws and what shapes the drawing, kept like colliders(): live
+    // objects' components in creation order, hidden or disabled ones included.
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<ParticleRenderer*>& particleRenderers() const { return particleRenderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<SceneLook*>& looks() const { return looks_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
     // True while the live object obj hangs in the scene tree (false once its teardown has
     // detached it, until the end of that teardown).
     bool InTree(const GameObject* obj) const { return torn_.empty() || HangsFromARoot(obj); }
@@ -148,6 +157,12 @@ private:
     std::vector<BoxCollider*> colliders_;
     std::vector<Button*> buttons_;
     std::vector<Image*> images_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<ParticleRenderer*> particleRenderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<SceneLook*> looks_;
+    std::vector<Canvas*> canvases_;
     // The lists of the passes under way (a hook may start another, e.g. Pause from Update).
     std::deque<std::vector<Component*>> passes_;
     int passDepth_ = 0;

@@ -246,6 +246,9 @@ int main(int argc, char** argv) {
             dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;
         }
+        // The scene this frame draws: a scene loaded during the step takes over at its end,
+        // after the old scene's frame.
+        std::string drawnScene = w.sceneName();
         auto t0 = clock::now();
         w.Step(dt);
         w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
@@ -259,10 +262,11 @@ int main(int argc, char** argv) {
             if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
             else nextFrame = now;
         }
-        if (display && w.sceneName() != shownScene) {
-            // How long a player waits for each scene: the first frames of the launch screen
-            // and of the menu are what a start-up must keep short.
-            shownScene = w.sceneName();
+        if (display && drawnScene != shownScene) {
+            // How long a player waits for each scene, once its first frame is on screen: the
+            // first frames of the launch screen and of the menu are what a start-up must keep
+            // short.
+            shownScene = drawnScene;
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count();
             w.log.Write("scene " + shownScene + ": first frame " + std::to_string(ms) + " ms after launch");
         }
