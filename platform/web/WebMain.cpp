@@ -9,6 +9,7 @@
 #include "app/StartScript.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
+#include "platform/web/WebAds.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
@@ -295,6 +296,10 @@ int main() {
     Game& game = *g;
     engine::World& w = game.world;
     w.log.SetSink([](const std::string& line) { ConsoleLine(line.c_str()); });
+    auto mark = [&w](const char* what) {
+        w.log.Write(std::string("start-up: ") + what + " at " + std::to_string(static_cast<long long>(emscripten_get_now())) + " ms");
+    };
+    mark("main");
 
     game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
@@ -341,8 +346,11 @@ int main() {
         return 0;
     }
     UpdateSize(game);
+    mark("renderer");
 
     StartScript::AdConfigFile = "/assets/ads.conf";
+    if (game.options.adPlaceholders) setenv("MD_AD_PLACEHOLDERS", "1", 1);
+    platform::web::WireAdBridge(w);
     RegisterLaterFiles(w);
     app::RegisterGame(w);
     // The level art comes in the second package: a level asked for before it is in waits
@@ -356,6 +364,7 @@ int main() {
         PageEvent("loading", 1);
     });
     w.LoadSceneNow(app::FirstScene());
+    mark("scenes");
 
     app::FrameLoop::Config c;
     c.headless = scripted;  // a scripted page runs on the fixed step and ends with its script

@@ -42,6 +42,17 @@
       }).finally(function () { Module.removeRunDependency('page-script'); });
     });
   }
+  // The advert bridge. A publisher wires it before this page's scripts run:
+  //   window.MahjongDriftAds = { units: { banner: 'id', interstitial: 'id' },
+  //     request(format, unitId, { keywords, childDirected }) {...}, show(format) {...}, hide(format) {...} };
+  // and answers with MahjongDriftAds.emit(format, event, message), event one of 'loaded',
+  // 'failed', 'opening', 'closed', 'leaving'. Unwired, the game draws no advert.
+  var ads = window.MahjongDriftAds = window.MahjongDriftAds || {};
+  ads.emit = function (format, event, message) {
+    if (!Module.ccall) return;
+    Module.ccall('md_web_ad_event', null, ['string', 'string', 'string'], [String(format), String(event), String(message || '')]);
+  };
+
   // What the game tells the page.
   Module.onGameEvent = function (name, value) {
     if (name === 'load-rest') loadRest();
