@@ -239,15 +239,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnContextLost(int, const void*, void*) {
     g->contextLost = true;
+    // Let the renderer go now: on a lost context its deletes quietly do nothing, and its
+    // object names are free before a new renderer takes names in the restored one.
+    g->world.SetRenderer(std::make_unique<engine::NullRenderer>());
+    g->renderer = nullptr;
     g->world.log.Write("display: WebGL context lost; waiting for it to come back");
     return EM_TRUE;  // tells the browser we will restore
 }
 
 EM_BOOL OnContextRestored(int, const void*, void*) {
     Game& game = *g;
-    // The old renderer's objects died with the context: let it go before the new one takes ids.
-    game.world.SetRenderer(std::make_unique<engine::NullRenderer>());
-    game.renderer = nullptr;
     emscripten_webgl_make_context_current(game.context);
     std::string err;
     if (!CreateRenderer(game, err)) {
