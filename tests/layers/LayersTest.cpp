@@ -43,13 +43,15 @@ Rules ParseRules(std::istream& in) {
     return rules;
 }
 
-// The row of the longest folder that holds `file` (a path relative to the source root).
+// The row of the longest folder that holds `file` (a path relative to the source root), or
+// of the file itself when it has a row of its own (a program's main).
 const std::set<std::string>* RowFor(const Rules& rules, const std::string& file, std::string* folder) {
     const std::set<std::string>* best = nullptr;
     size_t bestLen = 0;
     for (const auto& [dir, allowed] : rules) {
-        if (file.size() > dir.size() && file.compare(0, dir.size(), dir) == 0 && file[dir.size()] == '/' &&
-            dir.size() > bestLen) {
+        const bool holds = file == dir || (file.size() > dir.size() && file.compare(0, dir.size(), dir) == 0 &&
+                                           file[dir.size()] == '/');
+        if (holds && dir.size() > bestLen) {
             best = &allowed;
             bestLen = dir.size();
             *folder = dir;
@@ -108,12 +110,13 @@ const char* kSmallTable =
     "| board | board engine |\n"
     "| board/deep | board engine platform |\n"
     "| platform | platform engine |\n"
+    "| platform/Main.cpp | platform board engine |\n"
     "## Next section\n"
     "| menu | menu |\n";
 
 TEST(LayerRules, FindTheBreaksAndOnlyThem) {
     const Rules rules = RulesFromString(kSmallTable);
-    ASSERT_EQ(rules.size(), 4u) << "rows after the table's section are not part of it";
+    ASSERT_EQ(rules.size(), 5u) << "rows after the table's section are not part of it";
     struct Case {
         const char* file;
         const char* text;
@@ -123,6 +126,7 @@ TEST(LayerRules, FindTheBreaksAndOnlyThem) {
         {"engine/A.cpp", "#include \"board/MakeCube.h\"\n", 1},
         {"board/A.cpp", "  #include \"platform/Window.h\"\n", 1},
         {"board/deep/A.cpp", "#include \"platform/Window.h\"\n", 0},
+        {"platform/Main.cpp", "#include \"board/B.h\"\n", 0},  // a row of its own
         {"board/A.cpp", "#include <SDL.h>\n#include <glad/gl.h>\n#include <vector>\n", 2},
         {"platform/A.cpp", "#include <SDL.h>\n#include <sqlite3.h>\n", 0},
         {"board/A.cpp", "#include \"Local.h\"\n#include \"glm/glm.hpp\"\n", 0},
