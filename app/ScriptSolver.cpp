@@ -1,6 +1,6 @@
 // Script commands that play the board as a player would: through the pointer, the camera
 // ray and the play screen's tap handling, never by calling the board.
-#include "app/ScriptRunner.h"
+#include "app/ScriptCommands.h"
 
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
@@ -8,7 +8,6 @@
 #include "play/PlayScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 #include <cstdlib>
 #include <memory>
@@ -110,7 +109,11 @@ public:
         }
         // A patient player waits until the screen takes input again.
         if (play && (!play->StartRunFlag || play->BusyTime > 0 || play->KeyBusyTime > 0)) return false;
-        if (board->IsBusy() || pause_ > 0) {
+        // A shaking tile stands out of its place, where it can take a ray aimed at its
+        // neighbour: the tap would land on it and shake it again, for ever. Aim once every
+        // tile is back in place.
+        const bool shaking = std::any_of(board->ShakeCubeExist.begin(), board->ShakeCubeExist.end(), [](bool b) { return b; });
+        if (board->IsBusy() || shaking || pause_ > 0) {
             pause_ -= w.time.unscaledDeltaTime;
             return false;
         }
@@ -239,60 +242,33 @@ private:
     ScriptRunner::Step action_;
 };
 
-bool ParseSerial(const std::string& s, int& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0 && v < 1570;
-}
-
 }  // namespace
 
-void RegisterScriptCommands() {
-    ScriptRunner::RegisterCommand(
-        "tap-tile", 1, 1,
-        [](engine::World& w, const ScriptLine& l, ScriptRunner::Step& step, std::string& err) {
-            int serial = 0;
-            if (!ParseSerial(l.args[0], serial)) {
-                err = "'" + l.args[0] + "' is not a tile serial";
-                return false;
-            }
-            engine::GameObject* tile = FindTile(w, serial);
-            if (!tile) {
-                err = "no tile with serial " + l.args[0];
-                return false;
-            }
-            glm::vec2 p;
-            if (!PickPoint(w, LookAround(w), tile, p)) {
-                // Hidden from here: tap its centre anyway, as a player guessing would.
-                engine::Camera* cam = engine::Camera::main(w);
-                if (!cam) {
-                    err = "no main camera";
-                    return false;
-                }
-                glm::vec3 sp = cam->WorldToScreenPoint(tile->position());
-                p = {sp.x, sp.y};
-            }
-            step = script::Tap(p);
-            return true;
-        });
-    ScriptRunner::RegisterCommand(
-        "solve", 0, 1, [](engine::World&, const ScriptLine& l, ScriptRunner::Step& step, std::string& err) {
-            int pairs = -1;
-            if (!l.args.empty()) {
-                auto r = std::from_chars(l.args[0].data(), l.args[0].data() + l.args[0].size(), pairs);
-                if (r.ec != std::errc() || r.ptr != l.args[0].data() + l.args[0].size() || pairs < 0) {
-                    err = "'" + l.args[0] + "' is not a number of pairs";
-                    return false;
-                }
-            }
-            auto solver = std::make_shared<Solver>(pairs);
-            auto failure = std::make_shared<std::string>();
-            step = [solver, failure](engine::World& w) {
-                bool done = solver->Frame(w, *failure);
-                if (done && !failure->empty()) ScriptRunner::ReportError(*failure);
-                return done;
-            };
-            return true;
-        });
+void RunTapTile(ScriptRun& r) {
+    engine::World& w = r.world;
+    const int serial = static_cast<int>(r.line.values[0]);
+    engine::GameObject* tile = FindTile(w, serial);
+    if (!tile) return r.Fail(kScriptBadLine, "no tile with serial " + r.arg(0));
+    glm::vec2 p;
+    if (!PickPoint(w, LookAround(w), tile, p)) {
+        // Hidden from here: tap its centre anyway, as a player guessing would.
+        engine::Camera* cam = engine::Camera::main(w);
+        if (!cam) return r.Fail(kScriptBadLine, "no main camera");
+        glm::vec3 sp = cam->WorldToScreenPoint(tile->position());
+        p = {sp.x, sp.y};
+    }
+    r.step = script::Tap(p);
+}
+
+void RunSolve(ScriptRun& r) {
+    const int pairs = r.line.args.empty() ? -1 : static_cast<int>(r.line.values[0]);
+    auto solver = std::make_shared<Solver>(pairs);
+    auto failure = std::make_shared<std::string>();
+    r.step = [solver, failure](engine::World& w) {
+        bool done = solver->Frame(w, *failure);
+        if (done && !failure->empty()) ScriptRunner::ReportError(*failure);
+        return done;
+    };
 }
 
 }  // namespace app
