@@ -18,6 +18,7 @@ World::World()
       renderer_(std::make_unique<NullRenderer>()) {
     previous_ = g_current;
     g_current = this;
+    resources.log = &log;
 }
 
 World::~World() {
