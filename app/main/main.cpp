@@ -185,16 +185,16 @@ std::string FindDefaultAssets(const char* argv0) {
 // The asset folder named on the command line or in MD_ASSETS, else the one found beside
 // the executable; false with the reason when a named one is not an asset folder.
 bool FindAssets(const Options& o, const char* argv0, std::string& root, std::string& why) {
-    if (!o.assets.empty()) {
-        root = o.assets;
-        return IsAssetFolder(root, why) || (why = "--assets: " + why, false);
+    const char* env = std::getenv("MD_ASSETS");
+    const char* source = !o.assets.empty() ? "--assets" : env && *env ? "MD_ASSETS" : nullptr;
+    if (!source) {
+        root = FindDefaultAssets(argv0);
+        return true;
     }
-    if (const char* e = std::getenv("MD_ASSETS"); e && *e) {
-        root = e;
-        return IsAssetFolder(root, why) || (why = "MD_ASSETS: " + why, false);
-    }
-    root = FindDefaultAssets(argv0);
-    return true;
+    root = !o.assets.empty() ? o.assets : env;
+    if (IsAssetFolder(root, why)) return true;
+    why = std::string(source) + ": " + why;
+    return false;
 }
 
 long ResidentKiB() {
