@@ -7,6 +7,7 @@
 #include "app/PlayScene.h"
 #include "engine/PathFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace app {
@@ -32,5 +33,15 @@ void RegisterGame(engine::World& w) {
 }
 
 std::string FirstScene() { return kStartupScene; }
+
+const std::vector<std::string>& SceneNames() {
+    static const std::vector<std::string> names = {kStartupScene, kMenuScene, kLevelScene, kGameScene};
+    return names;
+}
+
+bool IsSceneName(const std::string& name) {
+    const auto& n = SceneNames();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
 
 }  // namespace app

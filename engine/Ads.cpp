@@ -123,10 +123,11 @@ struct AdState {
     bool loading = false, willFail = false, loaded = false, shown = false, showing = false, destroyed = false;
     float timer = 0.0f;
     GameObject* holder = nullptr;  // always active: its component ticks the load
+    ObjectRef holderRef;           // the holder goes with a scene while the state lives on
     GameObject* view = nullptr;    // the visible placeholder, shown when there is something to see
 
     AdEvent Event(std::string message = {}) const { return {format, unitId, std::move(message)}; }
-    bool Live() const { return !destroyed && world && world->Alive(holder); }
+    bool Live() const { return !destroyed && world && world->Alive(holderRef); }
 };
 
 namespace {
@@ -218,6 +219,7 @@ std::shared_ptr<AdState> NewState(World& w, const char* format, const std::strin
     s->unitId = unitId;
     MobileAds& sdk = MobileAds::Get(w);
     s->holder = w.Create(format == std::string("banner") ? "Banner" : "Interstitial", sdk.canvas());
+    s->holderRef = s->holder;
     s->holder->AddComponent<AdPlaceholder>(s);
     sdk.Track(s);
     return s;
@@ -241,7 +243,7 @@ void DestroyState(AdState& s) {
     s.events = {};
     if (s.world)
         if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
-    if (s.world && s.world->Alive(s.holder)) s.world->Destroy(s.holder);
+    if (s.world && s.world->Alive(s.holderRef)) s.world->Destroy(s.holder);
 }
 
 }  // namespace

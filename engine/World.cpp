@@ -18,6 +18,7 @@ World::World()
       renderer_(std::make_unique<NullRenderer>()) {
     previous_ = g_current;
     g_current = this;
+    resources.log = &log;
 }
 
 World::~World() {
@@ -34,6 +35,7 @@ GameObject* World::Create(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* o = objects_.back().get();
     live_.insert(o);
+    byId_.emplace(o->id(), o);
     roots_.push_back(o);
     if (parent) o->SetParent(parent, false);
     return o;
@@ -56,6 +58,11 @@ void World::Destroy(GameObject* obj) {
 }
 
 bool World::Alive(const GameObject* obj) const { return obj && live_.count(obj) > 0; }
+
+GameObject* World::Get(ObjectRef ref) const {
+    auto it = byId_.find(ref.id());
+    return it == byId_.end() ? nullptr : it->second;
+}
 
 void World::DestroyImmediate(GameObject* obj) {
     if (!obj || !Alive(obj)) return;
@@ -118,6 +125,7 @@ void World::FlushDestroyed() {
     std::vector<unsigned long long> gone;
     for (auto& o : dead) {
         live_.erase(o.get());
+        byId_.erase(o->id());
         for (auto& c : o->components_) gone.push_back(c->order_);
     }
     std::sort(gone.begin(), gone.end());
@@ -259,9 +267,9 @@ void World::UpdateButtons() {
     }
     if (input.PointerUp()) {
         Button* b = pressedButton_;
-        GameObject* o = pressedObject_;
+        const ObjectRef o = pressedObject_;
         pressedButton_ = nullptr;
-        pressedObject_ = nullptr;
+        pressedObject_ = {};
         if (b && Alive(o)) {
             b->pressed = false;
             if (ButtonAt(p) == b) b->Click();

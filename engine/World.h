@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -57,8 +58,14 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Visit every live object depth first (roots in order).
     void ForEach(const std::function<void(GameObject*)>& f) const;
-    // True while obj is a live object of this world (not yet really destroyed).
+    // True while obj is a live object of this world (not yet really destroyed). Only for a
+    // pointer taken in this frame: objects are freed at the end of a frame and a new one
+    // may take the memory, so a pointer kept longer is held as an ObjectRef.
     bool Alive(const GameObject* obj) const;
+    // The object a ref was taken from while it lives (destroy-pending ones included, until
+    // the end of their frame), else nullptr.
+    GameObject* Get(ObjectRef ref) const;
+    bool Alive(ObjectRef ref) const { return Get(ref) != nullptr; }
     void DontDestroyOnLoad(GameObject* obj);
 
     // Named messages: delivered at once to every component of obj with a handler of that
@@ -148,6 +155,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> destroyQueue_;
     std::unordered_set<const GameObject*> live_;
+    std::unordered_map<std::uint64_t, GameObject*> byId_;
+    std::uint64_t lastObjectId_ = 0;
     std::unordered_set<const GameObject*> persistent_;
     // Every component of a live object, in creation order, and the typed ones the pointer
     // and ray queries look at.
@@ -176,7 +185,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<RenderBackend> renderer_;
     class Button* pressedButton_ = nullptr;
-    GameObject* pressedObject_ = nullptr;
+    ObjectRef pressedObject_;  // the pressed button's object: the press may last many frames
     std::vector<float> frameTimes_;
     World* previous_ = nullptr;
 };

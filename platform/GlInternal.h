@@ -30,6 +30,8 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
 
 // Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
 // the generator's. Pixel rows are top first, as in the files. False with a reason.
+// A picture file wider or taller than kMaxPictureSide is refused unread.
+constexpr int kMaxPictureSide = 4096;
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 
 // Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their

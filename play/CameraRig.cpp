@@ -27,7 +27,8 @@ void TargetFollower::Start() {
 void TargetFollower::SetTarget(engine::GameObject* newTransform) { m_Target = newTransform; }
 
 engine::GameObject* TargetFollower::Target() const {
-    return m_Target && world().Alive(m_Target) && !m_Target->destroyPending() ? m_Target : nullptr;
+    engine::GameObject* t = world().Get(m_Target);
+    return t && !t->destroyPending() ? t : nullptr;
 }
 
 void TargetFollower::FindAndTargetPlayer() {

@@ -309,6 +309,7 @@ void PlayScript::CreateExpFinal() {
 
 void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
     engine::World& w = world();
-    if (!CubeManager || !w.Alive(CubeManager)) CubeManager = w.Find(kBoardPath);
-    if (CubeManager) w.SendMessage(CubeManager, name, arg);
+    engine::GameObject* board = w.Get(CubeManager);
+    if (!board) CubeManager = board = w.Find(kBoardPath);
+    if (board) w.SendMessage(board, name, arg);
 }

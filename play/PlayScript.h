@@ -124,7 +124,7 @@ public:
     float StartRunTime = 0.0f;
     float RecordLastTime = 0.0f;
     int SelLevel = 0, SelDiff = 0, SelRandom = 0;
-    engine::GameObject* CubeManager = nullptr;
+    engine::ObjectRef CubeManager;
     float RateWH = 16.0f / 9.0f;
     std::string Langauge;
     engine::GameObject* FinalDialogObject = nullptr;
@@ -185,7 +185,7 @@ public:
     float FinalPreviousBest = 0.0f;
 
     // --- Tips and tile-style panel ---
-    engine::GameObject* TipsPanel = nullptr;
+    engine::ObjectRef TipsPanel;
     int TipsShowCount = 0;
     float TipsShowTime = 25.0f;
     bool CheckTipsShowFlag = false;

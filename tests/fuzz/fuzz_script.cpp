@@ -4,11 +4,9 @@
 #include "app/ScriptRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (app::RegisterScriptCommands(), true);
-    (void)registered;
-    app::ScriptRunner runner;
+    std::vector<app::ScriptLine> lines;
     std::string error;
-    if (!runner.LoadText("fuzz.script", fuzz::Text(data, size), error))
+    if (!app::ParseScript("fuzz.script", fuzz::Text(data, size), lines, error))
         FUZZ_CHECK(error.rfind("fuzz.script:", 0) == 0, "a refused script names the file and line");
     return 0;
 }
