@@ -1,6 +1,7 @@
-// The saved game: written on exit and on every pause, emptied when a continued level has
-// ended, and rebuilt by "StartContinue". The tile string is rebuilt from the grid by
-// replaying the build's walk of the level record, so character n lands on serial n.
+// The saved game: written on exit and on every pause, emptied when a level saved in it has
+// ended, and rebuilt by "StartContinue"; the slot format is state/SavedGame.h's. The tile
+// string is rebuilt from the grid by replaying the build's walk of the level record, so
+// character n lands on serial n.
 #include "board/MakeCube.h"
 
 #include "board/PathFollower.h"

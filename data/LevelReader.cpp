@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -251,7 +252,9 @@ std::vector<int> LevelReader::GroupTileCounts(int diff, int random, int level) {
     reader.GetLevelBuffers(diff, level);
     if (reader.LevelBuffersTemps.empty()) return {};
     reader.GetShapeBuffers(diff, level);
-    return reader.ReadLayout(level).groupTiles;
+    Layout layout = reader.ReadLayout(level);
+    if (layout.shared) return {};  // the build refuses it: no game of it exists
+    return std::move(layout.groupTiles);
 }
 
 std::string LevelReader::SharedCellMessage(const Layout& l) {

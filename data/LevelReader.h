@@ -134,7 +134,7 @@ public:
     };
     Layout ReadLayout(int rel);
     // The group tile counts of a row of the built-in tables (none for a row that does not
-    // exist); the developer level is never read.
+    // exist or that the build refuses); the developer level is never read.
     static std::vector<int> GroupTileCounts(int diff, int random, int level);
     // Why a level whose groups share a cell is not built; the game and the content
     // validator say it in these words.

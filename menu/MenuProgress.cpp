@@ -2,10 +2,10 @@
 // continue the game of a tapped row.
 #include "menu/MenuScript.h"
 
+#include "data/LevelReader.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "menu/MenuUi.h"
-#include "data/LevelReader.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 

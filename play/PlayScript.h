@@ -8,7 +8,8 @@
 //
 // One class spread over files by concern: PlayController.cpp (start, step machine, clock,
 // saved-game reader, final dialog), PlayInput.cpp, PlayHud.cpp, PlayRecords.cpp,
-// PlayTips.cpp (tips and the tile-style panel).
+// PlayTips.cpp (tips and the tile-style panel). The saved-game slot itself is read and
+// written by state/SavedGame.
 #pragma once
 
 #include "engine/Audio.h"

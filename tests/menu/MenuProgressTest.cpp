@@ -183,6 +183,28 @@ TEST_F(ProgressTest, ASlotNoGameCouldHaveWrittenIsNotOfferedAndTakesTheNextSave)
     }
 }
 
+TEST(SavedGameCheck, TheLevelIsLookedUpOnlyOnceEveryStoredNumberIsInRange) {
+    // Level -1 would be the developer level, read from a file in the working folder.
+    struct Case { int diff, random, level, hints; };
+    for (const Case c : {Case{0, 0, -1, 1}, Case{0, 1, -1, 1}, Case{2, 0, 0, 1}, Case{0, 2, 0, 1}, Case{1, 0, 200, 1},
+                         Case{0, 0, 0, -1}}) {
+        savedgame::SavedGame game;
+        game.when = {2024, 1, 1, 0, 0, 0};
+        game.selDiff = c.diff;
+        game.selRandom = c.random;
+        game.selLevel = game.lastLevel = c.level;
+        game.hintCount = c.hints;
+        game.tiles = std::string(1570, '1');
+        int asked = 0;
+        const std::string why = savedgame::Damage(game, [&](int, int, int) {
+            ++asked;
+            return std::vector<int>{2};
+        });
+        EXPECT_NE(why, "") << c.diff << " " << c.random << " " << c.level;
+        EXPECT_EQ(asked, 0) << why;
+    }
+}
+
 TEST_F(ProgressTest, WritingAndReadingASlotAgree) {
     savedgame::SavedGame game;
     game.when = {2024, 2, 29, 23, 59, 60};
