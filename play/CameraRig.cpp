@@ -137,8 +137,10 @@ void FreeLookCam::HandleRotationMovement() {
 
     engine::GameObject* rig = gameObject();
     if (m_TurnSmoothing > 0.0f) {
-        // The fraction is capped at 1 so that a long frame lands on the target, never past it.
-        float t = std::clamp(m_TurnSmoothing * w.time.deltaTime, 0.0f, 1.0f);
+        // The smoothing was tuned as the share of the way covered in a 60th of a second;
+        // compounded over the frame time, it settles alike at any frame rate and a long
+        // frame lands on the target, never past it.
+        float t = play::SmoothingFraction(m_TurnSmoothing / 60.0f, w.time.deltaTime);
         if (m_Pivot) m_Pivot->localRotation = glm::normalize(glm::slerp(m_Pivot->localRotation, m_PivotTargetRot, t));
         rig->localRotation = glm::normalize(glm::slerp(rig->localRotation, m_TransformTargetRot, t));
     } else {
@@ -211,6 +213,17 @@ void ProtectCameraFromWallClip::LateUpdate() {
 }
 
 namespace play {
+
+float SmoothingFraction(float perSixtieth, float deltaTime) {
+    if (!(deltaTime > 0.0f)) return 0.0f;
+    const float keep = 1.0f - std::clamp(perSixtieth, 0.0f, 1.0f);
+    return 1.0f - std::pow(keep, 60.0f * deltaTime);
+}
+
+float PerSixtieth(float factor, float deltaTime) {
+    if (!(deltaTime > 0.0f)) return 1.0f;
+    return std::pow(factor, 60.0f * deltaTime);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;

@@ -127,6 +127,11 @@ private:
 };
 
 namespace play {
+// Per-frame steps tuned at 60 frames a second, made to behave alike at any frame rate: the
+// share of the way a smoothing covers in deltaTime when it covers perSixtieth of it in a
+// 60th of a second, and a factor applied once per 60th compounded over deltaTime.
+float SmoothingFraction(float perSixtieth, float deltaTime);
+float PerSixtieth(float factor, float deltaTime);
 // Critically damped approach of current to target (velocity is the caller's state).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 }  // namespace play

@@ -124,14 +124,17 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 2010:
-        // The opening shot: the camera swings round the shapes and backs away.
-        FreeLookCamState::RotXVal = 1.0f;
+        // The opening shot: the camera swings round the shapes and backs away. The turn
+        // rate is degrees per frame, tuned at 60 frames a second: scaled by the frame time
+        // the swing is as wide at every frame rate.
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
         SmoothZoomTime = 1.0f;
         SmoothZoomIdx = 1;
         RunStep = 2011;
         StepCount = 2.0f;
         break;
     case 2011:
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
         if (ProtectCameraFromWallClipState::closestDistance1 > 84.0f || StepCount <= 0.0f) {
             FreeLookCamState::RotXVal = 0.0f;
             RunStep = 2012;

@@ -6,9 +6,12 @@
 // press or release twice.
 #include "play/PlayScript.h"
 
+#include "play/CameraRig.h"
+
 #include "engine/Physics.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -158,12 +161,15 @@ void PlayScript::CheckTouch() {
 
 void PlayScript::UpdateSmoothZoom(float dtime) {
     if (SmoothZoomTime <= 0.0f) return;
+    // The factor was tuned per 60th of a second; it is compounded over the part of this
+    // frame that the request still covers, so a notch or the opening shot zooms as far at
+    // 20 frames a second as at 144.
+    const float covered = std::min(dtime, SmoothZoomTime);
     SmoothZoomTime -= dtime;
-    // The factor applies once per frame whatever the frame time: the zoom speed was tuned per frame.
     float& z = Zoom();
     if (SmoothZoomIdx == 1) {
-        if (z < 200.0f) z *= 1.008f;
+        if (z < 200.0f) z = std::min(z * play::PerSixtieth(1.008f, covered), std::max(z, 200.0f * 1.008f));
     } else if (SmoothZoomIdx == 2) {
-        if (z > 8.0f) z *= 0.992f;
+        if (z > 8.0f) z = std::max(z * play::PerSixtieth(0.992f, covered), std::min(z, 8.0f * 0.992f));
     }
 }
