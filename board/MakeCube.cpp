@@ -83,6 +83,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     else RemarkCubeExistVal.fill('0');
     InitCubeValue();
     CreateSpaceMaterial();
+    TakeFaceView();
     CardAmount = 0;
     TouchLocShapeo = -1;
     TouchLocShape = GetLevelBufferInfo(rel, restoring);

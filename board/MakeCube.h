@@ -17,6 +17,7 @@
 #include "state/CrossScene.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cstddef>
@@ -148,6 +149,18 @@ public:
     void RandomStartup();
     void SetChangeSprite(int rei);
     void UpdateChangeSprite(float dtime);
+
+    // Face pictures upright. FaceTurns gives the quarter turn of each of a tile's six face
+    // pictures (mesh face order) for a tile turned by tileRotation: a side shows its top
+    // towards world up, a face lying flat shows its top pointing along view, the way the
+    // camera looks when play starts (FaceView, taken at the build). OrientFaces puts a
+    // group's tiles on the mesh copy whose pictures stand upright for the group's turn now;
+    // it only looks at one tile while that turn has not changed.
+    static std::array<int, 6> FaceTurns(const glm::quat& tileRotation, const glm::vec3& view);
+    void OrientFaces(int rei, bool force);
+    void TakeFaceView();
+    glm::vec3 FaceView{0.0f, 0.0f, -1.0f};
+    std::array<int, kMastSlots> FaceTurnCode{};
 
     std::vector<int> TabDefBuf;  // the dealt faces of the group being built
     int TabDefBufDealt = 0;      // entries of TabDefBuf that hold this group's faces
