@@ -118,6 +118,18 @@ void FreeLookCam::FollowTarget(float deltaTime) {
     rig->setPosition(glm::mix(rig->position(), target->position(), t));
 }
 
+float FreeLookCam::FloorTilt() const {
+    float lowest = -m_TiltMin;
+    if (!std::isfinite(m_FloorHeight)) return lowest;
+    // The camera stands the zoom distance from the pivot: at a tilt t its height is the
+    // pivot's plus distance × sin t.
+    const float dist = std::max(ProtectCameraFromWallClipState::closestDistance1, 0.5f);
+    const float rise = (m_FloorHeight + m_FloorClearance - gameObject()->position().y) / dist;
+    if (rise >= 1.0f) return m_TiltMax;
+    if (rise <= -1.0f) return lowest;
+    return std::max(lowest, glm::degrees(std::asin(rise)));
+}
+
 void FreeLookCam::HandleRotationMovement() {
     engine::World& w = world();
     if (w.time.timeScale < std::numeric_limits<float>::denorm_min()) return;
@@ -131,7 +143,7 @@ void FreeLookCam::HandleRotationMovement() {
                                : glm::mix(0.0f, m_TiltMax, std::min(-y, 1.0f));
     } else {
         m_TiltAngle -= y * m_TurnSpeed;
-        m_TiltAngle = std::clamp(m_TiltAngle, -m_TiltMin, m_TiltMax);
+        m_TiltAngle = std::clamp(m_TiltAngle, std::min(FloorTilt(), m_TiltMax), m_TiltMax);
     }
     m_PivotTargetRot = engine::EulerDeg(m_TiltAngle, m_PivotEulers.y, m_PivotEulers.z);
 
@@ -209,7 +221,13 @@ void ProtectCameraFromWallClip::LateUpdate() {
     m_CurrentDist = play::SmoothDamp(m_CurrentDist, target, m_MoveVelocity, smooth, w.time.deltaTime);
     if (m_CurrentDist < closestDistance1) m_CurrentDist = closestDistance1;
     else if (m_CurrentDist > m_OriginalDist) m_CurrentDist = m_OriginalDist;
-    m_Cam->localPosition = glm::vec3(0.0f, 0.0f, -m_CurrentDist);
+    glm::vec2 shift(0.0f);
+    if (auto* cam = m_Cam->GetComponent<engine::Camera>(); cam && !cam->orthographic) {
+        const float ty = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        const float aspect = w.screenSize.y > 0 ? static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y) : 1.0f;
+        shift = -screenCentre * m_CurrentDist * glm::vec2(ty * aspect, ty);
+    }
+    m_Cam->localPosition = glm::vec3(shift, -m_CurrentDist);
 }
 
 namespace play {

@@ -2,6 +2,7 @@
 // clock, the saved-game reader and the final dialog.
 #include "play/PlayScript.h"
 
+#include "play/CameraFraming.h"
 #include "play/UiPlace.h"
 #include "state/SavedKeys.h"
 
@@ -37,6 +38,7 @@ void PlayScript::Start() {
     MouseMoveRate = 720.0f / width;
     Langauge = StartScriptState::Langauge;
 
+    if (engine::GameObject* rig = w.Find("Cameras/FreeLookCameraRig")) Framer = rig->GetComponent<CameraFramer>();
     engine::Camera* mainCamera = engine::Camera::main(w);
     if (!_camPlayer) _camPlayer = mainCamera;
     if (mainCamera) mainCamera->fieldOfView = 24.0f;
@@ -130,12 +132,20 @@ void PlayScript::RunStepMachine() {
         FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
         SmoothZoomTime = 1.0f;
         SmoothZoomIdx = 1;
+        // Backing away for that second ends where the group in focus is framed in the
+        // free part of the screen, whatever its size and the screen's shape.
+        if (Framer && Framer->Measure()) {
+            StartZoomGoal = Framer->framedDistance;
+            ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal / std::pow(1.008f, 60.0f);
+        }
         RunStep = 2011;
         StepCount = 2.0f;
         break;
     case 2011:
         FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
-        if (ProtectCameraFromWallClipState::closestDistance1 > 84.0f || StepCount <= 0.0f) {
+        // A large group is framed from beyond 84: the swing then keeps its full length.
+        if (ProtectCameraFromWallClipState::closestDistance1 > std::max(84.0f, StartZoomGoal * 1.01f) ||
+            StepCount <= 0.0f) {
             FreeLookCamState::RotXVal = 0.0f;
             RunStep = 2012;
             StepCount = 0.3f;
@@ -147,6 +157,7 @@ void PlayScript::RunStepMachine() {
             BusyTime = 0.1f;
             CheckTouchTime1 = -1.0f;
             StartRunFlag = true;
+            if (Framer) Framer->GoLive();
             RunStep = 2013;
             StepCount = -1.0f;
         }
