@@ -145,6 +145,30 @@ TEST_F(Framing, DoubleTapOnTheWaterAndHomeFrameAgain) {
     EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, framed * 2.2f, 0.01f);
 }
 
+// After Tab every group drifts again, the one in focus too: once it is half out of the free
+// part of the screen the camera goes with it, so it stays there.
+TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
+    Start({1280, 720}, 0, 4);
+    if (w.resources.assetRoot.empty()) GTEST_SKIP() << "no paths: nothing drifts";
+    w.input.SetKey("Tab", true);
+    w.Step(kDt);
+    w.input.SetKey("Tab", false);
+    const int g = MakeCubeState::TouchLocShape;
+    engine::GameObject* root = Board()->MjMastObj[static_cast<std::size_t>(g)];
+    const glm::vec3 from = root->position();
+    float travelled = 0.0f;
+    const engine::Rect free = Framer()->freeRect;
+    for (int i = 0; i < 80; ++i) {
+        Seconds(0.5f);
+        travelled = std::max(travelled, glm::distance(root->position(), from));
+        const engine::Rect box = Projected(g);
+        const glm::vec2 centre(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
+        EXPECT_TRUE(free.Contains(centre))
+            << "after " << (i + 1) * 0.5f << " s the group is drawn at " << centre.x << ", " << centre.y;
+    }
+    EXPECT_GT(travelled, 10.0f) << "the group was to drift";
+}
+
 // Dragging down as far as it goes stops the camera above the lowest tile of the group.
 TEST_F(Framing, TheTurnStopsAboveTheLowestTile) {
     Start({1280, 720}, 0, 4);
