@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,8 @@ public:
     void DestroyHintMarkers();
     engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
     engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
+    // The serials the hint shows: only a tap on one of them cuts the hint short.
+    int HintSerial0 = -1, HintSerial1 = -1;
 
     // Moving groups, the camera target and the radar.
     void CheckSpeedProc(int rei, int reo);
@@ -298,6 +301,16 @@ public:
     // while it is), the live object of a serial, the first selected tile (-1 none), and the
     // next group that still has tiles (-1 none).
     bool FindFreePair(int& serialA, int& serialB) const;
+    // Whether the camera sees a tile: from where it stands (a probe point of the tile on
+    // screen, not under the HUD, accepted by tappable when given, and the first thing the ray
+    // through it meets; at receives that screen point), or from eye, a viewpoint it is
+    // turned to (only what lies in between counts).
+    bool TileSeen(const engine::GameObject* tile, const engine::Camera* cam, const glm::vec3* eye,
+                  const std::function<bool(glm::vec2)>& tappable, glm::vec2* at) const;
+    // A free pair of the focused group whose two tiles the camera sees, from here or from
+    // the nearest turn about the vertical (turn, degrees, 0 when from here); false when no
+    // free pair shows from any side.
+    bool PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, float& turn) const;
     bool IsBusy() const;
     engine::GameObject* TileObject(int serial) const;
     int SelectedSerial() const;
