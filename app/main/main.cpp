@@ -1,5 +1,6 @@
 // mahjong-drift: the executable. Parses the command line, opens the settings store and the
 // display, registers the game and runs the frame loop, headless or in a window.
+#include "app/Fullscreen.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
+        if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
     }
     // The sound device opens after the first frame is on screen: finding that there is none
     // (asking the sound server, then ALSA, then settling for the dummy driver) can take a
@@ -249,6 +251,10 @@ int main(int argc, char** argv) {
         auto t0 = clock::now();
         w.Step(dt);
         w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
+        if (!o.headless && display && app::FullscreenToggleAsked(w.input)) {
+            const bool on = !display->fullscreen();
+            if (display->SetFullscreen(on)) app::StoreFullscreen(w.settings(), on);
+        }
         if (display) display->Present();
         if (!o.headless && display && !display->paced()) {
             // Nothing waits for the screen here: hold each frame to a 60th of a second, the
