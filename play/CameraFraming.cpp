@@ -228,14 +228,11 @@ void CameraFramer::Reframe() {
 }
 
 void CameraFramer::Follow() {
-    std::vector<glm::vec3> points;
-    float lowest = 0.0f;
-    glm::vec3 centre(0.0f);
-    if (!GroupPoints(points, lowest, centre)) return;
-    if (FreeLookCam* look = Look()) look->m_FloorHeight = lowest;
-    // The group's root tells whether it travels: its tiles' box also changes as pairs go.
+    // The group's root tells whether it travels (its tiles' box also changes as pairs go);
+    // a group standing still costs one look a frame.
     const engine::GameObject* root = GroupRoot(MakeCubeState::TouchLocShape);
-    const glm::vec3 at = root ? root->position() : centre;
+    if (!root) return;
+    const glm::vec3 at = root->position();
     const bool moving = glm::distance(at, lastGroupCentre_) > 1e-4f;
     lastGroupCentre_ = at;
     engine::Camera* cam = Cam();
@@ -243,6 +240,11 @@ void CameraFramer::Follow() {
         following_ = false;
         return;
     }
+    std::vector<glm::vec3> points;
+    float lowest = 0.0f;
+    glm::vec3 centre(0.0f);
+    if (!GroupPoints(points, lowest, centre)) return;
+    if (FreeLookCam* look = Look()) look->m_FloorHeight = lowest;
     if (!following_) {
         // Half out of the free part of the screen: from here on the camera goes with it.
         const glm::vec3 sp = cam->WorldToScreenPoint(centre);
