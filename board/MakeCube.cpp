@@ -84,6 +84,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     InitCubeValue();
     undoPairs_.clear();
     CreateSpaceMaterial();
+    TakeFaceView();
     CardAmount = 0;
     TouchLocShapeo = -1;
     TouchLocShape = GetLevelBufferInfo(rel, restoring);

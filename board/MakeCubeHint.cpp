@@ -5,6 +5,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -116,6 +117,18 @@ void MakeCube::SetHint(int) {
         FindShape(TouchLocShape);
     }
     w.log.Write("SetHint " + N(TouchLocShape));
+
+    // Of the free pairs, one the player can see; when none shows from here, the camera
+    // turns to the nearest side from which one does.
+    float turn = 0.0f;
+    if (PickSeenPair(partner, firstTile, turn) && turn != 0.0f && MainCameraObject)
+        w.SendMessage(MainCameraObject, "TurnBy", static_cast<int>(std::lround(turn)));
+    auto serialOf = [](const engine::GameObject* t) {
+        TileNameFields f;
+        return t && ParseTileName(t->name, f) ? f.serial : -1;
+    };
+    HintSerial0 = serialOf(partner);
+    HintSerial1 = serialOf(firstTile);
 
     engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? MjMastObj[static_cast<std::size_t>(TouchLocShape)] : nullptr;
     auto place = [&](engine::GameObject*& marker, engine::GameObject* over) {

@@ -2,6 +2,7 @@
 // clock, the saved-game reader and the final dialog.
 #include "play/PlayScript.h"
 
+#include "play/CameraFraming.h"
 #include "play/UiPlace.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
@@ -40,6 +41,7 @@ void PlayScript::Start() {
     MouseMoveRate = 720.0f / width;
     Langauge = StartScriptState::Langauge;
 
+    if (engine::GameObject* rig = w.Find("Cameras/FreeLookCameraRig")) Framer = rig->GetComponent<CameraFramer>();
     engine::Camera* mainCamera = engine::Camera::main(w);
     if (!_camPlayer) _camPlayer = mainCamera;
     if (mainCamera) mainCamera->fieldOfView = 24.0f;
@@ -141,15 +143,26 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 2010:
-        // The opening shot: the camera swings round the shapes and backs away.
-        FreeLookCamState::RotXVal = 1.0f;
+        // The opening shot: the camera swings round the shapes and backs away. The turn
+        // rate is degrees per frame, tuned at 60 frames a second: scaled by the frame time
+        // the swing is as wide at every frame rate.
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
         SmoothZoomTime = 1.0f;
         SmoothZoomIdx = 1;
+        // Backing away for that second ends where the group in focus is framed in the
+        // free part of the screen, whatever its size and the screen's shape.
+        if (Framer && Framer->Measure()) {
+            StartZoomGoal = Framer->framedDistance;
+            ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal / std::pow(1.008f, 60.0f);
+        }
         RunStep = 2011;
         StepCount = 2.0f;
         break;
     case 2011:
-        if (ProtectCameraFromWallClipState::closestDistance1 > 84.0f || StepCount <= 0.0f) {
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
+        // A large group is framed from beyond 84: the swing then keeps its full length.
+        if (ProtectCameraFromWallClipState::closestDistance1 > std::max(84.0f, StartZoomGoal * 1.01f) ||
+            StepCount <= 0.0f) {
             FreeLookCamState::RotXVal = 0.0f;
             RunStep = 2012;
             StepCount = 0.3f;
@@ -161,6 +174,7 @@ void PlayScript::RunStepMachine() {
             BusyTime = 0.1f;
             CheckTouchTime1 = -1.0f;
             StartRunFlag = true;
+            if (Framer) Framer->GoLive();
             RunStep = 2013;
             StepCount = -1.0f;
         }

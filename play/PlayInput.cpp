@@ -6,14 +6,28 @@
 // press or release twice.
 #include "play/PlayScript.h"
 
+#include "play/CameraFraming.h"
+#include "play/CameraRig.h"
+
 #include "engine/Physics.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 float& Zoom() { return ProtectCameraFromWallClipState::closestDistance1; }
 }  // namespace
+
+float PlayScript::ZoomNearest(bool pinch) const {
+    if (Framer && Framer->framedDistance > 0.0f) return Framer->zoomNear;
+    return pinch ? ZoomInLimit : 8.0f;
+}
+
+float PlayScript::ZoomFarthest(bool pinch) const {
+    if (Framer && Framer->framedDistance > 0.0f) return Framer->zoomFar;
+    return pinch ? ZoomOutLimit : 200.0f;
+}
 
 void PlayScript::CheckKeyboard() {
     if (KeyBusyTime > 0.0f) return;
@@ -21,14 +35,20 @@ void PlayScript::CheckKeyboard() {
     if (in.GetKeyDown("PageUp")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 2;
+        if (Framer) Framer->StopZoom();
     }
     if (in.GetKeyDown("PageDown")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 1;
+        if (Framer) Framer->StopZoom();
     }
     if (in.GetKeyDown("Up") && MouseMoveScale <= 2.0f) MouseMoveScale += 0.1f;
     if (in.GetKeyDown("Down") && MouseMoveScale > 0.1f) MouseMoveScale -= 0.1f;
-    if (in.GetKeyDown("Home")) MouseMoveScale = 1.0f;
+    if (in.GetKeyDown("Home")) {
+        MouseMoveScale = 1.0f;
+        // Home also brings the group in focus back into view, as a double tap on the water does.
+        if (Framer) Framer->Reframe();
+    }
     if (in.GetKeyDown("Q")) SendToBoard("SetChangeSprite", 20);
     if (in.GetKeyDown("W")) SendToBoard("SetChangeSprite", 15);
     if (in.GetKeyDown("E")) SendToBoard("SetChangeSprite", 10);
@@ -56,7 +76,7 @@ void PlayScript::Checkray() {
     if (in.PointerUp() || ReleasePending) {
         ReleasePending = false;
         if (MouseDownFlag) {
-            if (!MoveingFlag) CheckRayed();
+            if (!MoveingFlag && !CheckRayed()) WaterTap();
             CheckRayTime = 0.15f;
             MoveEnableVal = 0.1f;
         }
@@ -88,6 +108,21 @@ bool PlayScript::CheckRayed() {
     return true;
 }
 
+void PlayScript::WaterTap() {
+    engine::World& w = world();
+    const glm::vec2 p = w.input.mousePosition();
+    // A tap on the HUD is the HUD's, not the water's.
+    if (w.UIBlocks(p) || (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x)) return;
+    const float now = w.time.time;
+    if (now - WaterTapTime <= kWaterDoubleTap && glm::distance(p, WaterTapPos) <= kWaterDoubleTapPixels) {
+        WaterTapTime = -100.0f;
+        if (Framer) Framer->Reframe();
+        return;
+    }
+    WaterTapTime = now;
+    WaterTapPos = p;
+}
+
 void PlayScript::CheckMouse() {
     const engine::Input& in = world().input;
     if (CheckTouchTime >= 0.0f) {
@@ -102,19 +137,27 @@ void PlayScript::CheckMouse() {
         SmoothZoomTime = 0.15f;
         SmoothZoomIdx = 1;
     }
+    if (wheel != 0.0f && Framer) Framer->StopZoom();
     if (!MouseDownFlag || MoveTime < 0.1f) {
         FreeLookCamState::RotXVal = 0.0f;
         FreeLookCamState::RotYVal = 0.0f;
+        LastTurnMoveTime = world().time.time;
         return;
     }
-    // A reading that fails its test keeps the last rate: holding still after a drag
-    // keeps the camera turning until the finger lifts. Jumps of 7.5 or more are ignored.
+    // A reading that fails its test keeps the last rate, so a drag turns smoothly between
+    // readings; but a pointer held still for kStillStopsTurn seconds stops the turn, as a
+    // finger resting on the glass would. Jumps of 7.5 or more are ignored.
+    if (world().time.time - LastTurnMoveTime >= kStillStopsTurn) {
+        FreeLookCamState::RotXVal = 0.0f;
+        FreeLookCamState::RotYVal = 0.0f;
+    }
     float mx = in.GetAxis("Mouse X");
     float nx = std::fabs(mx) * MouseMoveRate;
     if (MoveEnableVal < nx && nx < 7.5f) {
         FreeLookCamState::RotXVal = mx * 0.95f * MouseMoveScale;
         MoveEnableVal = 0.01f;
         MoveingFlag = true;
+        LastTurnMoveTime = world().time.time;
     }
     float my = in.GetAxis("Mouse Y");
     float ny = std::fabs(my) * MouseMoveRate;
@@ -122,6 +165,7 @@ void PlayScript::CheckMouse() {
         FreeLookCamState::RotYVal = my * 0.95f * MouseMoveScale;
         MoveEnableVal = 0.01f;
         MoveingFlag = true;
+        LastTurnMoveTime = world().time.time;
     }
 }
 
@@ -152,20 +196,25 @@ void PlayScript::CheckTouch() {
     float diff = d - ScrTouchDistanceo;
     if (std::fabs(diff) <= 1.85f) return;
     float z = Zoom();
-    if (diff > 0.0f && z > ZoomInLimit) z *= 0.97f;
-    else if (diff < 0.0f && z < ZoomOutLimit) z *= 1.03f;
+    if (diff > 0.0f && z > ZoomNearest(true)) z *= 0.97f;
+    else if (diff < 0.0f && z < ZoomFarthest(true)) z *= 1.03f;
     Zoom() = z;
+    if (Framer) Framer->StopZoom();
     ScrTouchDistanceo = d;
 }
 
 void PlayScript::UpdateSmoothZoom(float dtime) {
     if (SmoothZoomTime <= 0.0f) return;
+    // The factor was tuned per 60th of a second; it is compounded over the part of this
+    // frame that the request still covers, so a notch or the opening shot zooms as far at
+    // 20 frames a second as at 144.
+    const float covered = std::min(dtime, SmoothZoomTime);
     SmoothZoomTime -= dtime;
-    // The factor applies once per frame whatever the frame time: the zoom speed was tuned per frame.
     float& z = Zoom();
+    const float nearest = ZoomNearest(false), farthest = ZoomFarthest(false);
     if (SmoothZoomIdx == 1) {
-        if (z < 200.0f) z *= 1.008f;
+        if (z < farthest) z = std::min(z * play::PerSixtieth(1.008f, covered), std::max(z, farthest * 1.008f));
     } else if (SmoothZoomIdx == 2) {
-        if (z > 8.0f) z *= 0.992f;
+        if (z > nearest) z = std::max(z * play::PerSixtieth(0.992f, covered), std::min(z, nearest * 0.992f));
     }
 }

@@ -1,5 +1,6 @@
 #include "play/PlaySceneContent.h"
 
+#include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
@@ -347,6 +348,7 @@ engine::Camera* BuildCameraRig(engine::World& w) {
     look->m_TurnSmoothing = 12.0f;
     look->m_MoveSpeed = 3.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
+    rig->AddComponent<CameraFramer>();
     return cam;
 }
 

@@ -74,6 +74,8 @@ public:
     void CheckMouse();
     void CheckTouch();
     void UpdateSmoothZoom(float dtime);
+    // A tap that hit no tile: the second of two quick ones on the water frames the group again.
+    void WaterTap();
 
     // HUD, button states and sounds.
     void InitMenuPanel();
@@ -153,6 +155,21 @@ public:
     glm::vec3 PanelLimitPos{0.0f, 999999.0f, 0.0f};
     engine::Camera* _camPlayer = nullptr;
     float _fDistance = 2000.0f;
+    // The rig's framing of the group in focus (absent in a scene without it: the zoom then
+    // keeps its fixed bounds). A second tap on the water within kWaterDoubleTap seconds and
+    // kWaterDoubleTapPixels of the first frames the group again.
+    class CameraFramer* Framer = nullptr;
+    float StartZoomGoal = 0.0f;
+    float WaterTapTime = -100.0f;
+    glm::vec2 WaterTapPos{0.0f};
+    // When the pointer last moved enough to turn the camera (engine time).
+    float LastTurnMoveTime = 0.0f;
+    static constexpr float kWaterDoubleTap = 0.45f;
+    static constexpr float kWaterDoubleTapPixels = 60.0f;
+    static constexpr float kStillStopsTurn = 0.1f;
+    // Zoom bounds: the framing's when there is one, else the fixed ones.
+    float ZoomNearest(bool pinch) const;
+    float ZoomFarthest(bool pinch) const;
 
     // --- HUD ---
     engine::Button* ObjHintButton = nullptr;

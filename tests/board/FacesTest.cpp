@@ -160,4 +160,86 @@ TEST_F(ShownBoard, ASecondPreviewMessageRestartsFromTheFirstStep) {
     EXPECT_EQ(MaterialPath(Tile(0), 1).rfind("CellMaterials/FruitB/", 0), 0u);
 }
 
+// The way a face picture's top points in the world, read off the mesh as it is drawn: the
+// corners' offsets from the face centre weighted by how far up the picture they lie.
+glm::vec3 DrawnPictureUp(const engine::Mesh& m, std::size_t face, const glm::quat& turn) {
+    const std::size_t first = m.indices[m.submeshes[1].first] + 4 * face;
+    glm::vec3 centre(0.0f), up(0.0f);
+    for (std::size_t c = 0; c < 4; ++c) centre += m.vertices[first + c].position * 0.25f;
+    for (std::size_t c = 0; c < 4; ++c) up += (m.vertices[first + c].position - centre) * (m.vertices[first + c].uv.y - 0.5f);
+    return glm::normalize(turn * up);
+}
+
+// Whatever a group's turn, every side of a tile shows its picture upright and a face lying
+// flat shows it with its top away from the camera as play starts.
+TEST(FacePictures, UprightForEveryFaceDirection) {
+    const glm::vec3 view(0, 0, -1), up(0, 1, 0);
+    const struct {
+        glm::vec3 direction;  // where the face points in the world
+        glm::vec3 pictureUp;
+    } faces[] = {
+        {{1, 0, 0}, up}, {{-1, 0, 0}, up}, {{0, 0, 1}, up}, {{0, 0, -1}, up}, {{0, 1, 0}, view}, {{0, -1, 0}, view},
+    };
+    const glm::quat tileTurn = engine::EulerDeg(270, 0, 0);  // every tile's turn in its group
+    const glm::vec3 groupTurns[] = {{0, 0, 0},  {0, 90, 0},  {0, 180, 0}, {180, 0, 0},
+                                    {0, 0, 90}, {90, 0, 0},  {0, 270, 180}, {90, 90, 0}};
+    const engine::Mesh box = engine::MakeRoundedBoxMesh(glm::vec3(1.0f), 0.14f, 2);
+    for (const glm::vec3& g : groupTurns) {
+        const glm::quat r = engine::EulerDeg(g) * tileTurn;
+        const engine::Mesh drawn = engine::TurnFacePictures(box, MakeCube::FaceTurns(r, view));
+        int seen = 0;
+        for (const auto& f : faces)
+            for (std::size_t k = 0; k < 6; ++k) {
+                if (glm::dot(r * engine::RoundedBoxFaces()[k].normal, f.direction) < 0.99f) continue;
+                ++seen;
+                EXPECT_GT(glm::dot(DrawnPictureUp(drawn, k, r), f.pictureUp), 0.99f)
+                    << "group turn (" << g.x << ", " << g.y << ", " << g.z << "), face towards (" << f.direction.x
+                    << ", " << f.direction.y << ", " << f.direction.z << ")";
+            }
+        EXPECT_EQ(seen, 6);
+    }
+}
+
+// A group on a slant takes the nearest upright quarter turn.
+TEST(FacePictures, ASlantedGroupTakesTheNearestQuarterTurn) {
+    const glm::quat r = engine::EulerDeg(0, 30, 20) * engine::EulerDeg(270, 0, 0);
+    const engine::Mesh drawn =
+        engine::TurnFacePictures(engine::MakeRoundedBoxMesh(glm::vec3(1.0f), 0.14f, 2), MakeCube::FaceTurns(r, {0, 0, -1}));
+    for (std::size_t k = 0; k < 6; ++k) {
+        const glm::vec3 n = r * engine::RoundedBoxFaces()[k].normal;
+        const glm::vec3 want = std::abs(n.y) < 0.7071f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -1);
+        EXPECT_GT(glm::dot(DrawnPictureUp(drawn, k, r), want), 0.7f) << "face " << k;
+    }
+}
+
+// The focused group is drawn with those meshes, and a group turning on its path follows.
+TEST_F(ShownBoard, TheFocusedGroupIsDrawnWithUprightPictures) {
+    engine::GameObject* root = board->MjMastObj[0];
+    ASSERT_NE(root, nullptr);
+    board->ChangeCubeMaterial(0, 3);
+    auto meshOfFirstTile = [&]() -> engine::Mesh* {
+        for (engine::GameObject* t : root->children())
+            if (MakeCube::IsTileName(t->name)) return t->GetComponent<engine::MeshRenderer>()->mesh;
+        return nullptr;
+    };
+    engine::GameObject* first = nullptr;
+    for (engine::GameObject* t : root->children())
+        if (MakeCube::IsTileName(t->name)) first = first ? first : t;
+    ASSERT_NE(first, nullptr);
+    auto expectUpright = [&](const char* when) {
+        engine::Mesh* m = meshOfFirstTile();
+        ASSERT_NE(m, nullptr) << when;
+        const glm::quat r = first->rotation();
+        for (std::size_t k = 0; k < 6; ++k) {
+            const glm::vec3 n = r * engine::RoundedBoxFaces()[k].normal;
+            const glm::vec3 want = std::abs(n.y) < 0.7071f ? glm::vec3(0, 1, 0) : board->FaceView;
+            EXPECT_GT(glm::dot(DrawnPictureUp(*m, k, r), want), 0.7f) << when << ", face " << k;
+        }
+    };
+    expectUpright("as shown");
+    root->localRotation = engine::EulerDeg(0, 0, 180) * root->localRotation;
+    w.Step(kDt);
+    expectUpright("after turning over");
+}
+
 }  // namespace

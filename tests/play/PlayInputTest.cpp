@@ -38,7 +38,9 @@ TEST_F(PlayInput, TapOnNothingSendsNothing) {
     EXPECT_EQ(board()->Count("SeledObject"), 0);
 }
 
-TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
+// A drag turns the camera; a pointer that rests for a tenth of a second stops the turn (a
+// finger held on the glass holds the view); lifting it stops it too.
+TEST_F(PlayInput, DragTurnsAndStopsWhenHeldStillOrLifted) {
     Live();
     Press(Centre());
     Frames(8);  // past the 0.1 s before a drag can start
@@ -46,7 +48,12 @@ TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
     // "Mouse X" is 2.0 per frame: normalised 0.75, a turn rate of 1.9.
     EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
     EXPECT_TRUE(ps()->MoveingFlag);
-    Frames(10);  // held still
+    Frames(3);  // a pause between readings keeps the turn smooth
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
+    Frames(4);  // held still past a tenth of a second
+    EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+    EXPECT_TRUE(ps()->MouseDownFlag);
+    MoveBy({20, 0});
     EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
     MoveBy({0, -10});
     EXPECT_NEAR(FreeLookCamState::RotYVal, -0.95f, 1e-4f);
