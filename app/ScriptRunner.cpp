@@ -29,7 +29,7 @@ const std::map<std::string, Builtin>& Builtins() {
         {"drag", {5, 5, {0, 1, 2, 3, 4}}},
         {"pinch", {5, 5, {0, 1, 2, 3, 4}}},
         {"wheel", {1, 1, {0}}},
-        {"key", {1, 1, {}}},
+        {"key", {1, 2, {1}}},
         {"pause", {0, 0, {}}},
         {"resume", {0, 0, {}}},
         {"screenshot", {1, 1, {}}},
@@ -227,7 +227,7 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
         }
         if (b != Builtins().end())
             for (int i : b->second.numeric)
-                if (!IsNumber(l.args[static_cast<size_t>(i)])) {
+                if (i < n && !IsNumber(l.args[static_cast<size_t>(i)])) {
                     error = where + "'" + l.args[static_cast<size_t>(i)] + "' is not a number";
                     return false;
                 }
@@ -322,8 +322,11 @@ bool ScriptRunner::Start(engine::World& w, const ScriptLine& l) {
         active_ = Sequence({[steps](engine::World& w) { w.input.AddWheel(steps); }});
     } else if (c == "key") {
         std::string k = a[0];
-        active_ = Sequence({[k](engine::World& w) { w.input.SetKey(k, true); },
-                            [k](engine::World& w) { w.input.SetKey(k, false); }});
+        auto down = [k](engine::World& w) { w.input.SetKey(k, true); };
+        auto up = [k](engine::World& w) { w.input.SetKey(k, false); };
+        // With S, the key stays down S seconds, as a player's press does.
+        if (a.size() > 1) active_ = Glide(std::max(F(a[1]), 0.0f), down, [](engine::World&, float) {}, up);
+        else active_ = Sequence({down, up});
     } else if (c == "pause") {
         w.Pause(true);
     } else if (c == "resume") {
