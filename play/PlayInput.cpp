@@ -54,7 +54,7 @@ void PlayScript::Checkray() {
     if (in.PointerUp() || ReleasePending) {
         ReleasePending = false;
         if (MouseDownFlag) {
-            if (!MoveingFlag) CheckRayed();
+            if (!MoveingFlag && !world().PointerPressOnUI()) CheckRayed();
             CheckRayTime = 0.15f;
             MoveEnableVal = 0.1f;
         }
@@ -62,7 +62,13 @@ void PlayScript::Checkray() {
         MoveingFlag = false;
         MoveTime = 0.0f;
     }
-    if (in.PointerDown()) {
+    // A press that lands on a HUD control (or an advert) is the control's: it never becomes
+    // a tile tap or a turn of the camera, even when its release comes after the press lock.
+    if (in.PointerDown() && world().PointerPressOnUI()) {
+        MouseDownFlag = false;
+        MoveingFlag = false;
+        ReleasePending = false;
+    } else if (in.PointerDown()) {
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -100,7 +106,9 @@ void PlayScript::CheckMouse() {
         SmoothZoomTime = 0.15f;
         SmoothZoomIdx = 1;
     }
-    if (!MouseDownFlag || MoveTime < 0.1f) {
+    // Only a pointer held down now drags: a release the press handling never saw (it came
+    // under a button's lock-out) must not leave a hovering mouse turning the camera.
+    if (!MouseDownFlag || !in.PointerHeld() || world().PointerPressOnUI() || MoveTime < 0.1f) {
         FreeLookCamState::RotXVal = 0.0f;
         FreeLookCamState::RotYVal = 0.0f;
         return;
