@@ -59,6 +59,8 @@ void MakeCube::Start() {
 
 void MakeCube::Update() { FrameStep(world().time.deltaTime); }
 
+void MakeCube::LateUpdate() { FollowHintMarkers(); }
+
 void MakeCube::InitRemovedCube() {
     for (int i = 0; i < 10; ++i) childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
 }

@@ -53,6 +53,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // After every group has moved this frame: the hint markers catch up with their tiles.
+    void LateUpdate() override;
 
     // ---- start-up and new game (MakeCube.cpp) ----
     // Allocates the grid and the per-tile tables once; safe to call again.
@@ -248,8 +250,11 @@ public:
     void ChangeShapeProc();
     int GetShapeExist();
     void DestroyHintMarkers();
+    // Keeps each hint marker on its tile while the tile's group travels.
+    void FollowHintMarkers();
     engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
     engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
+    int HintSerial0 = -1, HintSerial1 = -1;        // the tiles they mark
 
     // Moving groups, the camera target and the radar.
     void CheckSpeedProc(int rei, int reo);
