@@ -45,6 +45,7 @@ public:
     static constexpr int kRemovedSlots = 22;     // removal queue (slots 0-9 in use)
     static constexpr int TextureColorMax = 79;   // plain colours loaded
     static constexpr int kFaces = 34;
+    static constexpr int kThemes = 4;            // Mahjong, Fruit, Plant, Aquarium
     static constexpr float MasterStepX = 1.0f;
     float MasterStepY = 1.0f;
     float MasterStepZ = 1.0f;
