@@ -56,6 +56,10 @@ public:
     void Update() override;
     // After every group has moved this frame: the hint markers catch up with their tiles.
     void LateUpdate() override;
+    // "SetPause" (int, 1 paused, 0 playing), sent by the play screen's pause control: the
+    // group in focus shows its plain colour and the frame step stands still meanwhile.
+    void SetPause(int on);
+    bool GamePaused = false;
 
     // ---- start-up and new game (MakeCube.cpp) ----
     // Allocates the grid and the per-tile tables once; safe to call again.

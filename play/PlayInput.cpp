@@ -80,6 +80,24 @@ void PlayScript::Checkray() {
     }
 }
 
+void PlayScript::CheckPauseKeys() {
+    const engine::Input& in = world().input;
+    if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
+    // The lock-out set by either handler keeps the second GUI pass of the frame from
+    // toggling back.
+    if (GamePaused) OnButtonResume();
+    else OnButtonPause();
+}
+
+void PlayScript::DropPress() {
+    MouseDownFlag = false;
+    MoveingFlag = false;
+    ReleasePending = false;
+    ScrZoom = false;
+    FreeLookCamState::RotXVal = 0.0f;
+    FreeLookCamState::RotYVal = 0.0f;
+}
+
 bool PlayScript::CheckRayed() {
     if (!_camPlayer) return false;
     engine::World& w = world();

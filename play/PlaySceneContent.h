@@ -81,6 +81,16 @@ private:
     glm::ivec2 applied_{0, 0};
 };
 
+// Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a
+// landscape screen fits a portrait one (the reference height grows instead).
+class CanvasMinWidth : public engine::Component {
+public:
+    void Awake() override { Apply(); }
+    void Update() override { Apply(); }
+    void Apply();
+    float minWidth = 600.0f;
+};
+
 // Keeps the board's radar view ("RadarObjects/RadarCamera") inside the HUD's radar frame,
 // wherever the layout and the wide-screen inset put the frame.
 class RadarFrame : public engine::Component {

@@ -240,4 +240,48 @@ TEST_F(Focus, AReshuffleEndsTheRunningHint) {
     EXPECT_EQ(PlayScriptState::HintCount, 1);
 }
 
+// Paused, the group in focus shows its plain colour and the board's timers stand still (the
+// hint keeps its markers and its time); the exit request still goes through.
+TEST_F(Focus, APauseCoversTheFacesAndHoldsTheBoard) {
+    StartEasy();
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    Run(1.0f);
+    const float hintLeft = board->ShowHintTime;
+    auto facesShown = [&] {
+        int shown = 0;
+        for (int s : TilesOf(0)) {
+            auto* mr = Tile(s)->GetComponent<engine::MeshRenderer>();
+            shown += mr && mr->materials[1] && mr->materials[1]->path.rfind("CellMaterials/Genel/", 0) != 0;
+        }
+        return shown;
+    };
+    ASSERT_EQ(facesShown(), static_cast<int>(TilesOf(0).size()));
+
+    w.SendMessage("Scripts", "SetPause", 1);
+    EXPECT_EQ(facesShown(), 0);
+    EXPECT_FALSE(board->childCubeHint0->activeSelf());
+    w.SendMessage("Scripts", "SetChangeSprite", 10);  // no preview shows faces meanwhile
+    Run(20.0f);
+    EXPECT_EQ(facesShown(), 0);
+    EXPECT_FLOAT_EQ(board->ShowHintTime, hintLeft);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+
+    w.SendMessage("Scripts", "SetPause", 0);
+    EXPECT_EQ(facesShown(), static_cast<int>(TilesOf(0).size()));
+    EXPECT_TRUE(board->childCubeHint0->activeSelf());
+    Run(hintLeft + 0.1f);
+    EXPECT_EQ(board->childCubeHint0, nullptr);
+
+    int menuLoads = 0;
+    w.RegisterScene("Menu", [&](engine::World&) { ++menuLoads; });
+    w.SendMessage("Scripts", "SetPause", 1);
+    MakeCube::RunStatus = 100;
+    w.Step(kDt);
+    EXPECT_EQ(MakeCube::RunStatus, 0);
+    EXPECT_EQ(menuLoads, 1);
+}
+
 }  // namespace

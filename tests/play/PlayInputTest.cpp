@@ -105,7 +105,7 @@ TEST_F(PlayInput, TapInTheHudCornerSelectsNothing) {
     ASSERT_LT(limit.y, 1080.0f);
     Tap(limit + glm::vec2(5, 5));  // inside the corner, clear of the exit button
     EXPECT_EQ(board()->Count("SeledObject"), 0);
-    Tap(limit + glm::vec2(-20, 20));
+    Tap(limit + glm::vec2(-100, 20));  // left of the corner and of the pause control beside it
     EXPECT_EQ(board()->Count("SeledObject"), 1);
     Tap(limit + glm::vec2(20, -20));
     EXPECT_EQ(board()->Count("SeledObject"), 2);
