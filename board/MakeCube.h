@@ -46,6 +46,7 @@ public:
     static constexpr int kRemovedSlots = 22;     // removal queue (slots 0-9 in use)
     static constexpr int TextureColorMax = 79;   // plain colours loaded
     static constexpr int kFaces = 34;
+    static constexpr int kThemes = 4;            // Mahjong, Fruit, Plant, Aquarium
     static constexpr float MasterStepX = 1.0f;
     float MasterStepY = 1.0f;
     float MasterStepZ = 1.0f;
@@ -54,6 +55,12 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // After every group has moved this frame: the hint markers catch up with their tiles.
+    void LateUpdate() override;
+    // "SetPause" (int, 1 paused, 0 playing), sent by the play screen's pause control: the
+    // group in focus shows its plain colour and the frame step stands still meanwhile.
+    void SetPause(int on);
+    bool GamePaused = false;
 
     // ---- start-up and new game (MakeCube.cpp) ----
     // Allocates the grid and the per-tile tables once; safe to call again.
@@ -257,6 +264,8 @@ public:
     void ChangeShapeProc();
     int GetShapeExist();
     void DestroyHintMarkers();
+    // Keeps each hint marker on its tile while the tile's group travels.
+    void FollowHintMarkers();
     engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
     engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
     // The serials the hint shows: only a tap on one of them cuts the hint short.

@@ -273,8 +273,10 @@ void MakeCube::UpdateChangeSprite(float dtime) {
     ChangeSpriteTime -= dtime;
     if (ChangeSpriteTime > 0.0f) return;
     ChangeSpriteTime = ChangeSpriteDefTime;
-    // The stored theme can hold any number; the sum is done wide so it cannot overflow.
-    const int theme = static_cast<int>((static_cast<long long>(ChangeSpriteIdx) + SelStyle) % 3);
-    ChangeCubeMaterial(TouchLocShape, theme);
-    ChangeSpriteIdx = ChangeSpriteIdx + 1 > 3 ? -1 : ChangeSpriteIdx + 1;
+    // Every theme in turn from the chosen one, and back to it: counting modulo three never
+    // showed Aquarium and left an Aquarium player on Mahjong faces. A stored theme outside
+    // the four shows Mahjong, so the round starts from there.
+    const int chosen = SelStyle >= 0 && SelStyle < kThemes ? SelStyle : 0;
+    ChangeCubeMaterial(TouchLocShape, (chosen + ChangeSpriteIdx) % kThemes);
+    ChangeSpriteIdx = ChangeSpriteIdx + 1 > kThemes ? -1 : ChangeSpriteIdx + 1;
 }

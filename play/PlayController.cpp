@@ -7,6 +7,7 @@
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
+#include "engine/Ads.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -27,6 +28,18 @@ const char* const kFinalBest = "UiPanel/FinalPanel/Canvas/NewBest";
 const char* const kFinalButtons = "UiPanel/FinalPanel/Canvas/";
 const char* const kCameraPath = "Cameras/FreeLookCameraRig/Pivot/MainCamera";
 const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
+const char* const kPausePanel = "UiPanel/PausePanel";
+
+// An interstitial shows full screen on the advert canvas while its view is up; the game
+// below it is not seen and must not run on.
+bool FullScreenAdvertShown(engine::World& w) {
+    engine::ads::MobileAds* sdk = engine::ads::MobileAds::Find(w);
+    if (!sdk || !sdk->canvas()) return false;
+    for (engine::GameObject* ad : sdk->canvas()->children())
+        if (ad->name == "Interstitial")
+            if (engine::GameObject* view = ad->Find("View"); view && view->activeInHierarchy()) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -48,6 +61,8 @@ void PlayScript::Start() {
     if (!gameObject()->GetComponent<engine::AudioSource>()) gameObject()->AddComponent<engine::AudioSource>();
 
     InitFinalDialog();
+    PauseDialogObject = w.Find(kPausePanel);
+    if (PauseDialogObject) PauseDialogObject->SetActive(false);
     InitMenuPanel();
     InitMenuFishStylePanel0();
 
@@ -69,6 +84,7 @@ void PlayScript::Start() {
 
 void PlayScript::Update() {
     float dt = world().time.deltaTime;
+    AdvertShown = FullScreenAdvertShown(world());
     CheckPlaySound();
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
@@ -120,6 +136,10 @@ void PlayScript::Update() {
 
     CountDown(StepCount, dt);
     RunStepMachine();
+    // The clock stands still while play is held: a pause or an advert adds nothing to it.
+    // Its start moves with the frames, so it shows the same time when play goes on.
+    if (StartRunFlag && GameOverType == 0 && PlayHeld())
+        StartRunTime = world().time.time - (CurrentRunTime - RecordLastTime);
 }
 
 void PlayScript::RunStepMachine() {
@@ -261,16 +281,23 @@ void PlayScript::SetAllowances() {
 void PlayScript::OnGUI() {
     if (!StartRunFlag) {
         StartRunTime = world().time.time;
-    } else if (BusyTime <= 0.0f) {
-        CheckKeyboard();
-        Checkray();
-        CheckMouse();
-        CheckTouch();
+    } else {
+        CheckPauseKeys();
+        if (PlayHeld()) {
+            DropPress();
+        } else if (BusyTime <= 0.0f) {
+            CheckKeyboard();
+            Checkray();
+            CheckMouse();
+            CheckTouch();
+        }
     }
     CheckFishStyle();
     ShowUI();
     SetHintButtonValue();
 }
+
+void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }
 
 bool PlayScript::ReadProgress() {
     return savedgame::LoadForContinue(world().settings(), MenuScriptState::SelProgress, RecordLastTime);

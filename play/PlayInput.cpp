@@ -76,7 +76,7 @@ void PlayScript::Checkray() {
     if (in.PointerUp() || ReleasePending) {
         ReleasePending = false;
         if (MouseDownFlag) {
-            if (!MoveingFlag && !CheckRayed()) WaterTap();
+            if (!MoveingFlag && !world().PointerPressOnUI() && !CheckRayed()) WaterTap();
             CheckRayTime = 0.15f;
             MoveEnableVal = 0.1f;
         }
@@ -84,7 +84,13 @@ void PlayScript::Checkray() {
         MoveingFlag = false;
         MoveTime = 0.0f;
     }
-    if (in.PointerDown()) {
+    // A press that lands on a HUD control (or an advert) is the control's: it never becomes
+    // a tile tap or a turn of the camera, even when its release comes after the press lock.
+    if (in.PointerDown() && world().PointerPressOnUI()) {
+        MouseDownFlag = false;
+        MoveingFlag = false;
+        ReleasePending = false;
+    } else if (in.PointerDown()) {
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -94,6 +100,24 @@ void PlayScript::Checkray() {
         // Down and up in one frame: the release comes after the press.
         ReleasePending = in.PointerUp();
     }
+}
+
+void PlayScript::CheckPauseKeys() {
+    const engine::Input& in = world().input;
+    if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
+    // The lock-out set by either handler keeps the second GUI pass of the frame from
+    // toggling back.
+    if (GamePaused) OnButtonResume();
+    else OnButtonPause();
+}
+
+void PlayScript::DropPress() {
+    MouseDownFlag = false;
+    MoveingFlag = false;
+    ReleasePending = false;
+    ScrZoom = false;
+    FreeLookCamState::RotXVal = 0.0f;
+    FreeLookCamState::RotYVal = 0.0f;
 }
 
 bool PlayScript::CheckRayed() {
@@ -138,7 +162,9 @@ void PlayScript::CheckMouse() {
         SmoothZoomIdx = 1;
     }
     if (wheel != 0.0f && Framer) Framer->StopZoom();
-    if (!MouseDownFlag || MoveTime < 0.1f) {
+    // Only a pointer held down now drags: a release the press handling never saw (it came
+    // under a button's lock-out) must not leave a hovering mouse turning the camera.
+    if (!MouseDownFlag || !in.PointerHeld() || world().PointerPressOnUI() || MoveTime < 0.1f) {
         FreeLookCamState::RotXVal = 0.0f;
         FreeLookCamState::RotYVal = 0.0f;
         LastTurnMoveTime = world().time.time;

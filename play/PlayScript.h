@@ -55,6 +55,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    // The application going to the background (focus lost, a phone's pause) holds the clock.
+    void OnApplicationPause(bool paused) override;
 
     // Saved game and final dialog.
     bool ReadProgress();
@@ -98,6 +100,14 @@ public:
     void OnButtonHint();
     void OnButtonReshuffle();
     void OnButtonUndo();
+    // The pause control (and P or Escape in a level): the clock and the input stop, the
+    // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
+    void OnButtonPause();
+    void OnButtonResume();
+    void SetGamePaused(bool paused);
+    // True while play stands still: paused by the player or the application, or under a
+    // full-screen advert. The clock does not run and the board takes no input meanwhile.
+    bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);
@@ -135,6 +145,10 @@ public:
     std::string FinalTimeFormatted = "00:00";
     engine::GameObject* SeledExpFinal0 = nullptr;
     engine::GameObject* SeledExpFinal1 = nullptr;
+    engine::GameObject* PauseDialogObject = nullptr;  // "UiPanel/PausePanel"
+    bool GamePaused = false;
+    bool AppPaused = false;
+    bool AdvertShown = false;   // a full-screen advert covers the game (read every frame)
 
     // --- Input ---
     bool MouseDownFlag = false;
@@ -219,6 +233,10 @@ private:
     void SendToBoard(const std::string& name, const engine::MessageArg& arg);
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
+    // P and Escape pause and resume; they work while the rest of the input is held.
+    void CheckPauseKeys();
+    // Forgets the press under way and stops a turn, when input stops in the middle of one.
+    void DropPress();
     void RunStep1000();
     void SetAllowances();
 };
