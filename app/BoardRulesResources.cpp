@@ -24,13 +24,35 @@ engine::Material* Translucent(engine::Resources& res, const std::string& path, g
     return res.AddMaterial(path, m);
 }
 
+// The picked tile must be found again at a glance, at any zoom and on any face colour: its
+// glow breathes (brighter and a little larger, then back) while it is shown.
+class MarkerPulse : public engine::Component {
+public:
+    void Update() override {
+        engine::GameObject* o = gameObject();
+        if (!o->activeInHierarchy()) {
+            age_ = 0.0f;
+            return;
+        }
+        age_ += world().time.deltaTime;
+        const float wave = 0.5f + 0.5f * std::cos(age_ * kPulseRate);  // 1 when shown, then breathing
+        if (auto* mr = o->GetComponent<engine::MeshRenderer>()) mr->tint = {1.0f, 1.0f, 1.0f, 0.75f + 0.25f * wave};
+        o->localScale = glm::vec3(1.0f + 0.06f * wave);
+    }
+
+private:
+    static constexpr float kPulseRate = 6.2831853f * 1.4f;  // 1.4 breaths a second
+    float age_ = 0.0f;
+};
+
 void RegisterMarker(engine::Resources& res, const std::string& prefab, const std::string& objName,
-                    engine::Material* mat, engine::Mesh* box) {
+                    engine::Material* mat, engine::Mesh* box, bool pulse = false) {
     res.RegisterPrefab(prefab, [=](engine::World& w) {
         engine::GameObject* o = w.Create(objName);
         auto* mr = o->AddComponent<engine::MeshRenderer>();
         mr->mesh = box;
         mr->materials = {mat};
+        if (pulse) o->AddComponent<MarkerPulse>();
         return o;
     });
 }
@@ -95,9 +117,9 @@ void RegisterBoardRulesResources(engine::World& w) {
 
     // Gold for the tile the player picked, cyan for the pair the hint shows.
     engine::Material* select =
-        Translucent(res, "Markers/SelectGlow", {1.0f, 0.84f, 0.22f, 0.42f}, "Markers/select");
+        Translucent(res, "Markers/SelectGlow", {1.0f, 0.8f, 0.12f, 0.8f}, "Markers/select");
     engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.25f, 0.95f, 1.0f, 0.45f}, "Markers/hint");
-    RegisterMarker(res, "MjCube/MjCubeBox__hint", "MjCubeBox__hint", select, box);
+    RegisterMarker(res, "MjCube/MjCubeBox__hint", "MjCubeBox__hint", select, box, true);
     RegisterMarker(res, "MjCube/MjCubeBox__mask", "MjCubeBox__mask", hint, box);
 
     engine::Picture* ringPic = res.GetPicture("Effects/ring");

@@ -355,9 +355,9 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         if (engine::Material* m = w.resources.GetMaterial(themes[i].icon)) icon = m->texture;
         if (!icon) icon = w.resources.GetPicture(themes[i].icon);
         if (icon) {
-            GameObject* ic = Box(w, b, "Icon", {0.0f, 0.5f}, {22, 0}, {30, 42}, glm::vec4(1.0f), 5);
+            GameObject* ic = Box(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {28, 40}, glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
-            Label(w, b, "Label", themes[i].label, 15, kInk, {20, 0}, {92, 30}, true);
+            Label(w, b, "Label", themes[i].label, 17, kInk, {19, 0}, {92, 30}, true);
         } else {
             Label(w, b, "Label", themes[i].label, 20, kInk, {0, 0}, {132, 30}, true);
         }

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -12,5 +13,14 @@ namespace app {
 void RegisterGame(engine::World& w);
 // The scene the application opens first.
 std::string FirstScene();
+// The names RegisterGame gives its scenes, so that a script's scene can be checked before
+// the game starts.
+const std::vector<std::string>& SceneNames();
+bool IsSceneName(const std::string& name);
+
+// The game scene and its builder: a main that fetches the level art after the menu has
+// started holds this scene back until the files are there.
+inline constexpr const char* kGameScene = "MainGame_UnderSea";
+void BuildGameScene(engine::World& w);
 
 }  // namespace app

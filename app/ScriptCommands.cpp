@@ -1,298 +1,346 @@
-// Script commands that play the board as a player would: through the pointer, the camera
-// ray and the play screen's tap handling, never by calling the board.
-#include "app/ScriptRunner.h"
+#include "app/ScriptCommands.h"
 
-#include "board/MakeCube.h"
-#include "engine/Physics.h"
 #include "engine/UI.h"
-#include "play/PlayScript.h"
+#include "state/CrossScene.h"
 
 #include <algorithm>
-#include <charconv>
-#include <vector>
-#include <cstdlib>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace app {
 
 namespace {
 
-template <class T>
-T* FindComponent(engine::World& w) {
-    T* found = nullptr;
-    w.ForEach([&](engine::GameObject* o) {
-        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
-    });
-    return found;
+using engine::World;
+using A = ScriptArg;
+
+// Frames needed for S seconds at the world's current frame time.
+ScriptRunner::Step WaitSeconds(double seconds) {
+    auto left = std::make_shared<double>(seconds);
+    return [left](World& w) {
+        if (*left <= 1e-6) return true;
+        *left -= w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0 / 60.0;
+        return *left <= 1e-6;
+    };
 }
 
-// The tile object of a serial: tiles are named "MJ:<group>:<serial>:<type>:<X>:<Y>:<Z>".
-engine::GameObject* FindTile(engine::World& w, int serial) {
-    engine::GameObject* found = nullptr;
-    std::string key = ":" + std::to_string(serial) + ":";
-    w.ForEach([&](engine::GameObject* o) {
-        if (found || o->name.rfind("MJ:", 0) != 0 || o->destroyPending()) return;
-        auto second = o->name.find(':', 3);
-        if (second != std::string::npos && o->name.compare(second, key.size(), key) == 0) found = o;
-    });
-    return found;
+// Runs a list of per-frame actions, one per frame.
+ScriptRunner::Step Sequence(std::vector<std::function<void(World&)>> frames) {
+    auto i = std::make_shared<size_t>(0);
+    auto f = std::make_shared<std::vector<std::function<void(World&)>>>(std::move(frames));
+    return [i, f](World& w) {
+        if (*i >= f->size()) return true;
+        (*f)[(*i)++](w);
+        return false;
+    };
 }
 
-// What the player looks through: the main camera and the play screen whose HUD corner
-// takes no taps. Found once per decision, not once per point looked at.
-struct Sight {
-    engine::Camera* cam = nullptr;
-    const PlayScript* play = nullptr;
-};
-Sight LookAround(engine::World& w) { return {engine::Camera::main(w), FindComponent<PlayScript>(w)}; }
-
-// A screen point where the camera ray really hits the tile: its centre, else points on
-// the tile's faces; false when the tile is hidden from this viewpoint.
-bool PickPoint(engine::World& w, const Sight& sight, engine::GameObject* tile, glm::vec2& out) {
-    engine::Camera* cam = sight.cam;
-    if (!cam) return false;
-    auto* box = tile->GetComponent<engine::BoxCollider>();
-    glm::vec3 c = box ? box->center : glm::vec3(0);
-    glm::vec3 h = box ? box->size * 0.4f : glm::vec3(0.4f);
-    const glm::vec3 probes[] = {{0, 0, 0},  {h.x, 0, 0},  {-h.x, 0, 0}, {0, h.y, 0},
-                                {0, -h.y, 0}, {0, 0, h.z}, {0, 0, -h.z}};
-    for (auto& d : probes) {
-        glm::vec3 wp = tile->TransformPoint(c + d);
-        glm::vec3 sp = cam->WorldToScreenPoint(wp);
-        if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x >= static_cast<float>(w.screenSize.x) ||
-            sp.y >= static_cast<float>(w.screenSize.y))
-            continue;
-        // A point under the HUD is no place to tap: a button would take it, or the play
-        // screen keeps the top-right corner for its own buttons.
-        if (w.UIBlocks({sp.x, sp.y})) continue;
-        if (sight.play && sp.y > sight.play->PanelLimitPos.y && sp.x > sight.play->PanelLimitPos.x) continue;
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(w, cam->ScreenPointToRay({sp.x, sp.y}), hit) && hit.object == tile) {
-            out = {sp.x, sp.y};
-            return true;
+// A gesture over S seconds: begin in the first frame, move with k from 0 to 1 in the
+// frames after, hold one frame at the end, then end in a frame of its own.
+ScriptRunner::Step Glide(float secs, std::function<void(World&)> begin, std::function<void(World&, float)> move,
+                         std::function<void(World&)> end) {
+    auto t = std::make_shared<float>(0.0f);
+    auto phase = std::make_shared<int>(0);
+    return [=](World& w) {
+        switch (*phase) {
+            case 0: begin(w); *phase = 1; return false;
+            case 1: {
+                *t += w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0f / 60.0f;
+                float k = secs > 0 ? std::min(*t / secs, 1.0f) : 1.0f;
+                move(w, k);
+                if (k >= 1.0f) *phase = 2;
+                return false;
+            }
+            case 2: *phase = 3; return false;
+            case 3: end(w); *phase = 4; return false;
+            default: return true;
         }
+    };
+}
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(v);
+}
+
+bool Compare(const std::string& actual, const std::string& op, const std::string& expected) {
+    if (IsNumber(actual) && IsNumber(expected)) {
+        double a = std::strtod(actual.c_str(), nullptr), e = std::strtod(expected.c_str(), nullptr);
+        double tol = 1e-6 * std::max(1.0, std::fabs(e));
+        if (op == "==") return std::fabs(a - e) <= tol;
+        if (op == "!=") return std::fabs(a - e) > tol;
+        if (op == "<") return a < e;
+        if (op == "<=") return a <= e + tol;
+        if (op == ">") return a > e;
+        if (op == ">=") return a >= e - tol;
+        return false;
     }
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    if (op == "<") return actual < expected;
+    if (op == "<=") return actual <= expected;
+    if (op == ">") return actual > expected;
+    if (op == ">=") return actual >= expected;
     return false;
 }
 
-// A player who clears the board: waits while the game is busy, taps a free pair it can see
-// (turning the camera when none is in sight, never tapping where the HUD lies), moves on
-// when the focused group is empty and reshuffles when no pair is free or none can be seen
-// from any side. Everything goes through the pointer. MD_SOLVE_DEBUG=1 logs its choices.
-class Solver {
-public:
-    Solver(int pairs) : pairsWanted_(pairs) {}
+// Opens FILE for writing; false with "cannot write FILE: reason".
+bool OpenForWriting(const std::string& file, std::ofstream& out, std::string& error) {
+    errno = 0;
+    out.open(file, std::ios::binary | std::ios::trunc);
+    if (out) return true;
+    std::error_code ec;
+    const char* reason = errno ? std::strerror(errno)
+                         : std::filesystem::is_directory(file, ec) ? "it is a folder"
+                                                                   : "cannot be opened";
+    error = "cannot write " + Printable(file, 200) + ": " + reason;
+    return false;
+}
 
-    // One frame; true when done. err is set when the bot gives up.
-    bool Frame(engine::World& w, std::string& err) {
-        if (action_) {
-            if (!action_(w)) return false;
-            action_ = nullptr;
-        }
-        MakeCube* board = FindComponent<MakeCube>(w);
-        PlayScript* play = FindComponent<PlayScript>(w);
-        if (!board) {
-            err = "solve: no board in this scene";
+bool WriteFile(const std::string& file, const std::string& text, std::string& error) {
+    std::ofstream out;
+    if (!OpenForWriting(file, out, error)) return false;
+    out << text;
+    out.flush();
+    if (out) return true;
+    error = "cannot write " + Printable(file, 200) + ": " + (errno ? std::strerror(errno) : "write failed");
+    return false;
+}
+
+// The current value of NAME: "scene", a cross-scene value, or a stored setting spelled
+// int:KEY, float:KEY or string:KEY.
+bool ReadValue(World& w, const std::string& name, std::string& value) {
+    if (name == "scene") {
+        value = w.sceneName();
+        return true;
+    }
+    auto colon = name.find(':');
+    if (colon != std::string::npos) {
+        std::string kind = name.substr(0, colon), key = name.substr(colon + 1);
+        // What the player sees: text:PATH is the words of a text object, shown:PATH whether
+        // the object is on screen.
+        if (kind == "text" || kind == "shown") {
+            engine::GameObject* o = w.Find(key);
+            if (kind == "shown") {
+                value = o && o->activeInHierarchy() ? "true" : "false";
+                return true;
+            }
+            auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+            if (!t) return false;
+            value = t->text;
             return true;
         }
-        if (MakeCubeState::CardAmount <= 0 || (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_)) return true;
-        if (MakeCubeState::CardAmount < lastAmount_) {
-            pairsTaken_ += (lastAmount_ - MakeCubeState::CardAmount) / 2;
-            stuckSeconds_ = 0;
-            lastAmount_ = MakeCubeState::CardAmount;
-            if (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_) return true;
-        }
-        if (lastAmount_ < 0) lastAmount_ = MakeCubeState::CardAmount;
-        stuckSeconds_ += w.time.unscaledDeltaTime;
-        if (stuckSeconds_ > 120.0f) {
-            err = "solve: no progress for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
+        char buf[64];
+        if (kind == "int") { value = std::to_string(w.settings().GetInt(key)); return true; }
+        if (kind == "float") {
+            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(w.settings().GetFloat(key)));
+            value = buf;
             return true;
         }
-        // A patient player waits until the screen takes input again.
-        if (play && (!play->StartRunFlag || play->BusyTime > 0 || play->KeyBusyTime > 0)) return false;
-        if (board->IsBusy() || pause_ > 0) {
-            pause_ -= w.time.unscaledDeltaTime;
-            return false;
-        }
-        if (MakeCubeState::CardSeledAmount <= 0) {
-            Press(w, "UiPanel/MenuPanel/Canvas/ButtonNextShape");
-            return false;
-        }
-        int a = -1, b = -1;
-        if (!board->FindFreePair(a, b)) {
-            // The board deals a stuck group anew by itself; reshuffle only when that did not help.
-            if (PlayScriptState::ReshuffleCount != 0 && ++noPairChecks_ > 3) {
-                noPairChecks_ = 0;
-                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
-            } else {
-                pause_ = 0.5f;
-            }
-            return false;
-        }
-        noPairChecks_ = 0;
-        // Of the free pairs, take one whose two tiles can both be seen from here; a free
-        // tile may lie under others or behind another part of the shape.
-        glm::vec2 p;
-        int want = VisibleTarget(w, *board, p);
-        if (want < 0) {
-            if (++blindTurns_ > 16 && PlayScriptState::ReshuffleCount != 0) {
-                blindTurns_ = 0;
-                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
-                return false;
-            }
-            if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: no free pair in sight, turning");
-            Orbit(w);
-            return false;
-        }
-        blindTurns_ = 0;
-        if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: tap " + std::to_string(want));
-        action_ = script::Tap(p);
-        pause_ = 0.2f;
+        if (kind == "string") { value = w.settings().GetString(key); return true; }
         return false;
     }
-
-private:
-    // The tile to tap next: the partner of the selected tile when the selection is part of a
-    // visible free pair, else the first tile of the first visible free pair; -1 when no free
-    // pair can be seen. p receives the screen point to tap.
-    int VisibleTarget(engine::World& w, const MakeCube& board, glm::vec2& p) {
-        struct Free { int serial; int type; glm::vec2 at; };
-        std::vector<Free> free;
-        const Sight sight = LookAround(w);
-        const int n = std::clamp(board.UsedingchildCubeMax, 0, static_cast<int>(board.UsedingchildCubeIdx.size()));
-        for (int i = 0; i < n; ++i) {
-            const auto e = static_cast<std::size_t>(i);
-            const int x = board.UsedingchildCubeLocX[e], y = board.UsedingchildCubeLocY[e], z = board.UsedingchildCubeLocZ[e];
-            const int serial = board.GridIdx(x, y, z);
-            if (serial < 0 || board.CheckOneCanbeSelect(x, y, z) != 0) continue;
-            engine::GameObject* tile = board.TileObject(serial);
-            glm::vec2 at;
-            if (tile && PickPoint(w, sight, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
-        }
-        const int selected = board.SelectedSerial();
-        auto partnerOf = [&](const Free& f) -> const Free* {
-            for (const Free& g : free)
-                if (g.serial != f.serial && g.type == f.type) return &g;
-            return nullptr;
-        };
-        for (const Free& f : free)
-            if (f.serial == selected)
-                if (const Free* g = partnerOf(f)) {
-                    p = g->at;
-                    return g->serial;
-                }
-        for (const Free& f : free)
-            if (partnerOf(f)) {
-                p = f.at;
-                return f.serial;
-            }
-        return -1;
-    }
-
-    void Press(engine::World& w, const std::string& path) {
-        glm::vec2 c;
-        engine::GameObject* o = w.Find(path);
-        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (!button || !button->interactable || !script::UICentre(w, path, c)) {
-            pause_ = 0.5f;
-            return;
-        }
-        action_ = script::Tap(c);
-        pause_ = 0.3f;
-    }
-
-    // Turn the camera a little, as a player does to see round a shape.
-    void Orbit(engine::World& w) {
-        glm::vec2 s(static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y));
-        glm::vec2 from(s.x * 0.35f, s.y * 0.5f), to(s.x * 0.55f, s.y * (orbits_ % 3 == 2 ? 0.6f : 0.5f));
-        ++orbits_;
-        auto t = std::make_shared<float>(-1.0f);
-        action_ = [from, to, t](engine::World& w) {
-            if (*t < 0) {
-                w.input.SetPointer(from);
-                w.input.SetButton(0, true);
-                *t = 0;
-                return false;
-            }
-            *t += w.time.unscaledDeltaTime;
-            float k = std::min(*t / 0.4f, 1.0f);
-            w.input.SetPointer(from + (to - from) * k);
-            if (*t < 0.45f) return false;
-            if (*t < 1e3f) {
-                w.input.SetButton(0, false);
-                *t = 1e4f;
-                return false;
-            }
-            return true;
-        };
-        pause_ = 0.6f;  // let the camera settle
-    }
-
-    int pairsWanted_;
-    int pairsTaken_ = 0;
-    int lastAmount_ = -1;
-    int noPairChecks_ = 0;
-    int orbits_ = 0;
-    int blindTurns_ = 0;
-    float pause_ = 0;
-    float stuckSeconds_ = 0;
-    ScriptRunner::Step action_;
-};
-
-bool ParseSerial(const std::string& s, int& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0 && v < 1570;
+    const auto* e = crossscene::FindEntry(name);
+    if (!e) return false;
+    value = crossscene::ToText(*e);
+    return true;
 }
+
+// The runners of the commands that need nothing but the engine.
+
+void RunWait(ScriptRun& r) { r.step = WaitSeconds(r.line.values[0]); }
+
+void RunFrames(ScriptRun& r) {
+    auto left = std::make_shared<long>(std::lround(r.line.values[0]));
+    r.step = [left](World&) { return (*left)-- <= 0; };
+}
+
+void RunClick(ScriptRun& r) {
+    glm::vec2 p;
+    if (!script::UICentre(r.world, r.arg(0), p))
+        return r.Fail(kScriptBadLine, "no visible UI object at '" + Printable(r.arg(0)) + "'");
+    r.step = script::Tap(p);
+}
+
+void RunTap(ScriptRun& r) { r.step = script::Tap({r.num(0), r.num(1)}); }
+
+void RunPress(ScriptRun& r) {
+    glm::vec2 p(r.num(0), r.num(1));
+    r.step = Sequence({[p](World& w) {
+        w.input.SetPointer(p);
+        w.input.SetButton(0, true);
+    }});
+}
+
+void RunRelease(ScriptRun& r) {
+    r.step = Sequence({[](World& w) { w.input.SetButton(0, false); }});
+}
+
+void RunDrag(ScriptRun& r) {
+    glm::vec2 p0(r.num(0), r.num(1)), p1(r.num(2), r.num(3));
+    r.step = Glide(
+        r.num(4),
+        [p0](World& w) {
+            w.input.SetPointer(p0);
+            w.input.SetButton(0, true);
+        },
+        [p0, p1](World& w, float k) { w.input.SetPointer(p0 + (p1 - p0) * k); },
+        [](World& w) { w.input.SetButton(0, false); });
+}
+
+void RunPinch(ScriptRun& r) {
+    glm::vec2 centre(r.num(0), r.num(1));
+    float d0 = r.num(2), d1 = r.num(3);
+    auto place = [centre](World& w, float d) {
+        w.input.SetTouches({{0, centre - glm::vec2(d * 0.5f, 0)}, {1, centre + glm::vec2(d * 0.5f, 0)}});
+    };
+    r.step = Glide(
+        r.num(4), [=](World& w) { place(w, d0); }, [=](World& w, float k) { place(w, d0 + (d1 - d0) * k); },
+        [](World& w) { w.input.SetTouches({}); });
+}
+
+void RunWheel(ScriptRun& r) {
+    float steps = r.num(0);
+    r.step = Sequence({[steps](World& w) { w.input.AddWheel(steps); }});
+}
+
+void RunKey(ScriptRun& r) {
+    std::string k = r.arg(0);
+    auto down = [k](World& w) { w.input.SetKey(k, true); };
+    auto up = [k](World& w) { w.input.SetKey(k, false); };
+    // With S, the key stays down S seconds, as a player's press does.
+    if (r.line.args.size() > 1) r.step = Glide(r.num(1), down, [](World&, float) {}, up);
+    else r.step = Sequence({down, up});
+}
+
+void RunPause(ScriptRun& r) { r.world.Pause(true); }
+void RunResume(ScriptRun& r) { r.world.Pause(false); }
+
+void RunScreenshot(ScriptRun& r) {
+    // The path is tried first, so that a run cannot pass for one that took its pictures.
+    const std::string& file = r.arg(0);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    std::string err;
+    {
+        std::ofstream probe;
+        if (!OpenForWriting(file, probe, err)) return r.Fail(kScriptBadLine, err);
+    }
+    if (r.world.renderer().Screenshot(r.world, file, err)) return;
+    // No picture to take (no GL surface here): said in the log, as the run goes on.
+    if (!existed) std::filesystem::remove(file, ec);
+    r.world.log.Write("screenshot " + Printable(file, 200) + ": " + err);
+}
+
+void RunState(ScriptRun& r) {
+    std::string err;
+    if (!WriteFile(r.arg(0), crossscene::StateJson(r.world.sceneName()), err)) r.Fail(kScriptBadLine, err);
+}
+
+void RunExpect(ScriptRun& r) {
+    const auto& a = r.line.args;
+    std::string actual, expected = a[2];
+    // "" (or any double-quoted text) stands for the text between the quotes.
+    if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"')
+        expected = expected.substr(1, expected.size() - 2);
+    if (!ReadValue(r.world, a[0], actual)) return r.Fail(kScriptBadLine, "unknown value '" + Printable(a[0]) + "'");
+    if (!Compare(actual, a[1], expected)) {
+        std::string shown = actual.size() > 200 ? actual.substr(0, 200) + "…" : actual;
+        r.Fail(kScriptExpectFailed, "expected " + a[0] + " " + a[1] + " " + a[2] + ", actual " + shown);
+    }
+}
+
+bool CheckSet(const ScriptLine& l, std::string& why) { return crossscene::CheckSetText(l.args[0], l.args[1], why); }
+
+void RunSet(ScriptRun& r) {
+    std::string err;
+    if (!crossscene::SetFromText(r.arg(0), r.arg(1), err)) r.Fail(kScriptBadLine, err);
+}
+
+void RunScene(ScriptRun& r) {
+    if (!r.world.HasScene(r.arg(0))) return r.Fail(kScriptBadLine, "unknown scene '" + Printable(r.arg(0)) + "'");
+    r.world.LoadScene(r.arg(0));
+    r.step = Sequence({[](World&) {}});  // the load happens at the end of the frame
+}
+
+void RunSend(ScriptRun& r) {
+    engine::GameObject* o = r.world.Find(r.arg(0));
+    if (!o) return r.Fail(kScriptBadLine, "no object at '" + Printable(r.arg(0)) + "'");
+    engine::MessageArg arg;
+    if (r.line.args.size() > 2) {
+        // The reader has checked that a whole number fits an int.
+        const std::string& a = r.arg(2);
+        size_t digits = !a.empty() && (a[0] == '-' || a[0] == '+') ? 1 : 0;
+        bool whole = digits < a.size() && a.find_first_not_of("0123456789", digits) == std::string::npos;
+        if (whole) arg = static_cast<int>(r.line.values[2]);
+        else arg = a;
+    }
+    r.world.SendMessage(o, r.arg(1), arg);
+}
+
+void RunStats(ScriptRun& r) {
+    World& w = r.world;
+    std::vector<float> ft = w.frameTimes();
+    std::sort(ft.begin(), ft.end());
+    auto pct = [&](double p) {
+        if (ft.empty()) return 0.0;
+        size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(ft.size()))) - 1;
+        return static_cast<double>(ft[std::min(i, ft.size() - 1)]);
+    };
+    auto st = w.renderer().stats();
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\n  \"frames\": %llu,\n  \"median_ms\": %.3f,\n  \"p99_ms\": %.3f,\n  \"draw_calls\": %d,\n"
+                  "  \"triangles\": %lld,\n  \"resident_kib\": %ld\n}\n",
+                  static_cast<unsigned long long>(w.time.frameCount), pct(0.5), pct(0.99), st.drawCalls, st.triangles,
+                  r.residentKiB ? r.residentKiB() : 0L);
+    std::string err;
+    if (!WriteFile(r.arg(0), buf, err)) r.Fail(kScriptBadLine, err);
+}
+
+void RunQuit(ScriptRun& r) { r.quit = true; }
 
 }  // namespace
 
-void RegisterScriptCommands() {
-    ScriptRunner::RegisterCommand(
-        "tap-tile", 1, 1,
-        [](engine::World& w, const ScriptLine& l, ScriptRunner::Step& step, std::string& err) {
-            int serial = 0;
-            if (!ParseSerial(l.args[0], serial)) {
-                err = "'" + l.args[0] + "' is not a tile serial";
-                return false;
-            }
-            engine::GameObject* tile = FindTile(w, serial);
-            if (!tile) {
-                err = "no tile with serial " + l.args[0];
-                return false;
-            }
-            glm::vec2 p;
-            if (!PickPoint(w, LookAround(w), tile, p)) {
-                // Hidden from here: tap its centre anyway, as a player guessing would.
-                engine::Camera* cam = engine::Camera::main(w);
-                if (!cam) {
-                    err = "no main camera";
-                    return false;
-                }
-                glm::vec3 sp = cam->WorldToScreenPoint(tile->position());
-                p = {sp.x, sp.y};
-            }
-            step = script::Tap(p);
-            return true;
-        });
-    ScriptRunner::RegisterCommand(
-        "solve", 0, 1, [](engine::World&, const ScriptLine& l, ScriptRunner::Step& step, std::string& err) {
-            int pairs = -1;
-            if (!l.args.empty()) {
-                auto r = std::from_chars(l.args[0].data(), l.args[0].data() + l.args[0].size(), pairs);
-                if (r.ec != std::errc() || r.ptr != l.args[0].data() + l.args[0].size() || pairs < 0) {
-                    err = "'" + l.args[0] + "' is not a number of pairs";
-                    return false;
-                }
-            }
-            auto solver = std::make_shared<Solver>(pairs);
-            auto failure = std::make_shared<std::string>();
-            step = [solver, failure](engine::World& w) {
-                bool done = solver->Frame(w, *failure);
-                if (done && !failure->empty()) ScriptRunner::ReportError(*failure);
-                return done;
-            };
-            return true;
-        });
+const std::vector<ScriptCommand>& ScriptCommands() {
+    static const std::vector<ScriptCommand> table = {
+        {"wait", {A::Seconds}, 0, nullptr, RunWait},
+        {"frames", {A::Frames}, 0, nullptr, RunFrames},
+        {"click", {A::Word}, 0, nullptr, RunClick},
+        {"tap", {A::Pixel, A::Pixel}, 0, nullptr, RunTap},
+        {"press", {A::Pixel, A::Pixel}, 0, nullptr, RunPress},
+        {"release", {}, 0, nullptr, RunRelease},
+        {"drag", {A::Pixel, A::Pixel, A::Pixel, A::Pixel, A::Seconds}, 0, nullptr, RunDrag},
+        {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
+        {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
+        {"key", {A::Word, A::Seconds}, 1, nullptr, RunKey},
+        {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
+        {"solve", {A::Pairs}, 1, nullptr, RunSolve},
+        {"pause", {}, 0, nullptr, RunPause},
+        {"resume", {}, 0, nullptr, RunResume},
+        {"screenshot", {A::Word}, 0, nullptr, RunScreenshot},
+        {"state", {A::Word}, 0, nullptr, RunState},
+        {"expect", {A::ValueName, A::Comparison, A::Word}, 0, nullptr, RunExpect},
+        {"set", {A::SettableName, A::Word}, 0, CheckSet, RunSet},
+        {"scene", {A::SceneName}, 0, nullptr, RunScene},
+        {"send", {A::Word, A::Word, A::MessageArg}, 1, nullptr, RunSend},
+        {"stats", {A::Word}, 0, nullptr, RunStats},
+        {"quit", {}, 0, nullptr, RunQuit},
+    };
+    return table;
+}
+
+const ScriptCommand* FindScriptCommand(const std::string& name) {
+    for (const auto& c : ScriptCommands())
+        if (name == c.name) return &c;
+    return nullptr;
 }
 
 }  // namespace app

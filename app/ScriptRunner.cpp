@@ -1,11 +1,16 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptCommands.h"
+#include "app/Scenes.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,166 +18,225 @@ namespace app {
 
 namespace {
 
-struct Builtin {
-    int minArgs, maxArgs;
-    std::vector<int> numeric;  // argument positions that must be numbers
+// Bounds of the numeric argument kinds; a value outside them is refused when the script
+// is read, so that no line can ask for 10^29 frames or a coordinate that is not a number.
+struct NumberKind {
+    ScriptArg kind;
+    const char* what;
+    double lo, hi;
+    bool whole;
+};
+constexpr NumberKind kNumberKinds[] = {
+    {ScriptArg::Seconds, "a number of seconds", 0, kMaxScriptSeconds, false},
+    {ScriptArg::Frames, "a number of frames", 0, kMaxScriptFrames, true},
+    {ScriptArg::Pixel, "a pixel position", -kMaxScriptPixels, kMaxScriptPixels, false},
+    {ScriptArg::Distance, "a distance in pixels", 0, kMaxScriptPixels, false},
+    {ScriptArg::WheelSteps, "a number of wheel steps", -kMaxWheelSteps, kMaxWheelSteps, false},
+    {ScriptArg::Serial, "a tile serial", 0, MakeCubeState::kTileSerials - 1, true},
+    {ScriptArg::Pairs, "a number of pairs", 0, MakeCubeState::kTileSerials / 2, true},
 };
 
-const std::map<std::string, Builtin>& Builtins() {
-    static const std::map<std::string, Builtin> table = {
-        {"wait", {1, 1, {0}}},
-        {"frames", {1, 1, {0}}},
-        {"click", {1, 1, {}}},
-        {"tap", {2, 2, {0, 1}}},
-        {"press", {2, 2, {0, 1}}},
-        {"release", {0, 0, {}}},
-        {"drag", {5, 5, {0, 1, 2, 3, 4}}},
-        {"pinch", {5, 5, {0, 1, 2, 3, 4}}},
-        {"wheel", {1, 1, {0}}},
-        {"key", {1, 2, {1}}},
-        {"pause", {0, 0, {}}},
-        {"resume", {0, 0, {}}},
-        {"screenshot", {1, 1, {}}},
-        {"state", {1, 1, {}}},
-        {"expect", {3, 3, {}}},
-        {"set", {2, 2, {}}},
-        {"scene", {1, 1, {}}},
-        {"send", {2, 3, {}}},
-        {"stats", {1, 1, {}}},
-        {"quit", {0, 0, {}}},
-    };
-    return table;
+const NumberKind* NumberKindOf(ScriptArg a) {
+    for (const auto& k : kNumberKinds)
+        if (k.kind == a) return &k;
+    return nullptr;
 }
 
-struct Extra {
-    int minArgs, maxArgs;
-    ScriptRunner::CommandFactory factory;
-};
-std::map<std::string, Extra>& Extras() {
-    static std::map<std::string, Extra> extras;
-    return extras;
+// A number as a script writes it: decimal, optionally signed, with no trailing text.
+bool ReadNumber(const std::string& s, double& v) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && p == e && b != e && std::isfinite(v);
 }
 
-bool IsNumber(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(v);
+bool IsWholeNumberText(const std::string& s) {
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    return i < s.size() && std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
-float F(const std::string& s) { return static_cast<float>(std::strtod(s.c_str(), nullptr)); }
-
-// Frames needed for S seconds at the world's current frame time.
-ScriptRunner::Step WaitSeconds(float seconds) {
-    auto left = std::make_shared<double>(seconds);
-    return [left](engine::World& w) {
-        if (*left <= 1e-6) return true;
-        *left -= w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0 / 60.0;
-        return *left <= 1e-6;
-    };
+std::string Range(double lo, double hi) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g to %g", lo, hi);
+    return buf;
 }
 
-// Runs a list of per-frame actions, one per frame.
-ScriptRunner::Step Sequence(std::vector<std::function<void(engine::World&)>> frames) {
-    auto i = std::make_shared<size_t>(0);
-    auto f = std::make_shared<std::vector<std::function<void(engine::World&)>>>(std::move(frames));
-    return [i, f](engine::World& w) {
-        if (*i >= f->size()) return true;
-        (*f)[(*i)++](w);
-        return false;
-    };
+// Something expect can read: see ReadValue in the command table.
+bool IsReadableName(const std::string& name) {
+    if (name == "scene") return true;
+    auto colon = name.find(':');
+    if (colon == std::string::npos) return crossscene::FindEntry(name) != nullptr;
+    static const char* kinds[] = {"int", "float", "string", "text", "shown"};
+    std::string kind = name.substr(0, colon);
+    return colon + 1 < name.size() &&
+           std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return kind == k; });
 }
 
-// A gesture over S seconds: begin in the first frame, move with k from 0 to 1 in the
-// frames after, hold one frame at the end, then end in a frame of its own.
-ScriptRunner::Step Glide(float secs, std::function<void(engine::World&)> begin,
-                         std::function<void(engine::World&, float)> move, std::function<void(engine::World&)> end) {
-    auto t = std::make_shared<float>(0.0f);
-    auto phase = std::make_shared<int>(0);
-    return [=](engine::World& w) {
-        switch (*phase) {
-            case 0: begin(w); *phase = 1; return false;
-            case 1: {
-                *t += w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0f / 60.0f;
-                float k = secs > 0 ? std::min(*t / secs, 1.0f) : 1.0f;
-                move(w, k);
-                if (k >= 1.0f) *phase = 2;
-                return false;
-            }
-            case 2: *phase = 3; return false;
-            case 3: end(w); *phase = 4; return false;
-            default: return true;
+// Checks one argument; false with the reason. values[i] receives a numeric argument.
+bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& why) {
+    value = 0;
+    const std::string shown = "'" + Printable(a) + "'";
+    if (const NumberKind* k = NumberKindOf(kind)) {
+        if (!ReadNumber(a, value)) {
+            why = shown + " is not " + k->what;
+            return false;
         }
-    };
-}
-
-bool Compare(const std::string& actual, const std::string& op, const std::string& expected) {
-    if (IsNumber(actual) && IsNumber(expected)) {
-        double a = std::strtod(actual.c_str(), nullptr), e = std::strtod(expected.c_str(), nullptr);
-        double tol = 1e-6 * std::max(1.0, std::fabs(e));
-        if (op == "==") return std::fabs(a - e) <= tol;
-        if (op == "!=") return std::fabs(a - e) > tol;
-        if (op == "<") return a < e;
-        if (op == "<=") return a <= e + tol;
-        if (op == ">") return a > e;
-        if (op == ">=") return a >= e - tol;
-        return false;
-    }
-    if (op == "==") return actual == expected;
-    if (op == "!=") return actual != expected;
-    if (op == "<") return actual < expected;
-    if (op == "<=") return actual <= expected;
-    if (op == ">") return actual > expected;
-    if (op == ">=") return actual >= expected;
-    return false;
-}
-
-bool WriteFile(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-// The current value of NAME: "scene", a cross-scene value, or a stored setting spelled
-// int:KEY, float:KEY or string:KEY.
-bool ReadValue(engine::World& w, const std::string& name, std::string& value) {
-    if (name == "scene") {
-        value = w.sceneName();
+        if (value < k->lo || value > k->hi || (k->whole && value != std::floor(value))) {
+            why = shown + " is not " + k->what + " (" + (k->whole ? "whole, " : "") + Range(k->lo, k->hi) + ")";
+            return false;
+        }
         return true;
     }
-    auto colon = name.find(':');
-    if (colon != std::string::npos) {
-        std::string kind = name.substr(0, colon), key = name.substr(colon + 1);
-        // What the player sees: text:PATH is the words of a text object, shown:PATH whether
-        // the object is on screen.
-        if (kind == "text" || kind == "shown") {
-            engine::GameObject* o = w.Find(key);
-            if (kind == "shown") {
-                value = o && o->activeInHierarchy() ? "true" : "false";
-                return true;
+    switch (kind) {
+        case ScriptArg::ValueName:
+            if (IsReadableName(a)) return true;
+            why = "unknown value " + shown;
+            return false;
+        case ScriptArg::Comparison: {
+            static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+            if (std::any_of(std::begin(ops), std::end(ops), [&](const char* o) { return a == o; })) return true;
+            why = "unknown comparison " + shown;
+            return false;
+        }
+        case ScriptArg::SettableName: {
+            const auto* e = crossscene::FindEntry(a);
+            if (!e) {
+                why = "unknown value " + shown;
+                return false;
             }
-            auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-            if (!t) return false;
-            value = t->text;
             return true;
         }
-        char buf[64];
-        if (kind == "int") { value = std::to_string(w.settings().GetInt(key)); return true; }
-        if (kind == "float") {
-            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(w.settings().GetFloat(key)));
-            value = buf;
+        case ScriptArg::SceneName:
+            if (IsSceneName(a)) return true;
+            why = "unknown scene " + shown;
+            return false;
+        case ScriptArg::MessageArg:
+            // Written as a whole number, it is sent as an int and must be one.
+            if (IsWholeNumberText(a)) {
+                long long v = 0;
+                const char* b = a.data() + (a[0] == '+' ? 1 : 0);
+                auto [p, ec] = std::from_chars(b, a.data() + a.size(), v);
+                if (ec != std::errc() || p != a.data() + a.size() || v < INT32_MIN || v > INT32_MAX) {
+                    why = shown + " is out of range for a message number (" + Range(INT32_MIN, INT32_MAX) + ")";
+                    return false;
+                }
+                value = static_cast<double>(v);
+            }
             return true;
-        }
-        if (kind == "string") { value = w.settings().GetString(key); return true; }
-        return false;
+        default: return true;
     }
-    const auto* e = crossscene::FindEntry(name);
-    if (!e) return false;
-    value = crossscene::ToText(*e);
-    return true;
 }
 
 }  // namespace
+
+const char* ScriptLine::name() const { return command ? command->name : ""; }
+
+std::string Printable(std::string_view s, std::size_t limit) {
+    std::string out;
+    size_t i = 0;
+    auto escape = [&](unsigned char c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    while (i < s.size() && out.size() < limit) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence is shown as it is; anything else byte by byte.
+        size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool whole = n > 0 && i + n <= s.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+        if (whole) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+    if (i < s.size()) out += "…";
+    return out;
+}
+
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string shown = Printable(file, 200);
+    auto st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) {
+        error = shown + ": cannot open the script: no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error = shown + ": the script is not a regular file";
+        return false;
+    }
+    auto size = fs::file_size(file, ec);
+    if (ec || size > kMaxScriptBytes) {
+        error = shown + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = shown + ": cannot open the script";
+        return false;
+    }
+    // Read no more than the cap even when the file grows while it is read.
+    text.assign(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = shown + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
+bool ParseScript(const std::string& name, std::string_view text, std::vector<ScriptLine>& lines, std::string& error) {
+    lines.clear();
+    // An editor's byte-order mark is no part of the first command.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::string file = Printable(name, 200);
+    int number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string raw(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        std::string command;
+        if (!(words >> command) || command[0] == '#') continue;
+        ScriptLine l;
+        l.number = number;
+        for (std::string a; words >> a;) l.args.push_back(a);
+        auto fail = [&](const std::string& why) {
+            error = file + ":" + std::to_string(number) + ": " + Printable(why, 1000);
+            return false;
+        };
+        l.command = FindScriptCommand(command);
+        if (!l.command) return fail("unknown command '" + Printable(command) + "'");
+        const int n = static_cast<int>(l.args.size());
+        const int hi = static_cast<int>(l.command->args.size()), lo = hi - l.command->optional;
+        if (n < lo || n > hi)
+            return fail("'" + command + "' takes " +
+                        (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                        " argument(s), got " + std::to_string(n));
+        l.values.assign(l.args.size(), 0.0);
+        std::string why;
+        for (size_t i = 0; i < l.args.size(); ++i)
+            if (!CheckArg(l.command->args[i], l.args[i], l.values[i], why)) return fail(why);
+        if (l.command->check && !l.command->check(l, why)) return fail(why);
+        lines.push_back(std::move(l));
+    }
+    return true;
+}
 
 namespace {
 std::string g_stepError;
@@ -180,69 +244,17 @@ std::string g_stepError;
 
 void ScriptRunner::ReportError(const std::string& why) { g_stepError = why; }
 
-void ScriptRunner::RegisterCommand(const std::string& name, int minArgs, int maxArgs, CommandFactory f) {
-    Extras()[name] = Extra{minArgs, maxArgs, std::move(f)};
-}
-
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the script";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(file, ss.str(), error);
+    std::string text;
+    if (!ReadScriptFile(file, text, error)) return false;
+    return LoadText(file, text, error);
 }
 
-bool ScriptRunner::LoadText(const std::string& name, const std::string& text, std::string& error) {
-    file_ = name;
-    lines_.clear();
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::istringstream words(raw);
-        ScriptLine l;
-        l.number = number;
-        if (!(words >> l.command) || l.command[0] == '#') continue;
-        for (std::string a; words >> a;) l.args.push_back(a);
-        auto where = name + ":" + std::to_string(number) + ": ";
-        auto n = static_cast<int>(l.args.size());
-        auto b = Builtins().find(l.command);
-        auto x = Extras().find(l.command);
-        if (b == Builtins().end() && x == Extras().end()) {
-            error = where + "unknown command '" + l.command + "'";
-            return false;
-        }
-        int lo = b != Builtins().end() ? b->second.minArgs : x->second.minArgs;
-        int hi = b != Builtins().end() ? b->second.maxArgs : x->second.maxArgs;
-        if (n < lo || n > hi) {
-            error = where + "'" + l.command + "' takes " +
-                    (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                    " argument(s), got " + std::to_string(n);
-            return false;
-        }
-        if (b != Builtins().end())
-            for (int i : b->second.numeric)
-                if (i < n && !IsNumber(l.args[static_cast<size_t>(i)])) {
-                    error = where + "'" + l.args[static_cast<size_t>(i)] + "' is not a number";
-                    return false;
-                }
-        if (l.command == "expect") {
-            static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
-            if (std::find(ops.begin(), ops.end(), l.args[1]) == ops.end()) {
-                error = where + "unknown comparison '" + l.args[1] + "'";
-                return false;
-            }
-        }
-        if ((l.command == "wait" && F(l.args[0]) < 0) || (l.command == "frames" && F(l.args[0]) < 0)) {
-            error = where + "a negative duration";
-            return false;
-        }
-        lines_.push_back(std::move(l));
+bool ScriptRunner::LoadText(const std::string& name, std::string_view text, std::string& error) {
+    file_ = Printable(name, 200);
+    if (!ParseScript(name, text, lines_, error)) {
+        lines_.clear();
+        return false;
     }
     next_ = 0;
     done_ = lines_.empty();
@@ -250,12 +262,12 @@ bool ScriptRunner::LoadText(const std::string& name, const std::string& text, st
 }
 
 bool ScriptRunner::Uses(const std::string& command) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const ScriptLine& l) { return l.command == command; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const ScriptLine& l) { return command == l.name(); });
 }
 
 void ScriptRunner::Fail(int status, const ScriptLine& l, const std::string& why) {
     status_ = status;
-    message_ = file_ + ":" + std::to_string(l.number) + ": " + why;
+    message_ = file_ + ":" + std::to_string(l.number) + ": " + Printable(why, 1000);
     done_ = true;
 }
 
@@ -265,7 +277,7 @@ bool ScriptRunner::Tick(engine::World& w) {
             if (!active_(w)) return true;  // needs another frame
             active_ = nullptr;
             if (!g_stepError.empty()) {
-                Fail(kScriptBadLine + 2, lines_[next_ - 1], g_stepError);
+                Fail(kScriptGaveUp, lines_[next_ - 1], g_stepError);
                 g_stepError.clear();
                 break;
             }
@@ -275,143 +287,20 @@ bool ScriptRunner::Tick(engine::World& w) {
             break;
         }
         const ScriptLine& l = lines_[next_++];
-        if (!Start(w, l)) break;
+        ScriptRun run{w, l, residentKiB};
+        l.command->run(run);
+        if (run.status != kScriptOk) {
+            Fail(run.status, l, run.why);
+            break;
+        }
+        if (run.quit) {
+            quit_ = true;
+            done_ = true;
+            break;
+        }
+        active_ = std::move(run.step);
     }
     return false;
-}
-
-bool ScriptRunner::Start(engine::World& w, const ScriptLine& l) {
-    const auto& a = l.args;
-    const std::string& c = l.command;
-    if (c == "wait") {
-        active_ = WaitSeconds(F(a[0]));
-    } else if (c == "frames") {
-        auto left = std::make_shared<long>(std::lround(F(a[0])));
-        active_ = [left](engine::World&) { return (*left)-- <= 0; };
-    } else if (c == "click") {
-        glm::vec2 p;
-        if (!script::UICentre(w, a[0], p)) {
-            Fail(kScriptBadLine, l, "no visible UI object at '" + a[0] + "'");
-            return false;
-        }
-        active_ = script::Tap(p);
-    } else if (c == "tap") {
-        active_ = script::Tap({F(a[0]), F(a[1])});
-    } else if (c == "press") {
-        glm::vec2 p(F(a[0]), F(a[1]));
-        active_ = Sequence({[p](engine::World& w) { w.input.SetPointer(p); w.input.SetButton(0, true); }});
-    } else if (c == "release") {
-        active_ = Sequence({[](engine::World& w) { w.input.SetButton(0, false); }});
-    } else if (c == "drag") {
-        glm::vec2 p0(F(a[0]), F(a[1])), p1(F(a[2]), F(a[3]));
-        float secs = std::max(F(a[4]), 0.0f);
-        active_ = Glide(secs, [p0](engine::World& w) { w.input.SetPointer(p0); w.input.SetButton(0, true); },
-                        [p0, p1](engine::World& w, float k) { w.input.SetPointer(p0 + (p1 - p0) * k); },
-                        [](engine::World& w) { w.input.SetButton(0, false); });
-    } else if (c == "pinch") {
-        glm::vec2 centre(F(a[0]), F(a[1]));
-        float d0 = F(a[2]), d1 = F(a[3]), secs = std::max(F(a[4]), 0.0f);
-        auto place = [centre](engine::World& w, float d) {
-            w.input.SetTouches({{0, centre - glm::vec2(d * 0.5f, 0)}, {1, centre + glm::vec2(d * 0.5f, 0)}});
-        };
-        active_ = Glide(secs, [=](engine::World& w) { place(w, d0); },
-                        [=](engine::World& w, float k) { place(w, d0 + (d1 - d0) * k); },
-                        [](engine::World& w) { w.input.SetTouches({}); });
-    } else if (c == "wheel") {
-        float steps = F(a[0]);
-        active_ = Sequence({[steps](engine::World& w) { w.input.AddWheel(steps); }});
-    } else if (c == "key") {
-        std::string k = a[0];
-        auto down = [k](engine::World& w) { w.input.SetKey(k, true); };
-        auto up = [k](engine::World& w) { w.input.SetKey(k, false); };
-        // With S, the key stays down S seconds, as a player's press does.
-        if (a.size() > 1) active_ = Glide(std::max(F(a[1]), 0.0f), down, [](engine::World&, float) {}, up);
-        else active_ = Sequence({down, up});
-    } else if (c == "pause") {
-        w.Pause(true);
-    } else if (c == "resume") {
-        w.Pause(false);
-    } else if (c == "screenshot") {
-        std::string err;
-        if (!w.renderer().Screenshot(w, a[0], err)) w.log.Write("screenshot " + a[0] + ": " + err);
-    } else if (c == "state") {
-        if (!WriteFile(a[0], crossscene::StateJson(w.sceneName()))) {
-            Fail(kScriptBadLine, l, "cannot write " + a[0]);
-            return false;
-        }
-    } else if (c == "expect") {
-        std::string actual, expected = a[2];
-        // "" (or any double-quoted text) stands for the text between the quotes.
-        if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"')
-            expected = expected.substr(1, expected.size() - 2);
-        if (!ReadValue(w, a[0], actual)) {
-            Fail(kScriptBadLine, l, "unknown value '" + a[0] + "'");
-            return false;
-        }
-        if (!Compare(actual, a[1], expected)) {
-            std::string shown = actual.size() > 200 ? actual.substr(0, 200) + "…" : actual;
-            Fail(kScriptExpectFailed, l, "expected " + a[0] + " " + a[1] + " " + a[2] + ", actual " + shown);
-            return false;
-        }
-    } else if (c == "set") {
-        std::string err;
-        if (!crossscene::SetFromText(a[0], a[1], err)) {
-            Fail(kScriptBadLine, l, err);
-            return false;
-        }
-    } else if (c == "scene") {
-        if (!w.HasScene(a[0])) {
-            Fail(kScriptBadLine, l, "unknown scene '" + a[0] + "'");
-            return false;
-        }
-        w.LoadScene(a[0]);
-        active_ = Sequence({[](engine::World&) {}});  // the load happens at the end of the frame
-    } else if (c == "send") {
-        engine::GameObject* o = w.Find(a[0]);
-        if (!o) {
-            Fail(kScriptBadLine, l, "no object at '" + a[0] + "'");
-            return false;
-        }
-        engine::MessageArg arg;
-        if (a.size() > 2) {
-            if (IsNumber(a[2]) && a[2].find('.') == std::string::npos) arg = std::stoi(a[2]);
-            else arg = a[2];
-        }
-        w.SendMessage(o, a[1], arg);
-    } else if (c == "stats") {
-        std::vector<float> ft = w.frameTimes();
-        std::sort(ft.begin(), ft.end());
-        auto pct = [&](double p) {
-            if (ft.empty()) return 0.0;
-            size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(ft.size()))) - 1;
-            return static_cast<double>(ft[std::min(i, ft.size() - 1)]);
-        };
-        auto st = w.renderer().stats();
-        char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      "{\n  \"frames\": %llu,\n  \"median_ms\": %.3f,\n  \"p99_ms\": %.3f,\n  \"draw_calls\": %d,\n"
-                      "  \"triangles\": %lld,\n  \"resident_kib\": %ld\n}\n",
-                      static_cast<unsigned long long>(w.time.frameCount), pct(0.5), pct(0.99), st.drawCalls,
-                      st.triangles, residentKiB ? residentKiB() : 0L);
-        if (!WriteFile(a[0], buf)) {
-            Fail(kScriptBadLine, l, "cannot write " + a[0]);
-            return false;
-        }
-    } else if (c == "quit") {
-        quit_ = true;
-        done_ = true;
-        return false;
-    } else {
-        auto x = Extras().find(c);
-        std::string err;
-        Step step;
-        if (x == Extras().end() || !x->second.factory(w, l, step, err)) {
-            Fail(kScriptBadLine, l, err.empty() ? "cannot run '" + c + "'" : err);
-            return false;
-        }
-        active_ = std::move(step);
-    }
-    return true;
 }
 
 namespace script {

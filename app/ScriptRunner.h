@@ -1,37 +1,58 @@
 // Scripted runs: a text file of commands that drive the game the way a player would
 // (pointer, keys, waits) and look at what happened (state, expect, screenshot, stats).
 //
-// The whole file is parsed before anything runs, so a bad line stops the run before the
-// game has touched the store. Commands that take time (wait, click, drag, solve, …) are
-// carried out over several frames: the main loop calls Tick before every frame.
+// The whole file is read and every argument checked before anything runs, so a bad line
+// stops the run before the game has touched the store. Commands that take time (wait,
+// click, drag, solve, …) are carried out over several frames: the main loop calls Tick
+// before every frame. The commands themselves are one table (ScriptCommands.h).
 #pragma once
 
 #include "engine/World.h"
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
 
+struct ScriptCommand;
+
+// One command line as read: its row of the command table, the words after the command,
+// and the number each numeric word stands for (0 for the others).
 struct ScriptLine {
     int number = 0;
-    std::string command;
+    const ScriptCommand* command = nullptr;
     std::vector<std::string> args;
+    std::vector<double> values;
+    const char* name() const;
 };
 
 // Exit statuses of a scripted run.
 constexpr int kScriptOk = 0;
 constexpr int kScriptBadLine = 2;
 constexpr int kScriptExpectFailed = 3;
+constexpr int kScriptGaveUp = 4;  // solve made no progress
+
+// A script file larger than this is refused rather than read.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// Reads a script text into its command lines, checking every argument; false with
+// "NAME:LINE: reason". Needs no world: the fuzzers and the tests call it alone.
+bool ParseScript(const std::string& name, std::string_view text, std::vector<ScriptLine>& lines, std::string& error);
+// Reads a script file: a regular file of at most kMaxScriptBytes; false with the reason.
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
+// The bytes of s as they can be shown in a message: controls and bytes that are not UTF-8
+// escaped as \xNN, and a long text cut short.
+std::string Printable(std::string_view s, std::size_t limit = 80);
 
 class ScriptRunner {
 public:
-    // Parses the file; false with "file:line: reason" in error.
+    // Reads and checks the file; false with "file:line: reason" in error.
     bool Load(const std::string& file, std::string& error);
-    bool LoadText(const std::string& name, const std::string& text, std::string& error);
+    bool LoadText(const std::string& name, std::string_view text, std::string& error);
 
     // Runs commands until one needs frames to pass. Returns false when the script has
     // ended (finished, quit, or failed — see status()).
@@ -44,19 +65,16 @@ public:
     bool quitRequested() const { return quit_; }
 
     // Commands that take frames are coroutines: a step function called once per frame
-    // until it returns true. Extra commands (tap-tile, solve) register here.
+    // until it returns true.
     using Step = std::function<bool(engine::World&)>;
-    // Builds the step for a line; false with a reason for a bad argument at run time.
-    using CommandFactory = std::function<bool(engine::World&, const ScriptLine&, Step&, std::string&)>;
-    static void RegisterCommand(const std::string& name, int minArgs, int maxArgs, CommandFactory f);
-    // A step that gives up calls this before returning true: the run then fails at its line.
+    // A step that gives up calls this before returning true: the run then fails at its
+    // line with kScriptGaveUp.
     static void ReportError(const std::string& why);
 
     // Resident memory in KiB, for stats (supplied by the executable).
     std::function<long()> residentKiB;
 
 private:
-    bool Start(engine::World& w, const ScriptLine& l);
     void Fail(int status, const ScriptLine& l, const std::string& why);
 
     std::string file_;
@@ -68,10 +86,26 @@ private:
     std::string message_;
 };
 
-// Registers the commands that need the game (tap-tile, solve); call before Load.
-void RegisterScriptCommands();
+// What a command's runner works with: the world and the line, and what it hands back —
+// a step when the command takes frames, a failure, or the end of the run.
+struct ScriptRun {
+    engine::World& world;
+    const ScriptLine& line;
+    const std::function<long()>& residentKiB;
+    ScriptRunner::Step step;
+    int status = kScriptOk;
+    std::string why;
+    bool quit = false;
 
-// Pointer helpers shared by the built-in and the extra commands.
+    const std::string& arg(std::size_t i) const { return line.args[i]; }
+    float num(std::size_t i) const { return static_cast<float>(line.values[i]); }
+    void Fail(int s, std::string reason) {
+        status = s;
+        why = std::move(reason);
+    }
+};
+
+// Pointer helpers shared by the commands.
 namespace script {
 // A tap at a screen point (pixels, origin bottom left): pressed for 0.1 s, as a finger
 // rests, then released; the play screen ignores a release quicker than that.

@@ -26,9 +26,14 @@ void StartScript::Awake() {
     AD_BANNER_ID = s.bannerId;
     AD_INTER_ID = s.interId;
     TEST_ID = s.testId;
-    if (AD_BANNER_ID.empty() || AD_INTER_ID.empty())
-        w.log.Write("ads: no advert unit ids configured; the placeholders stand in");
     engine::ads::MobileAds& sdk = engine::ads::MobileAds::Get(w);
+    if (AD_BANNER_ID.empty() || AD_INTER_ID.empty()) {
+        // A build with no advertiser shows no fake adverts; the tests of the advert screens
+        // ask for the stand-ins.
+        sdk.sim.drawPlaceholders = s.placeholders;
+        w.log.Write(s.placeholders ? "ads: no advert unit ids configured; the placeholders stand in"
+                                   : "ads: no advert unit ids configured; adverts run unseen (AD_PLACEHOLDERS = 1 draws them)");
+    }
     if (s.simFail) sdk.sim.failLoads = true;
     if (s.simDelay >= 0) sdk.sim.loadDelay = s.simDelay;
 }
@@ -38,11 +43,15 @@ void StartScript::Start() {
     sdk.SetiOSAppPauseOnBackground(true);
     sdk.SetRequestConfiguration({{"SIMULATOR"}, engine::ads::ChildDirected::Unspecified});
     executor_ = sdk.executor();
-    sdk.Initialize([this](const engine::ads::InitializationStatus& status) { HandleInitCompleteAction(status); });
+    // The answer may come after this component has gone with its scene.
+    std::weak_ptr<bool> alive = alive_;
+    sdk.Initialize([this, alive](const engine::ads::InitializationStatus& status) {
+        if (!alive.expired()) HandleInitCompleteAction(status);
+    });
 }
 
 void StartScript::HandleInitCompleteAction(const engine::ads::InitializationStatus& /*status*/) {
-    // Runs on the SDK's thread: nothing here may touch the world; the frame thread does it.
+    // The SDK's answer, handed on through its executor as a real SDK's thread would need.
     std::weak_ptr<bool> alive = alive_;
     executor_->ExecuteInUpdate([this, alive] {
         if (alive.expired()) return;
@@ -52,8 +61,6 @@ void StartScript::HandleInitCompleteAction(const engine::ads::InitializationStat
 }
 
 void StartScript::OnDestroy() {
-    // Wait out the SDK's thread first: it reads this component until it ends.
-    if (auto* sdk = engine::ads::MobileAds::Find(world())) sdk->JoinStartup();
     alive_.reset();
     DestroyBanner();
     DestroyInterstitial();

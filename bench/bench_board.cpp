@@ -114,6 +114,22 @@ void BM_BuildLevel972(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel972)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The dry walk every build now makes first, to refuse groups that share a cell; the
+// saved-games list makes the same walk once per saved slot.
+void BM_LevelLayout972(benchmark::State& state) {
+    Scene scene;
+    scene.board->LevelBuffersTemps = Record972();
+    int tiles = 0;
+    for (auto _ : state) {
+        const LevelReader::Layout layout = scene.board->ReadLayout(0);
+        tiles = 0;
+        for (int n : layout.groupTiles) tiles += n;
+        benchmark::DoNotOptimize(tiles);
+    }
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_LevelLayout972)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

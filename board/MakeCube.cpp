@@ -98,6 +98,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     if (restoring) SanitizeTileString();
     else RemarkCubeExistVal.fill('0');
     InitCubeValue();
+    undoPairs_.clear();
     CreateSpaceMaterial();
     CardAmount = 0;
     TouchLocShapeo = -1;

@@ -33,11 +33,10 @@ class PathFollower;
 class MakeCube : public engine::Component, public MakeCubeState, public LevelReader {
 public:
     // ---- sizes and steps ----
-    static constexpr int DefMaxAX = 210;  // board grid, cells along X, Y (up), Z
-    static constexpr int DefMaxAY = 40;
-    static constexpr int DefMaxAZ = 210;
+    static constexpr int DefMaxAX = kBoardX;  // board grid, cells along X, Y (up), Z
+    static constexpr int DefMaxAY = kBoardY;
+    static constexpr int DefMaxAZ = kBoardZ;
     static constexpr int DefChildCubeObjectsObjMax = kTileSerials;  // 1570 tile serials
-    static constexpr int kGroupTilesMax = 300;   // tiles of one group (the focus list length)
     static constexpr int kDeckMax = 500;         // TabDefBuf
     static constexpr int kMastSlots = 50;        // PjMastObj / MjMastObj
     static constexpr int kPathSlots = 40;        // PathScripts / PathSpeedOrg
@@ -115,12 +114,8 @@ public:
     static std::string TileName(int slot, int serial, int type, int x, int y, int z);
     static bool IsTileName(const std::string& name);  // ':' third: a live tile
 
-    // The local cells of group rei that receive a tile serial, in build order, with
-    // their board cells. The build and the snapshot replay both walk this list, so a
-    // serial always lands on the same cell. Cells outside the grid, beyond 300 in the
-    // group or beyond 1570 in the level are left out (and reported when report is set).
-    struct GroupCell { int x, y, z, X, Y, Z; };
-    std::vector<GroupCell> GroupCells(int rei, int firstSerial, bool report) const;
+    // The build and the snapshot replay both walk LevelReader::GroupCells, so a serial
+    // always lands on the same cell.
     static bool ValidGroupSlot(int rei);
 
     std::vector<engine::GameObject*> childCubeObjects;  // by serial
@@ -191,7 +186,7 @@ public:
     // A tile name from outside (a tap) is checked against the grid and the tile table before
     // anything changes; a tile object is reached only through childCubeObjects, whose entry
     // is cleared the moment the tile is destroyed.
-    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue"
+    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue", "Undo"
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
@@ -272,6 +267,7 @@ public:
     engine::Camera* RadarCamera = nullptr;
     engine::GameObject* RadarMastObject = nullptr;
     std::array<engine::GameObject*, kGroupSlots> RadarObject{};
+    static constexpr float kRadarScale = 8.0f, kRadarFocusScale = 12.0f;  // the markers' size, as made
 
     // Saved game. The slot written is SelProgress, or MinProgressIdx for a new game (4 when
     // that is not a slot); a slot holds all of one snapshot, never a mix of two.
@@ -283,11 +279,20 @@ public:
     void RemarkCubeExist(int idx, int rev);
     void WriteProgress();
     void WriteProgressPath(int rea);
+    std::vector<float> PathDistances() const;  // of every group slot, in slot order
     void ClearProgress();
     void StartContinue(int rel);
     static int SnapshotSlot();
     // A stored tile character that no deal produces reads as '0' (no tile).
     static void SanitizeTileString();
+
+    // Undo (MakeCubeUndo.cpp): "Undo" puts back the last pair taken in this level, then the
+    // one before; a re-deal of a group forgets the pairs taken from it before the re-deal.
+    void Undo(int rei);
+    bool CanUndo() const;
+    void RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type);
+    void ForgetTakenPairsOf(int group);
+    std::size_t UndoDepth() const { return undoPairs_.size(); }
 
     // What a patient player can read off the board, for the bot that plays through the
     // pointer: a free pair of the focused group (first in list order, judged on the grid as
@@ -301,6 +306,13 @@ public:
     int NextGroupWithTiles() const;
 
 private:
+    struct TakenPair {
+        int group = 0, type = 0;
+        int serial[2] = {-1, -1};
+        glm::ivec3 cell[2];
+    };
+    bool RestoreTile(int group, int serial, glm::ivec3 cell, int type);
+    std::vector<TakenPair> undoPairs_;
     void BuildGroup(int rel, int i, bool ReloadType);
     int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
     bool allocated_ = false;

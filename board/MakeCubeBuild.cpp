@@ -2,6 +2,7 @@
 #include "board/MakeCube.h"
 
 #include "engine/Render.h"
+#include "engine/FloatText.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -12,11 +13,7 @@ namespace {
 
 void Report(const std::string& text) { PlayScriptState::ErrorMessage += text; }
 
-std::string FloatText(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+std::string FloatText(float v) { return engine::FormatFloat(v); }
 
 const char* const kTilePrefab = "MjCube/MjCubeBox__space";
 
@@ -85,8 +82,18 @@ int MakeCube::BuildSelectedLevel(int rel, bool ReloadType) {
     int focus = 0;
     RecordWalk walk;
     if (static_cast<int>(fields.size()) >= kMinRecordFields) {
-        focus = ReadLevelHeader(fields);
-        walk = ReadGroupRecords(fields, [&](int i) { BuildGroup(rel, i, ReloadType); });
+        // Groups that share a cell leave the lower tile unplayable (the level could never
+        // be cleared) and out of the grid the saved tile string is rebuilt from: such a
+        // record builds the empty level, with the validator's words.
+        const Layout layout = ReadLayout(rel);
+        if (layout.shared) {
+            Report("\n" + SharedCellMessage(layout));
+            world().log.Write(SharedCellMessage(layout));
+        } else {
+            ClearSegmentInfo();
+            focus = ReadLevelHeader(fields);
+            walk = ReadGroupRecords(fields, [&](int i) { BuildGroup(rel, i, ReloadType); });
+        }
     }
     MjMastObjAmount = walk.slots;
     CardStyleMax = walk.built;
@@ -110,39 +117,6 @@ void MakeCube::BuildGroup(int rel, int i, bool ReloadType) {
 
 bool MakeCube::ValidGroupSlot(int rei) { return rei >= 0 && rei < kGroupSlots; }
 
-std::vector<MakeCube::GroupCell> MakeCube::GroupCells(int rei, int firstSerial, bool report) const {
-    std::vector<GroupCell> out;
-    if (!ValidGroupSlot(rei)) return out;
-    const long long bx = Seg(rei, SC_SPosX), by = Seg(rei, SC_SPosY), bz = Seg(rei, SC_SPosZ);
-    int offBoard = 0, overGroup = 0, overLevel = 0;
-    for (int z = 0; z < DefMaxZ; ++z)
-        for (int y = 0; y < DefMaxY; ++y)
-            for (int x = 0; x < DefMaxX; ++x) {
-                if (OneSegmentLoc[LocIndex(x, y, z)] != kTileCell) continue;
-                const long long X = x + bx, Y = y + by, Z = z + bz;
-                if (X < 0 || X >= DefMaxAX || Y < 0 || Y >= DefMaxAY || Z < 0 || Z >= DefMaxAZ) {
-                    ++offBoard;
-                    continue;
-                }
-                if (static_cast<int>(out.size()) >= kGroupTilesMax) {
-                    ++overGroup;
-                    continue;
-                }
-                if (firstSerial + static_cast<long long>(out.size()) >= DefChildCubeObjectsObjMax) {
-                    ++overLevel;
-                    continue;
-                }
-                out.push_back({x, y, z, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Z)});
-            }
-    if (report) {
-        const std::string g = std::to_string(rei);
-        if (offBoard) Report("\nCells outside the board " + g + " " + std::to_string(offBoard));
-        if (overGroup) Report("\nGroup tiles over 300 " + g + " " + std::to_string(overGroup));
-        if (overLevel) Report("\nLevel tiles over 1570 " + g + " " + std::to_string(overLevel));
-    }
-    return out;
-}
-
 int MakeCube::PreCreateCube(int rei, bool ReLoadType) {
     if (!ValidGroupSlot(rei)) {
         Report("\nGroup slot out of range " + std::to_string(rei));
@@ -163,7 +137,6 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
     for (const GroupCell& c : groupCells) {
         const std::size_t k = CellIndex(c.X, c.Y, c.Z);
         const std::size_t serial = static_cast<std::size_t>(childCubeObjCount);
-        if (childCubeObjIdx[k] >= 0) Report("Overlay " + std::to_string(rei));
         writtenCells_.push_back(k);
 
         int type = 0;

@@ -154,6 +154,7 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
 // ---- re-deal of the group in focus ----
 
 void MakeCube::RandomStartup() {
+    ForgetTakenPairsOf(TouchLocShape);
     std::vector<std::size_t> cells;
     std::vector<int> codes;
     const int listed = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));

@@ -68,7 +68,13 @@ void MakeCube::UpdateRader(float) {
     for (int i = 0; i < groups; ++i) {
         engine::GameObject* marker = RadarObject[static_cast<std::size_t>(i)];
         if (!marker) continue;
+        // The group in focus stands out on the radar: larger, and light green where the
+        // others keep the marker's own orange.
+        const bool focus = i == TouchLocShape;
         if (EveryCardAmount[static_cast<std::size_t>(i)] == 0) marker->localScale = glm::vec3(0.0f);
+        else marker->localScale = glm::vec3(focus ? kRadarFocusScale : kRadarScale);
+        if (auto* mr = marker->GetComponent<engine::MeshRenderer>())
+            mr->tint = focus ? glm::vec4(0.45f, 1.6f, 0.75f, 1.0f) : glm::vec4(1.0f);
         if (const engine::GameObject* outer = PjMastObj.empty() ? nullptr : PjMastObj[static_cast<std::size_t>(i)])
             marker->localPosition = {outer->localPosition.x, 0.0f, outer->localPosition.z};
     }

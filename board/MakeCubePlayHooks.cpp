@@ -9,7 +9,9 @@ void MakeCube::CreateMaskCube() {
     engine::World& w = world();
     const glm::vec3 park{-static_cast<float>(DefMaxX) * 0.5f, 0.0f, MasterStepZ * (-static_cast<float>(DefMaxZ) * 0.5f)};
     auto make = [&](engine::GameObject*& marker, const char* name, const glm::quat& turn) {
-        if (marker && w.Alive(marker)) w.Destroy(marker);
+        // The markers are this board's own and go only here or with the scene, which takes
+        // the board with it: a pointer that is set is still the marker this board made.
+        if (marker) w.Destroy(marker);
         marker = w.Instantiate("MjCube/MjCubeBox__hint", park, turn);
         if (!marker) marker = w.Create(name);
         marker->name = name;
@@ -25,7 +27,7 @@ void MakeCube::InitRader() {
     RadarCamera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
     RadarMastObject = w.Find("RadarObjects/RadarList");
     for (engine::GameObject*& marker : RadarObject) {
-        if (marker && w.Alive(marker)) w.Destroy(marker);
+        if (marker) w.Destroy(marker);  // the board's own, as the selection markers above
         marker = nullptr;
     }
     const int groups = CardStyleMax < kGroupSlots ? CardStyleMax : kGroupSlots;

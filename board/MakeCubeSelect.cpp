@@ -91,8 +91,11 @@ void MakeCube::SeledObject(const std::string& str) {
         PlayScriptState::PlayAudioIndex = 12;
     }
 
+    const int second = GridIdx(TouchLocX1, TouchLocY1, TouchLocZ1);
+    RememberTakenPair(TouchLocShape, first, {TouchLocX0, TouchLocY0, TouchLocZ0}, second,
+                      {TouchLocX1, TouchLocY1, TouchLocZ1}, GridType(TouchLocX1, TouchLocY1, TouchLocZ1));
     StartupRemovedCube(first);
-    StartupRemovedCube(GridIdx(TouchLocX1, TouchLocY1, TouchLocZ1));
+    StartupRemovedCube(second);
     for (const auto& c : {glm::ivec3(TouchLocX0, TouchLocY0, TouchLocZ0), glm::ivec3(TouchLocX1, TouchLocY1, TouchLocZ1)}) {
         const std::size_t k = CellIndex(c.x, c.y, c.z);
         childCubeObjIdx[k] = -1;

@@ -1,11 +1,13 @@
-// The saved game: written on exit and on every pause, emptied when a continued level has
-// ended, and rebuilt by "StartContinue". The tile string is rebuilt from the grid by
-// replaying the build's walk of the level record, so character n lands on serial n.
+// The saved game: written on exit and on every pause, emptied when a level saved in it has
+// ended, and rebuilt by "StartContinue"; the slot format is state/SavedGame.h's. The tile
+// string is rebuilt from the grid by replaying the build's walk of the level record, so
+// character n lands on serial n.
 #include "board/MakeCube.h"
 
 #include "board/PathFollower.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <algorithm>
@@ -16,12 +18,13 @@ void MakeCube::RegisterPlayMessages() {
     OnMessage("SetHint", [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
     OnMessage("SetReshuffle", [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
     OnMessage("StartContinue", [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
+    OnMessage("Undo", [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
 }
 
 // ---- exit, pause, quit ----
 
 void MakeCube::WriteProgressStart() {
-    if (PlayScriptState::GameOverType != 0) {
+    if (PlayScriptState::GameOverType != savedgame::kPlaying) {
         ClearProgress();
         MenuScriptState::SelContinue = false;
     } else if (CardAmount > 0 && SeledPairCount > 0) {
@@ -33,7 +36,7 @@ void MakeCube::WriteProgressStart() {
 
 void MakeCube::PauseProgress() {
     world().log.Write("OnApplicationPause");
-    if (PlayScriptState::GameOverType != 0) {
+    if (PlayScriptState::GameOverType != savedgame::kPlaying) {
         ClearProgress();
         MenuScriptState::SelContinue = false;
     } else if (CardAmount > 0 && SeledRunCount > 0) {
@@ -93,43 +96,42 @@ int MakeCube::SnapshotSlot() {
 
 void MakeCube::WriteProgress() {
     engine::World& w = world();
-    engine::SettingsStore& st = w.settings();
     const int s = SnapshotSlot();
-    // One transaction: a slot holds the whole new snapshot or the whole old one.
-    engine::SettingsStore::Batch batch(st);
-    st.SetInt(keys::RecordLastCheck(), keys::kLastCheckBase + s);
-    st.SetInt(keys::RecordDateYY(s), w.clock().Now().year);
-    st.SetInt(keys::RecordDateMM(s), w.clock().Now().month);
-    st.SetInt(keys::RecordDateDD(s), w.clock().Now().day);
-    st.SetInt(keys::RecordTimeHH(s), w.clock().Now().hour);
-    st.SetInt(keys::RecordTimeMM(s), w.clock().Now().minute);
-    st.SetInt(keys::RecordTimeSS(s), w.clock().Now().second);
-    st.SetInt(keys::RecordLastLevel(s), MenuScriptState::SelLevel);
-    st.SetFloat(keys::RecordLastTime(s), PlayScriptState::CurrentRunTime);
-    st.SetInt(keys::RecordSelRandom(s), SelRandom);
-    st.SetInt(keys::RecordSelDiff(s), MenuScriptState::SelDiff);
-    st.SetInt(keys::RecordSelLevel(s), MenuScriptState::SelLevel);
-    st.SetInt(keys::RecordHintCount(s), PlayScriptState::HintCount);
-    st.SetInt(keys::RecordReshuffleCount(s), PlayScriptState::ReshuffleCount);
-    st.SetString(keys::RecordProgressVal(s), std::string(RemarkCubeExistVal.begin(), RemarkCubeExistVal.end()));
+    savedgame::SavedGame game;
+    // One reading of the clock: a save that straddles midnight keeps one date and time.
+    game.when = w.clock().Now();
+    game.lastLevel = MenuScriptState::SelLevel;
+    game.lastTime = PlayScriptState::CurrentRunTime;
+    game.selRandom = SelRandom;
+    game.selDiff = MenuScriptState::SelDiff;
+    game.selLevel = MenuScriptState::SelLevel;
+    game.hintCount = PlayScriptState::HintCount;
+    game.reshuffleCount = PlayScriptState::ReshuffleCount;
+    game.tiles.assign(RemarkCubeExistVal.begin(), RemarkCubeExistVal.end());
+    game.paths = PathDistances();
+    savedgame::Write(w.settings(), s, game);
+    // From now on this game is the one in slot s, new or continued, so its finish empties
+    // the slot it wrote and a later save of it goes back there.
+    MenuScriptState::SelProgress = s;
     w.log.Write("WriteProgressA = ");
-    WriteProgressPath(s);
 }
 
-void MakeCube::WriteProgressPath(int rea) {
-    engine::SettingsStore& st = world().settings();
-    engine::SettingsStore::Batch batch(st);
+std::vector<float> MakeCube::PathDistances() const {
+    std::vector<float> out;
     const int groups = std::min(MjMastObjAmount, static_cast<int>(PathScripts.size()));
     for (int i = 0; i < groups; ++i) {
         const PathFollower* f = PathScripts[static_cast<std::size_t>(i)];
-        st.SetFloat(keys::RecordMastPath(rea, i), f ? f->distanceTravelled : 0.0f);
+        out.push_back(f ? f->distanceTravelled : 0.0f);
     }
+    return out;
 }
+
+void MakeCube::WriteProgressPath(int rea) { savedgame::WritePaths(world().settings(), rea, PathDistances()); }
 
 void MakeCube::ClearProgress() {
     const int sel = MenuScriptState::SelProgress;
     if (sel < 0 || sel >= keys::kSlots) return;
-    world().settings().SetInt(keys::RecordDateYY(sel), 0);
+    savedgame::Clear(world().settings(), sel);
     world().log.Write("c2 ..");
 }
 

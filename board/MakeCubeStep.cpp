@@ -4,6 +4,7 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/SavedGame.h"
 
 namespace {
 constexpr int kRedealTries = 20;
@@ -17,7 +18,7 @@ void MakeCube::FrameStep(float dt) {
     UpdateChangeSprite(dt);
     if (SeledRunCount == 0) FollowerProc();
 
-    if (RunStatus == 100) {
+    if (RunStatus == savedgame::kExitRequest) {
         RunStatus = 0;
         WriteProgressStart();
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -172,6 +174,93 @@ LevelReader::RecordWalk LevelReader::ReadGroupRecords(const std::vector<std::str
     }
     walk.slots = i;
     return walk;
+}
+
+// ---- the level's cells ----
+
+std::vector<LevelReader::GroupCell> LevelReader::GroupCells(int rei, int firstSerial, bool report) const {
+    std::vector<GroupCell> out;
+    if (rei < 0 || rei >= MakeCubeState::kGroupSlots) return out;
+    const long long bx = Seg(rei, SC_SPosX), by = Seg(rei, SC_SPosY), bz = Seg(rei, SC_SPosZ);
+    int offBoard = 0, overGroup = 0, overLevel = 0;
+    for (int z = 0; z < DefMaxZ; ++z)
+        for (int y = 0; y < DefMaxY; ++y)
+            for (int x = 0; x < DefMaxX; ++x) {
+                if (OneSegmentLoc[LocIndex(x, y, z)] != kTileCell) continue;
+                const long long X = x + bx, Y = y + by, Z = z + bz;
+                if (X < 0 || X >= kBoardX || Y < 0 || Y >= kBoardY || Z < 0 || Z >= kBoardZ) {
+                    ++offBoard;
+                    continue;
+                }
+                if (static_cast<int>(out.size()) >= kGroupTilesMax) {
+                    ++overGroup;
+                    continue;
+                }
+                if (firstSerial + static_cast<long long>(out.size()) >= MakeCubeState::kTileSerials) {
+                    ++overLevel;
+                    continue;
+                }
+                out.push_back({x, y, z, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Z)});
+            }
+    if (report) {
+        const std::string g = std::to_string(rei);
+        if (offBoard) Report("\nCells outside the board " + g + " " + std::to_string(offBoard));
+        if (overGroup) Report("\nGroup tiles over 300 " + g + " " + std::to_string(overGroup));
+        if (overLevel) Report("\nLevel tiles over 1570 " + g + " " + std::to_string(overLevel));
+    }
+    return out;
+}
+
+LevelReader::Layout LevelReader::ReadLayout(int rel) {
+    // A dry run of the build: whatever it would report, the build itself reports.
+    const std::string messages = PlayScriptState::ErrorMessage;
+    Layout layout;
+    ClearSegmentInfo();
+    const auto fields = Split(LevelBuffersTemps, ',');
+    if (static_cast<int>(fields.size()) >= kMinRecordFields) {
+        std::unordered_map<long long, int> owner;  // board cell -> group slot
+        int serial = 0;
+        const RecordWalk walk = ReadGroupRecords(fields, [&](int i) {
+            CopyLevelBuffer0(rel, i, Seg(i, 1), Seg(i, 2));
+            const auto cells = GroupCells(i, serial, false);
+            if (layout.groupTiles.size() <= static_cast<std::size_t>(i)) layout.groupTiles.resize(static_cast<std::size_t>(i) + 1, 0);
+            layout.groupTiles[static_cast<std::size_t>(i)] = static_cast<int>(cells.size());
+            serial += static_cast<int>(cells.size());
+            for (const GroupCell& c : cells) {
+                const long long key = (static_cast<long long>(c.X) * kBoardY + c.Y) * kBoardZ + c.Z;
+                auto [at, fresh] = owner.emplace(key, i);
+                if (!fresh && !layout.shared) {
+                    layout.shared = true;
+                    layout.sharedX = c.X;
+                    layout.sharedY = c.Y;
+                    layout.sharedZ = c.Z;
+                    layout.sharedGroup = i;
+                    layout.sharedWith = at->second;
+                }
+            }
+        });
+        layout.groupTiles.resize(static_cast<std::size_t>(walk.slots), 0);
+    }
+    PlayScriptState::ErrorMessage = messages;
+    return layout;
+}
+
+std::vector<int> LevelReader::GroupTileCounts(int diff, int random, int level) {
+    if (level < 0) return {};
+    LevelReader reader;
+    reader.SelRandom = random;
+    reader.GetLevelBuffers(diff, level);
+    if (reader.LevelBuffersTemps.empty()) return {};
+    reader.GetShapeBuffers(diff, level);
+    Layout layout = reader.ReadLayout(level);
+    if (layout.shared) return {};  // the build refuses it: no game of it exists
+    return std::move(layout.groupTiles);
+}
+
+std::string LevelReader::SharedCellMessage(const Layout& l) {
+    return "Overlay at cell " + std::to_string(l.sharedX) + "," + std::to_string(l.sharedY) + "," +
+           std::to_string(l.sharedZ) + ": groups " + std::to_string(l.sharedWith) + " and " +
+           std::to_string(l.sharedGroup) + " share it; the level is not built";
 }
 
 // ---- shapes ----

@@ -44,6 +44,13 @@ public:
     static constexpr int DefMaxY = 20;
     static constexpr int DefMaxZ = 16;
 
+    // The board grid, cells along X, Y (up) and Z, and the tiles one group can hold (the
+    // focus list length).
+    static constexpr int kBoardX = 210;
+    static constexpr int kBoardY = 40;
+    static constexpr int kBoardZ = 210;
+    static constexpr int kGroupTilesMax = 300;
+
     // Table sizes.
     static constexpr int kSegmentRows = 132;
     static constexpr int kSegmentCols = 64;
@@ -110,6 +117,28 @@ public:
     // Shapes: the working copy of the table, and one shape read into the local box.
     void GetShapeBuffers(int ret, int rel);
     int CopyLevelBuffer0(int rel, int reb, int rep, int sid);
+
+    // The local cells of group rei (read into the local box) that receive a tile serial,
+    // in build order, with their board cells. Cells outside the grid, beyond 300 in the
+    // group or beyond 1570 in the level are left out (and reported when report is set).
+    struct GroupCell { int x, y, z, X, Y, Z; };
+    std::vector<GroupCell> GroupCells(int rei, int firstSerial, bool report) const;
+
+    // The whole level as the build will lay it out, read from LevelBuffersTemps and the
+    // shapes already in ShapeBuffersTemps: the tile count of each group slot in serial
+    // order, and the first cell that two groups share. Adds nothing to ErrorMessage.
+    struct Layout {
+        std::vector<int> groupTiles;
+        bool shared = false;
+        int sharedX = 0, sharedY = 0, sharedZ = 0, sharedGroup = 0, sharedWith = 0;
+    };
+    Layout ReadLayout(int rel);
+    // The group tile counts of a row of the built-in tables (none for a row that does not
+    // exist or that the build refuses); the developer level is never read.
+    static std::vector<int> GroupTileCounts(int diff, int random, int level);
+    // Why a level whose groups share a cell is not built; the game and the content
+    // validator say it in these words.
+    static std::string SharedCellMessage(const Layout& layout);
 
     // Developer entry: one record from "mj_level.txt" and the shapes from "mj_shape.txt"
     // in the working directory.

@@ -4,8 +4,9 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include "engine/FloatText.h"
+
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -64,8 +65,6 @@ constexpr int kAdsCanvasOrder = 1000;  // above every game canvas
 float DpScale(const World& w) { return std::max(w.dpiScale, 0.1f); }
 }  // namespace
 
-MobileAds::~MobileAds() { JoinStartup(); }
-
 MobileAds* MobileAds::Find(World& w) {
     GameObject* root = w.Find("Ads");
     return root ? root->GetComponent<MobileAds>() : nullptr;
@@ -88,25 +87,25 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     if (initCalled_) return;
     initCalled_ = true;
     initAt_ = world().time.time + std::max(sim.initFrameDelay, 0.0f);
-    const bool never = sim.initNeverCompletes;
-    const int delayMs = std::max(sim.initDelayMs, 0);
-    startup_ = std::thread([onComplete = std::move(onComplete), never, delayMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        if (!never && onComplete) onComplete(InitializationStatus{});
-    });
+    onInit_ = std::move(onComplete);
 }
 
-void MobileAds::JoinStartup() {
-    if (startup_.joinable()) startup_.join();
+void MobileAds::Deliver(const std::string& format, const std::string& event, const std::string& message) {
+    answers_.push_back({format, event, message});
 }
 
 void MobileAds::Update() {
-    // The start-up thread answers in real time, the game runs in frame time: join the thread
-    // at the frame its answer is due, so a headless run as fast as it can go and a phone at
-    // 60 frames a second both get the banner at the same point of the game.
+    // The answer is due in frame time, so a headless run as fast as it can go and a phone at
+    // 60 frames a second both get the banner at the same point of the game. What the
+    // answer hands to the executor runs in this same frame.
     bool due = !initCalled_ || sim.initNeverCompletes || world().time.time >= initAt_;
-    if (due && initCalled_ && !sim.initNeverCompletes) JoinStartup();
+    if (due && onInit_ && !sim.initNeverCompletes) {
+        auto answer = std::move(onInit_);
+        onInit_ = nullptr;
+        answer(InitializationStatus{});
+    }
     if (due) executor_->Drain();
+    if (!answers_.empty()) TakeAnswers();
     if (canvas_)
         if (auto* c = canvas_->GetComponent<Canvas>())
             c->referenceHeight = static_cast<float>(world().screenSize.y) / DpScale(world());
@@ -124,10 +123,11 @@ struct AdState {
     bool loading = false, willFail = false, loaded = false, shown = false, showing = false, destroyed = false;
     float timer = 0.0f;
     GameObject* holder = nullptr;  // always active: its component ticks the load
+    ObjectRef holderRef;           // the holder goes with a scene while the state lives on
     GameObject* view = nullptr;    // the visible placeholder, shown when there is something to see
 
     AdEvent Event(std::string message = {}) const { return {format, unitId, std::move(message)}; }
-    bool Live() const { return !destroyed && world && world->Alive(holder); }
+    bool Live() const { return !destroyed && world && world->Alive(holderRef); }
 };
 
 namespace {
@@ -149,6 +149,16 @@ float SmartBannerPixels(const World& w) {
 
 namespace {
 
+AdNetwork* Network(World& w) {
+    MobileAds* sdk = MobileAds::Find(w);
+    return sdk ? sdk->network() : nullptr;
+}
+
+bool Drawn(World& w) {
+    MobileAds* sdk = MobileAds::Find(w);
+    return !sdk || (sdk->sim.drawPlaceholders && !sdk->network());
+}
+
 class AdPlaceholder : public Component {
 public:
     explicit AdPlaceholder(std::shared_ptr<AdState> s) : s_(std::move(s)) {}
@@ -156,7 +166,12 @@ public:
     void Update() override {
         if (s_->destroyed) return;
         if (s_->format == "banner") LayoutBanner();
-        if (!s_->loading) return;
+        if (s_->showing && !Drawn(world()) && !Network(world())) {
+            // Nothing on screen to close: the advert closes itself, a frame after it showed.
+            InterstitialAd::CloseNow(*s_);
+            return;
+        }
+        if (!s_->loading || Network(world())) return;  // a network answers for itself
         s_->timer -= world().time.unscaledDeltaTime;
         if (s_->timer > 0.0f) return;
         s_->loading = false;
@@ -167,7 +182,7 @@ public:
         }
         s_->loaded = true;
         // A banner shows as soon as it has loaded; an interstitial waits for Show.
-        if (s_->format == "banner" && s_->view) s_->view->SetActive(true);
+        if (s_->format == "banner" && s_->view && Drawn(world())) s_->view->SetActive(true);
         Invoke(s_->events.OnAdLoaded, s_->Event());
     }
 
@@ -204,7 +219,9 @@ std::shared_ptr<AdState> NewState(World& w, const char* format, const std::strin
     s->unitId = unitId;
     MobileAds& sdk = MobileAds::Get(w);
     s->holder = w.Create(format == std::string("banner") ? "Banner" : "Interstitial", sdk.canvas());
+    s->holderRef = s->holder;
     s->holder->AddComponent<AdPlaceholder>(s);
+    sdk.Track(s);
     return s;
 }
 
@@ -216,6 +233,7 @@ void StartLoad(AdState& s, const AdRequest& request) {
     s.loaded = false;
     s.willFail = sdk && sdk->sim.failLoads;
     s.timer = sdk ? sdk->sim.loadDelay : 0.5f;
+    if (sdk && sdk->network()) sdk->network()->Request(s.format, s.unitId, request);
 }
 
 void DestroyState(AdState& s) {
@@ -223,7 +241,9 @@ void DestroyState(AdState& s) {
     s.destroyed = true;
     s.loading = s.loaded = s.showing = false;
     s.events = {};
-    if (s.world && s.world->Alive(s.holder)) s.world->Destroy(s.holder);
+    if (s.world)
+        if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
+    if (s.world && s.world->Alive(s.holderRef)) s.world->Destroy(s.holder);
 }
 
 }  // namespace
@@ -318,8 +338,9 @@ bool InterstitialAd::IsLoaded() const { return s_->Live() && s_->loaded && !s_->
 void InterstitialAd::Show() {
     if (!IsLoaded()) return;
     s_->shown = s_->showing = true;
-    s_->view->SetActive(true);
+    s_->view->SetActive(Drawn(*s_->world));
     s_->world->log.Write("Ads: interstitial shown");
+    if (AdNetwork* n = Network(*s_->world)) n->Show(s_->format);
     Invoke(s_->events.OnAdOpening, s_->Event());
 }
 
@@ -328,14 +349,51 @@ void InterstitialAd::CloseState(AdState& s) {
     s.showing = false;
     if (s.view) s.view->SetActive(false);
     s.world->log.Write("Ads: interstitial closed");
+    if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
     Invoke(s.events.OnAdClosed, s.Event());
 }
 
 void InterstitialAd::Close() { CloseState(*s_); }
+void InterstitialAd::CloseNow(AdState& s) { CloseState(s); }
 bool InterstitialAd::IsShowing() const { return s_->Live() && s_->showing; }
 void InterstitialAd::Destroy() { DestroyState(*s_); }
 GameObject* InterstitialAd::object() const { return s_->Live() ? s_->holder : nullptr; }
 const AdRequest& InterstitialAd::lastRequest() const { return s_->request; }
+
+void MobileAds::TakeAnswers() {
+    std::vector<Answer> answers;
+    answers.swap(answers_);
+    for (auto& a : answers) {
+        std::shared_ptr<AdState> s;
+        for (auto it = states_.rbegin(); it != states_.rend() && !s; ++it)
+            if (auto live = it->lock(); live && live->Live() && live->format == a.format) s = live;
+        if (!s) {
+            world().log.Write("Ads: an answer for no " + a.format + " (" + a.event + ") is dropped");
+            continue;
+        }
+        if (a.event == "loaded" && s->loading) {
+            s->loading = false;
+            s->loaded = true;
+            // A banner shows as soon as it has loaded, as the stand-in's does.
+            if (s->format == "banner" && network_) network_->Show(s->format);
+            Invoke(s->events.OnAdLoaded, s->Event());
+        } else if (a.event == "failed" && s->loading) {
+            s->loading = false;
+            world().log.Write("Ads: " + s->format + " failed to load (" + a.message + ")");
+            Invoke(s->events.OnAdFailedToLoad, s->Event(a.message));
+        } else if (a.event == "closed" && s->format == "interstitial") {
+            InterstitialAd::CloseNow(*s);
+        } else if (a.event == "opening" && s->format == "banner") {
+            world().log.Write("Ads: banner tapped");
+            Invoke(s->events.OnAdOpening, s->Event());
+        } else if (a.event == "closed") {
+            Invoke(s->events.OnAdClosed, s->Event());
+        } else if (a.event == "leaving") {
+            Invoke(s->events.OnAdLeavingApplication, s->Event());
+        }
+    }
+    states_.erase(std::remove_if(states_.begin(), states_.end(), [](auto& w) { return w.expired(); }), states_.end());
+}
 
 // ---- settings ----
 
@@ -356,8 +414,7 @@ bool ParseBool(const std::string& v, bool& out) {
 
 bool ParseDelay(const std::string& v, float& out) {
     float f = 0.0f;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(f) || f < 0.0f || f > 60.0f) return false;
+    if (!ParseFloat(v, f) || !std::isfinite(f) || f < 0.0f || f > 60.0f) return false;
     out = f;
     return true;
 }
@@ -365,6 +422,9 @@ bool ParseDelay(const std::string& v, float& out) {
 // Applies one key; false when the key is unknown or the value bad.
 bool Apply(AdSettings& s, const std::string& key, const std::string& value, std::string& why) {
     if (key == "AD_BANNER_ID") s.bannerId = value;
+    else if (key == "AD_PLACEHOLDERS") {
+        if (!ParseBool(value, s.placeholders)) return why = "AD_PLACEHOLDERS wants 0 or 1", false;
+    }
     else if (key == "AD_INTER_ID") s.interId = value;
     else if (key == "TEST_ID") s.testId = value;
     else if (key == "AD_SIM_FAIL") {
@@ -401,7 +461,8 @@ AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env) {
                                                              {"AD_INTER_ID", "MD_AD_INTER_ID"},
                                                              {"TEST_ID", "MD_AD_TEST_ID"},
                                                              {"AD_SIM_FAIL", "MD_AD_SIM_FAIL"},
-                                                             {"AD_SIM_DELAY", "MD_AD_SIM_DELAY"}};
+                                                             {"AD_SIM_DELAY", "MD_AD_SIM_DELAY"},
+                                                             {"AD_PLACEHOLDERS", "MD_AD_PLACEHOLDERS"}};
         for (auto [key, name] : names) {
             const char* v = env(name);
             if (!v) continue;

@@ -6,19 +6,18 @@
 // interstitial full screen with a close control ("Ads/Canvas/Interstitial/View/PbClose").
 // The pictures "Ads/banner" and "Ads/interstitial" are used when the art provides them.
 // A load completes after a simulated delay counted in frame time, or fails when the
-// simulation says so. Start-up completes on a thread of its own, as a real SDK does; the
-// EventExecutor hands work from there to the frame thread.
+// simulation says so. Start-up answers on the frame it is due, in frame time too: there is
+// no thread (a browser build has none), yet the answer still reaches the game through the
+// EventExecutor, as a real SDK's would from its own thread.
 #pragma once
 
 #include "engine/Component.h"
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -95,46 +94,71 @@ struct Simulation {
     float loadDelay = 0.5f;           // frame seconds from LoadAd to loaded or failed
     bool failLoads = false;           // every load fails ("no fill")
     bool initNeverCompletes = false;  // the start-up callback never arrives
-    int initDelayMs = 10;             // real time the start-up thread takes
-    // Frame seconds before the start-up answer is taken in: the frame that reaches it waits
-    // for the thread, so a run at any speed sees the answer at the same moment.
+    // Frame seconds from Initialize to the start-up answer, so a run at any speed sees the
+    // answer at the same moment of the game.
     float initFrameDelay = 0.2f;
+    // Off, adverts load, show and close with their events and log lines as ever, but nothing
+    // is drawn: a shown interstitial closes itself on the next frame, so the game goes on.
+    bool drawPlaceholders = true;
 };
 
-// The SDK itself: one per world, on the persistent root "Ads". It drains the executor in
-// its frame update and joins the start-up thread before it goes.
+// A real advert network behind the stand-in's surface (a browser page's bridge to the
+// publisher's network). With one set, loads, shows and hides go to it, its answers come back
+// through MobileAds::Deliver, and nothing of the stand-in is drawn; the game's events and log
+// lines are those of the stand-in.
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+    virtual void Request(const std::string& format, const std::string& unitId, const AdRequest& request) = 0;
+    virtual void Show(const std::string& format) = 0;
+    virtual void Hide(const std::string& format) = 0;
+};
+
+struct AdState;
+
+// The SDK itself: one per world, on the persistent root "Ads". It answers start-up and
+// drains the executor in its frame update.
 class MobileAds : public Component {
 public:
-    ~MobileAds() override;
     // The world's SDK, created (with its root and canvas) on first use.
     static MobileAds& Get(World& w);
     // The world's SDK if it exists, without creating it.
     static MobileAds* Find(World& w);
 
-    // Start-up settings and start-up. The completion callback runs on another thread.
+    // Start-up settings and start-up. The completion callback runs in a frame update, at the
+    // first frame initFrameDelay after this call.
     void SetiOSAppPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
     bool iOSAppPauseOnBackground() const { return pauseOnBackground_; }
     void SetRequestConfiguration(RequestConfiguration c) { config_ = std::move(c); }
     const RequestConfiguration& requestConfiguration() const { return config_; }
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
     bool initializeCalled() const { return initCalled_; }
-    // Blocks until the start-up thread has finished (teardown, tests).
-    void JoinStartup();
 
     std::shared_ptr<EventExecutor> executor() const { return executor_; }
+    void SetNetwork(std::shared_ptr<AdNetwork> n) { network_ = std::move(n); }
+    AdNetwork* network() const { return network_.get(); }
+    // The network's answer about the latest advert of a format: "loaded", "failed",
+    // "opening", "closed" or "leaving" (message: why it failed). Taken in at the next frame.
+    void Deliver(const std::string& format, const std::string& event, const std::string& message);
+    void Track(const std::shared_ptr<AdState>& s) { states_.push_back(s); }
     GameObject* canvas() const { return canvas_; }
     Simulation sim;
 
     void Update() override;
-    void OnDestroy() override { JoinStartup(); }
 
 private:
+    void TakeAnswers();
+
     bool pauseOnBackground_ = false;
     bool initCalled_ = false;
     float initAt_ = 0.0f;  // frame time at which the start-up answer is due
     RequestConfiguration config_;
     std::shared_ptr<EventExecutor> executor_ = std::make_shared<EventExecutor>();
-    std::thread startup_;
+    std::function<void(const InitializationStatus&)> onInit_;  // until it has been called
+    std::shared_ptr<AdNetwork> network_;
+    std::vector<std::weak_ptr<AdState>> states_;
+    struct Answer { std::string format, event, message; };
+    std::vector<Answer> answers_;
     GameObject* canvas_ = nullptr;
 };
 
@@ -178,6 +202,10 @@ public:
     GameObject* object() const;  // "Ads/Canvas/Interstitial"
     const AdRequest& lastRequest() const;
 
+    // The stand-in's own close (nothing drawn, or the network closed it); the same as the
+    // close control.
+    static void CloseNow(AdState& s);
+
 private:
     static void CloseState(AdState& s);
     std::shared_ptr<AdState> s_;
@@ -186,10 +214,12 @@ private:
 // Advert settings: "key = value" lines of a file ('#' comments), overridden by the
 // environment. Keys (environment names): AD_BANNER_ID (MD_AD_BANNER_ID), AD_INTER_ID
 // (MD_AD_INTER_ID), TEST_ID (MD_AD_TEST_ID), AD_SIM_FAIL 0/1 (MD_AD_SIM_FAIL),
-// AD_SIM_DELAY seconds (MD_AD_SIM_DELAY).
+// AD_SIM_DELAY seconds (MD_AD_SIM_DELAY), AD_PLACEHOLDERS 0/1 (MD_AD_PLACEHOLDERS: draw the
+// stand-ins even with no advert unit configured).
 struct AdSettings {
     std::string bannerId, interId, testId;
     bool simFail = false;
+    bool placeholders = false;
     float simDelay = -1.0f;  // below 0: keep the default
     std::vector<std::string> problems;  // unreadable lines, "file:line: why"
 };

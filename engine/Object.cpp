@@ -9,7 +9,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world) {}
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), id_(++world.lastObjectId_) {}
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {

@@ -1,12 +1,14 @@
 // Scene objects: a named node in the scene tree with a transform and components.
 //
-// Objects are owned by the World; game code holds plain pointers. Destroy is deferred to
-// the end of the frame, so a pointer taken this frame stays valid until the frame ends.
+// Objects are owned by the World; game code holds plain pointers within a frame and an
+// ObjectRef across frames. Destroy is deferred to the end of the frame, so a pointer taken
+// this frame stays valid until the frame ends.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,17 +83,36 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool destroyPending() const { return destroyPending_; }
+    // This object's identity: given once in the life of the world and never to another
+    // object, even one made where this one lay.
+    std::uint64_t id() const { return id_; }
 
 private:
     friend class World;
     Component* Attach(std::unique_ptr<Component> c);
 
     World& world_;
+    std::uint64_t id_ = 0;
     bool active_ = true;
     bool destroyPending_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A hold on an object across frames. A plain pointer kept past the end of a frame may
+// point at a destroyed object, or at a new one made in its memory; a ref finds nothing once
+// its object is gone (World::Get). Made from a pointer that is live when it is taken.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(const GameObject* o) : id_(o ? o->id() : 0) {}  // NOLINT: taken from a live pointer
+    std::uint64_t id() const { return id_; }
+    bool empty() const { return id_ == 0; }
+    friend bool operator==(ObjectRef a, ObjectRef b) { return a.id_ == b.id_; }
+
+private:
+    std::uint64_t id_ = 0;
 };
 
 // Euler helpers in degrees: rotation applied Z, then X, then Y (yaw last), so (0, yaw, 0) is a pure heading.

@@ -146,6 +146,22 @@ bool SphereCast(World& w, const Ray& ray, float radius, RaycastHit& hit, float m
     return true;
 }
 
+std::vector<RaycastHit> SphereCastAll(World& w, const Ray& ray, float radius, float maxDistance) {
+    std::vector<RaycastHit> hits;
+    Placer place;
+    EachCollider(w, [&](BoxCollider* b) {
+        Placement at = place(*b);
+        float d = 0.0f;
+        if (!RayPlacedBox(ray, *b, at, radius, d) || d > maxDistance) return;
+        glm::vec3 centre = ray.origin + ray.direction * d;
+        glm::vec3 local = glm::inverse(at.rotation) * (centre - at.center);
+        glm::vec3 half = b->size * 0.5f * at.scale;
+        hits.push_back({b->gameObject(), b, d, at.center + at.rotation * glm::clamp(local, -half, half)});
+    });
+    TreeOrder(w, hits, [](const RaycastHit& h) { return h.object; });
+    return hits;
+}
+
 std::vector<BoxCollider*> OverlapSphere(World& w, const glm::vec3& center, float radius) {
     std::vector<BoxCollider*> out;
     Placer place;

@@ -33,6 +33,9 @@ bool Raycast(World& w, const Ray& ray, RaycastHit& hit, float maxDistance = kInf
 std::vector<RaycastHit> RaycastAll(World& w, const Ray& ray, float maxDistance = kInfinity);
 // A sphere swept along the ray; nearest hit. Boxes are tested inflated by the radius.
 bool SphereCast(World& w, const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity);
+// Every box the swept sphere meets within maxDistance, in tree order; a hit's point is where
+// the sphere touches the box (the camera's wall clip measures its free distance from it).
+std::vector<RaycastHit> SphereCastAll(World& w, const Ray& ray, float radius, float maxDistance = kInfinity);
 std::vector<BoxCollider*> OverlapSphere(World& w, const glm::vec3& center, float radius);
 // Ray against one box in world space; distance along the ray or false.
 bool RayBox(const Ray& ray, const BoxCollider& box, float inflate, float& distance);

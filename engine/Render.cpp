@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 void MeshRenderer::SetMaterial(int slot, Material* m) {
@@ -57,12 +60,47 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const {
             (ndc.y * 0.5f + 0.5f) * size.y + static_cast<float>(w.screenSize.y) * viewport.y, local.z};
 }
 
+float RenderScale::Frame(float ms) {
+    window_.push_back(ms);
+    if (static_cast<int>(window_.size()) < kWindow) return scale_;
+    std::nth_element(window_.begin(), window_.begin() + kWindow / 2, window_.end());
+    float median = window_[kWindow / 2];
+    window_.clear();
+    if (median > kOverMs) {
+        // The pixels cost about the square of the scale: step by what the overrun asks,
+        // at least one step.
+        if (steppedUp_) wait_ = std::min(wait_ * 2, kLongestWait);
+        float want = scale_ * std::sqrt(kBudgetMs / median);
+        float next = std::min(scale_ - kStep, std::round(want / kStep) * kStep);
+        scale_ = std::max(kFloor, next);
+        calm_ = 0;
+        steppedUp_ = false;
+        return scale_;
+    }
+    steppedUp_ = false;
+    if (scale_ < 1.0f && ++calm_ >= wait_) {
+        scale_ = std::min(1.0f, scale_ + kStep);
+        calm_ = 0;
+        steppedUp_ = true;
+    }
+    return scale_;
+}
+
 Camera* Camera::main(World& w) {
+    // Through the world's camera list rather than a walk of the tree; of several tagged
+    // cameras the one a walk would meet first wins.
     Camera* found = nullptr;
-    w.ForEach([&](GameObject* o) {
-        if (found || o->tag != "MainCamera" || !o->activeInHierarchy()) return;
-        if (auto* c = o->GetComponent<Camera>(); c && c->enabled) found = c;
-    });
+    std::vector<size_t> best, path;
+    for (Camera* c : w.cameras()) {
+        GameObject* o = c->gameObject();
+        if (!c->enabled || o->tag != "MainCamera" || !w.InTree(o) || !o->activeInHierarchy())
+            continue;
+        w.TreePath(o, path);
+        if (!found || path < best) {
+            found = c;
+            best = path;
+        }
+    }
     return found;
 }
 

@@ -81,6 +81,35 @@ public:
     float fogDensity = 0.0f;
 };
 
+// The share of the screen's width and height the scene is drawn at on a device too slow to
+// draw every pixel 60 times a second, judged from the frame times. The scene is scaled up to
+// the screen; the UI is always drawn at full resolution, so text stays sharp whatever the
+// scale. Steps down when the median frame of a window of frames runs over budget, and tries a
+// step up after a spell within it, waiting twice as long each time a step up proved too much.
+class RenderScale {
+public:
+    static constexpr float kFloor = 0.6f;  // below this the signs on small tiles blur
+    static constexpr float kStep = 0.1f;
+    static constexpr float kBudgetMs = 1000.0f / 60.0f;
+    // Over budget: a median frame this much over it (a paced frame lands just under).
+    static constexpr float kOverMs = kBudgetMs * 1.1f;
+    static constexpr int kWindow = 30;         // frames per judgement
+    static constexpr int kFirstWait = 4;       // windows within budget before a step up
+    static constexpr int kLongestWait = 64;
+
+    // One frame's time in ms, from the start of one frame to the next (the frame loop's
+    // pacing included); returns the scale to draw the next frame at.
+    float Frame(float ms);
+    float scale() const { return scale_; }
+
+private:
+    std::vector<float> window_;
+    float scale_ = 1.0f;
+    int calm_ = 0;              // windows within budget since the last step
+    int wait_ = kFirstWait;     // windows to wait before a step up
+    bool steppedUp_ = false;    // the last step was up and has not yet been judged
+};
+
 struct FrameStats {
     int drawCalls = 0;
     long long triangles = 0;

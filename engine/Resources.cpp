@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include "engine/Services.h"
 #include "engine/World.h"
 
 #include <glm/gtc/constants.hpp>
@@ -45,6 +46,7 @@ Picture* Resources::GetPicture(const std::string& path) {
             p.file = f.string();
             return AddPicture(path, std::move(p));
         }
+        ReportMissing("picture", path, f.string());
     }
     return nullptr;
 }
@@ -90,8 +92,13 @@ AudioClip* Resources::GetClip(const std::string& path) {
             c.file = f.string();
             return AddClip(path, std::move(c));
         }
+        ReportMissing("sound", path, f.string());
     }
     return nullptr;
+}
+
+void Resources::ReportMissing(const char* what, const std::string& path, const std::string& file) {
+    if (log && reported_.insert(path).second) log->Write(std::string("missing ") + what + " " + path + " (" + file + ")");
 }
 
 void Mesh::ComputeBounds() {

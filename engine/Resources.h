@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ class Resources {
 public:
     // Where files of resources live on disk (assets folder); "" means none.
     std::string assetRoot;
+    // Where a picture or clip that has no file under assetRoot is reported, once per path.
+    class Log* log = nullptr;
 
     void RegisterPrefab(const std::string& path, PrefabFactory f) { prefabs_[path] = std::move(f); }
     bool HasPrefab(const std::string& path) const { return prefabs_.count(path) > 0; }
@@ -111,6 +114,8 @@ private:
     std::map<std::string, std::unique_ptr<Mesh>> meshes_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::shared_ptr<void>> data_;
+    std::set<std::string> reported_;
+    void ReportMissing(const char* what, const std::string& path, const std::string& file);
 };
 
 // Built-in meshes.

@@ -18,6 +18,7 @@ World::World()
       renderer_(std::make_unique<NullRenderer>()) {
     previous_ = g_current;
     g_current = this;
+    resources.log = &log;
 }
 
 World::~World() {
@@ -34,6 +35,7 @@ GameObject* World::Create(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* o = objects_.back().get();
     live_.insert(o);
+    byId_.emplace(o->id(), o);
     roots_.push_back(o);
     if (parent) o->SetParent(parent, false);
     return o;
@@ -56,6 +58,11 @@ void World::Destroy(GameObject* obj) {
 }
 
 bool World::Alive(const GameObject* obj) const { return obj && live_.count(obj) > 0; }
+
+GameObject* World::Get(ObjectRef ref) const {
+    auto it = byId_.find(ref.id());
+    return it == byId_.end() ? nullptr : it->second;
+}
 
 void World::DestroyImmediate(GameObject* obj) {
     if (!obj || !Alive(obj)) return;
@@ -118,6 +125,7 @@ void World::FlushDestroyed() {
     std::vector<unsigned long long> gone;
     for (auto& o : dead) {
         live_.erase(o.get());
+        byId_.erase(o->id());
         for (auto& c : o->components_) gone.push_back(c->order_);
     }
     std::sort(gone.begin(), gone.end());
@@ -139,6 +147,12 @@ void World::FlushDestroyed() {
     drop(colliders_);
     drop(buttons_);
     drop(images_);
+    drop(meshRenderers_);
+    drop(particleRenderers_);
+    drop(cameras_);
+    drop(lights_);
+    drop(looks_);
+    drop(canvases_);
     // A pass under way (a hook destroyed at once or loaded a scene) skips them from now on.
     for (int d = 0; d < passDepth_; ++d)
         for (auto& c : passes_[static_cast<size_t>(d)])
@@ -209,6 +223,12 @@ void World::Register(Component* c) {
     if (auto* b = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(b);
     if (auto* b = dynamic_cast<Button*>(c)) buttons_.push_back(b);
     if (auto* i = dynamic_cast<Image*>(c)) images_.push_back(i);
+    else if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshRenderers_.push_back(m);
+    else if (auto* p = dynamic_cast<ParticleRenderer*>(c)) particleRenderers_.push_back(p);
+    else if (auto* k = dynamic_cast<Camera*>(c)) cameras_.push_back(k);
+    else if (auto* l = dynamic_cast<Light*>(c)) lights_.push_back(l);
+    else if (auto* s = dynamic_cast<SceneLook*>(c)) looks_.push_back(s);
+    else if (auto* v = dynamic_cast<Canvas*>(c)) canvases_.push_back(v);
 }
 
 std::vector<Component*>& World::BeginPass(const std::vector<Component*>& from) {
@@ -248,9 +268,9 @@ void World::UpdateButtons() {
     }
     if (input.PointerUp()) {
         Button* b = pressedButton_;
-        GameObject* o = pressedObject_;
+        const ObjectRef o = pressedObject_;
         pressedButton_ = nullptr;
-        pressedObject_ = nullptr;
+        pressedObject_ = {};
         if (b && Alive(o)) {
             b->pressed = false;
             if (ButtonAt(p) == b) b->Click();

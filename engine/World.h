@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace engine {
 
 class BoxCollider;
 class Button;
+class Canvas;
 class Image;
 
 using SceneBuilder = std::function<void(World&)>;
@@ -56,8 +58,14 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Visit every live object depth first (roots in order).
     void ForEach(const std::function<void(GameObject*)>& f) const;
-    // True while obj is a live object of this world (not yet really destroyed).
+    // True while obj is a live object of this world (not yet really destroyed). Only for a
+    // pointer taken in this frame: objects are freed at the end of a frame and a new one
+    // may take the memory, so a pointer kept longer is held as an ObjectRef.
     bool Alive(const GameObject* obj) const;
+    // The object a ref was taken from while it lives (destroy-pending ones included, until
+    // the end of their frame), else nullptr.
+    GameObject* Get(ObjectRef ref) const;
+    bool Alive(ObjectRef ref) const { return Get(ref) != nullptr; }
     void DontDestroyOnLoad(GameObject* obj);
 
     // Named messages: delivered at once to every component of obj with a handler of that
@@ -118,6 +126,14 @@ public:
     // Box colliders of live objects in creation order, hidden or disabled ones included;
     // InTree and activeInHierarchy tell which of them take part in a query.
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    // What the renderer draws and what shapes the drawing, kept like colliders(): live
+    // objects' components in creation order, hidden or disabled ones included.
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<ParticleRenderer*>& particleRenderers() const { return particleRenderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<SceneLook*>& looks() const { return looks_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
     // True while the live object obj hangs in the scene tree (false once its teardown has
     // detached it, until the end of that teardown).
     bool InTree(const GameObject* obj) const { return torn_.empty() || HangsFromARoot(obj); }
@@ -143,6 +159,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> destroyQueue_;
     std::unordered_set<const GameObject*> live_;
+    std::unordered_map<std::uint64_t, GameObject*> byId_;
+    std::uint64_t lastObjectId_ = 0;
     std::unordered_set<const GameObject*> persistent_;
     // Every component of a live object, in creation order, and the typed ones the pointer
     // and ray queries look at.
@@ -152,6 +170,12 @@ private:
     std::vector<BoxCollider*> colliders_;
     std::vector<Button*> buttons_;
     std::vector<Image*> images_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<ParticleRenderer*> particleRenderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<SceneLook*> looks_;
+    std::vector<Canvas*> canvases_;
     // The lists of the passes under way (a hook may start another, e.g. Pause from Update).
     std::deque<std::vector<Component*>> passes_;
     int passDepth_ = 0;
@@ -165,7 +189,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<RenderBackend> renderer_;
     class Button* pressedButton_ = nullptr;
-    GameObject* pressedObject_ = nullptr;
+    ObjectRef pressedObject_;  // the pressed button's object: the press may last many frames
     bool pressOnUI_ = false;
     std::vector<float> frameTimes_;
     World* previous_ = nullptr;

@@ -2,40 +2,45 @@
 // continue the game of a tapped row.
 #include "menu/MenuScript.h"
 
+#include "data/LevelReader.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "menu/MenuUi.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <utility>
 
 namespace {
-constexpr int kFirstYear = 2020;
-constexpr int kLastYear = 2299;
 constexpr float kRowSpacing = 117.0f;
 constexpr float kRowScale = 0.425f;
 constexpr std::size_t kRowNameLength = 11;  // "PbProgress" + one digit
 }  // namespace
 
 int MenuScript::CheckProgressStatus() {
-    engine::SettingsStore& s = world().settings();
+    engine::World& w = world();
     int count = 0;
     for (int n = 0; n < PbProgressMax; ++n) {
+        const savedgame::SavedGame game = savedgame::Read(w.settings(), n, 0);
         ProgressIdx[n] = n;
-        ProgressDateYY[n] = s.GetInt(keys::RecordDateYY(n));
-        ProgressDateMM[n] = s.GetInt(keys::RecordDateMM(n));
-        ProgressDateDD[n] = s.GetInt(keys::RecordDateDD(n));
-        ProgressTimeHH[n] = s.GetInt(keys::RecordTimeHH(n));
-        ProgressTimeMM[n] = s.GetInt(keys::RecordTimeMM(n));
-        ProgressTimeSS[n] = s.GetInt(keys::RecordTimeSS(n));
+        ProgressDateYY[n] = game.when.year;
+        ProgressDateMM[n] = game.when.month;
+        ProgressDateDD[n] = game.when.day;
+        ProgressTimeHH[n] = game.when.hour;
+        ProgressTimeMM[n] = game.when.minute;
+        ProgressTimeSS[n] = game.when.second;
         ProgressRegSelRandom[n] = ProgressRegSelDiff[n] = ProgressRegSelLevel[n] = 0;
-        if (ProgressDateYY[n] < kFirstYear || ProgressDateYY[n] > kLastYear) {
+        if (savedgame::Empty(game)) continue;
+        // A slot that no game could have written is not offered, and the next save may
+        // take it; the store keeps it as it is until then.
+        if (const std::string why = savedgame::Damage(game, LevelReader::GroupTileCounts); !why.empty()) {
+            w.log.Write("saved game " + std::to_string(n) + " not offered: " + why);
             ProgressDateYY[n] = 0;
             continue;
         }
-        ProgressRegSelRandom[n] = s.GetInt(keys::RecordSelRandom(n));
-        ProgressRegSelDiff[n] = s.GetInt(keys::RecordSelDiff(n));
-        ProgressRegSelLevel[n] = s.GetInt(keys::RecordSelLevel(n));
+        ProgressRegSelRandom[n] = game.selRandom;
+        ProgressRegSelDiff[n] = game.selDiff;
+        ProgressRegSelLevel[n] = game.selLevel;
         ++count;
     }
 
@@ -89,7 +94,7 @@ void MenuScript::InitProgressMenuObject() {
     float y0 = originRect ? originRect->offset.y : origin->localPosition.y;
 
     for (int r = 0; r < PbProgressMax; ++r) {
-        if (ProgressDateYY[r] <= 2019) continue;
+        if (ProgressDateYY[r] == 0) continue;  // not a saved game
         engine::GameObject* row = w.Instantiate("Menu/Progress/PbProgressObject");
         if (!row) {
             w.log.Write("missing prefab Menu/Progress/PbProgressObject");
@@ -135,5 +140,5 @@ void MenuScript::TaskProgressOnClick(const engine::GameObject* selected) {
 void MenuScript::InitTestProgressStatus() {
     engine::SettingsStore& s = world().settings();
     engine::SettingsStore::Batch batch(s);
-    for (int n = 0; n < keys::kSlots; ++n) s.SetInt(keys::RecordDateYY(n), 0);
+    for (int n = 0; n < keys::kSlots; ++n) savedgame::Clear(s, n);
 }

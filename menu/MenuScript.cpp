@@ -99,6 +99,7 @@ void MenuScript::OnButtonStyle(int rei) {
     if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
     SelStyle = rei;
     ChangeSettingFlag = true;
+    WriteSetting();
     SetStyleStatus();
     KeyBusyTime = 0.3f;
 }
@@ -107,6 +108,7 @@ void MenuScript::OnButtonSound(int rei) {
     if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
     SelSound = rei != 0;
     ChangeSettingFlag = true;
+    WriteSetting();
     SetSoundStatus();
     KeyBusyTime = 0.3f;
 }

@@ -15,6 +15,8 @@ void MenuScript::ReadSetting() {
     SelSound = s.GetInt(keys::SelSound()) != 1;
 }
 
+// Called as soon as a setting changes, not only when the menu hands over to another scene:
+// a player who changes the theme and then quits from the menu keeps the change.
 void MenuScript::WriteSetting() {
     if (!ChangeSettingFlag) return;
     engine::SettingsStore& s = world().settings();

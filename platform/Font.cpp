@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#if defined(__unix__) || defined(__APPLE__)
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -232,6 +232,16 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+int FontAtlas::BoldGrow(char32_t cp, int rasterPx) {
+    // Ideographs and kana pack many strokes into one em: widened by even one pixel at a
+    // caption's size their counters fill in and they read as blobs. They are made bold only
+    // where a pixel is a small part of a stroke.
+    const bool dense = (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+                       (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+    if (dense) return rasterPx / 40;
+    return std::max(1, rasterPx / 22);
+}
+
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp, int px, bool bold) {
     px = std::clamp(px, 4, 512);
     if (cp > 0x10FFFF) cp = kReplacement;
@@ -253,7 +263,7 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp, int px, bool bold) {
     float scale = face.ScaleFor(static_cast<float>(rasterPx));
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&face.info, index, &adv, &lsb);
-    int grow = bold ? std::max(1, rasterPx / 22) : 0;
+    int grow = bold ? BoldGrow(cp, rasterPx) : 0;
     g.face = faceIdx;
     g.index = index;
     g.advance = (static_cast<float>(adv) * scale + static_cast<float>(grow)) * up;

@@ -47,6 +47,8 @@ public:
     };
     // The glyph of a character at a pixel size (clamped to a sane range), rasterised on first use.
     const Glyph& GetGlyph(char32_t cp, int px, bool bold);
+    // Pixels a bold glyph's strokes are widened by on each side.
+    static int BoldGrow(char32_t cp, int rasterPx);
     float Kern(const Glyph& a, const Glyph& b, int px) const;
     float Ascent(int px) const;
     float LineHeight(int px) const;

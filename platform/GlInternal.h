@@ -2,7 +2,13 @@
 // texture caches for pictures. Only platform/*.cpp include this.
 #pragma once
 
+// The browser's WebGL 2 is GLES 3.0 core, every call the renderer makes; the desktop loads
+// the same entry points through glad.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <glad/gl.h>
+#endif
 
 #include "platform/GlRenderer.h"
 
@@ -24,6 +30,8 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
 
 // Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
 // the generator's. Pixel rows are top first, as in the files. False with a reason.
+// A picture file wider or taller than kMaxPictureSide is refused unread.
+constexpr int kMaxPictureSide = 4096;
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 
 // Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their

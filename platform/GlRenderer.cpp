@@ -6,7 +6,10 @@
 
 #include <stb_image_write.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -19,6 +22,8 @@ namespace platform {
 using namespace engine;
 using gl::GpuMesh;
 using gl::Instance;
+using gl::MeshDraw;
+using gl::View;
 
 namespace {
 
@@ -30,29 +35,6 @@ void ReturnFreedMemory() {
     malloc_trim(0);
 #endif
 }
-
-struct RendererEntry {
-    MeshRenderer* r;
-    GpuMesh* mesh;
-    GpuMesh* lod;  // drawn instead below mesh->lodBelowPixels, or null
-    glm::mat4 model;
-    bool mirrored;
-    float scale;  // largest axis scale, for the bounding sphere
-};
-
-struct ParticleEntry {
-    ParticleRenderer* p;
-    glm::vec3 position;
-};
-
-struct MeshDraw {
-    GpuMesh* mesh;
-    int sub;
-    int page;
-    bool mirrored;
-    float depth;
-    Instance inst;
-};
 
 struct ParticleVertex {
     glm::vec3 pos;
@@ -155,6 +137,16 @@ GpuMesh* GlRenderer::Impl::Mesh(const engine::Mesh* m) {
         first = std::min<std::uint64_t>(first - first % 3, I.size());
         count = std::min<std::uint64_t>(count - count % 3, I.size() - first);
         g.submeshes.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
+    }
+
+    for (auto& sm : g.submeshes) {
+        bool flat = true;
+        for (std::size_t t = sm.first; flat && t + 2 < static_cast<std::size_t>(sm.first) + sm.count; t += 3) {
+            glm::vec3 n = V[I[t]].normal;
+            for (std::size_t k = 1; k < 3; ++k)
+                if (glm::length(V[I[t + k]].normal - n) > 1e-3f) flat = false;
+        }
+        g.flat.push_back(flat);
     }
 
     // Winding and texture handedness, triangle by triangle.
@@ -284,58 +276,235 @@ void GlRenderer::Impl::Draw(World& w) {
     current = {};
     log = &w.log;
     textures.SetContext(&w.resources.assetRoot, &w.log);
-    glm::ivec2 size = glm::clamp(w.screenSize, glm::ivec2(1), glm::ivec2(16384));
-    if (!EnsureFramebuffer(size)) return;
-    GLuint target = msFbo ? msFbo : fbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, size.x, size.y);
+    if (!BeginFrame(w)) return;
+    Gather(w);
+    for (auto& ce : cams) {
+        View view;
+        if (!SetUpView(*ce.cam, view)) continue;
+        CullAndBatch(view);
+        DrawOpaque(view);
+        if (view.backdrop) DrawBackdrop(view);
+        DrawBlended(view);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    Present();
+    DrawUi(w);
+    EndFrame();
+}
+
+bool GlRenderer::Impl::BeginFrame(World& w) {
+    auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    float scale = fixedScale;
+    if (autoScale) {
+        if (lastFrameStart != 0) scaler.Frame(static_cast<float>(now - lastFrameStart) * 1e-6f);
+        scale = scaler.scale();
+    }
+    lastFrameStart = now;
+    screenSize = glm::clamp(w.screenSize, glm::ivec2(1), glm::ivec2(16384));
+    sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screenSize) * scale)), glm::ivec2(1));
+    // The window's own framebuffer serves wherever nothing needs a separate colour buffer:
+    // a copy of every pixel each frame, and its memory, saved.
+    direct = opt.present && samples == 0 && sceneSize == screenSize && presentSize == screenSize;
+    uiOnWindow = opt.present && presentSize.x > 0 && presentSize.y > 0;
+    if (direct) {
+        if (fbo) DeleteFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        if (!EnsureFramebuffer(sceneSize)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo ? msFbo : fbo);
+    }
+    ++frames;
+    if (warmStep >= 0) Warm();
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
 
-    // What there is to draw, gathered once for every camera.
-    std::vector<RendererEntry> renderers;
-    std::vector<ParticleEntry> particles;
-    struct CamEntry {
-        Camera* cam;
-        long long seq;
+void GlRenderer::Impl::Gather(World& w) {
+    // Through the world's lists of what draws, not a walk of every object. Tiles come in
+    // runs under one parent, so a parent's placement is worked out once for its run.
+    items.clear();
+    particles.clear();
+    cams.clear();
+    ShownQuery shown;
+    auto takesPart = [&](const Component* c) {
+        const GameObject* o = c->gameObject();
+        return c->enabled && !o->destroyPending() && shown(o) && w.InTree(o);
     };
-    std::vector<CamEntry> cams;
-    Light* light = nullptr;
-    SceneLook* look = nullptr;
-    long long seq = 0;
-    w.ForEach([&](GameObject* o) {
-        ++seq;
-        if (o->destroyPending() || !o->activeInHierarchy()) return;
-        for (auto& c : o->components()) {
-            if (!c->enabled) continue;
-            Component* comp = c.get();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                GpuMesh* gm = Mesh(mr->mesh);
-                if (!gm) continue;
-                glm::mat4 model = o->localToWorld();
-                float det = glm::determinant(glm::mat3(model));
-                float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
-                      sz = glm::length(glm::vec3(model[2]));
-                GpuMesh* lod = mr->mesh->lod && mr->mesh->lodBelowPixels > 0.0f ? Mesh(mr->mesh->lod) : nullptr;
-                renderers.push_back({mr, gm, lod, model, det < 0.0f, std::max({sx, sy, sz})});
-            } else if (auto* pr = dynamic_cast<ParticleRenderer*>(comp)) {
-                if (!pr->particles.empty()) particles.push_back({pr, o->position()});
-            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                if (cam->renderScene) cams.push_back({cam, seq});
-            } else if (auto* li = dynamic_cast<Light*>(comp)) {
-                if (!light) light = li;
-            } else if (auto* lk = dynamic_cast<SceneLook*>(comp)) {
-                if (!look) look = lk;
+    const GameObject* parent = nullptr;
+    glm::mat4 parentToWorld(1.0f);
+    const engine::Mesh* lastMesh = nullptr;
+    GpuMesh *lastGpu = nullptr, *lastLod = nullptr;
+    for (MeshRenderer* mr : w.meshRenderers()) {
+        if (!mr->mesh || !takesPart(mr)) continue;
+        if (mr->mesh != lastMesh) {
+            lastMesh = mr->mesh;
+            lastGpu = Mesh(mr->mesh);
+            lastLod = lastGpu && mr->mesh->lod && mr->mesh->lodBelowPixels > 0.0f ? Mesh(mr->mesh->lod) : nullptr;
+        }
+        if (!lastGpu) continue;
+        const GameObject* o = mr->gameObject();
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), o->localPosition) * glm::mat4_cast(o->localRotation) *
+                          glm::scale(glm::mat4(1.0f), o->localScale);
+        if (const GameObject* p = o->parent()) {
+            if (p != parent) {
+                parent = p;
+                parentToWorld = p->localToWorld();
+            }
+            model = parentToWorld * model;
+        }
+        float det = glm::determinant(glm::mat3(model));
+        float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
+              sz = glm::length(glm::vec3(model[2]));
+        items.push_back({mr, lastGpu, lastLod, model, det < 0.0f, std::max({sx, sy, sz})});
+    }
+    for (ParticleRenderer* pr : w.particleRenderers())
+        if (!pr->particles.empty() && takesPart(pr)) particles.push_back({pr, pr->gameObject()->position()});
+    for (Camera* cam : w.cameras())
+        if (cam->renderScene && takesPart(cam)) {
+            cams.push_back({cam, {}});
+            w.TreePath(cam->gameObject(), cams.back().treePath);
+        }
+    std::stable_sort(cams.begin(), cams.end(), [](const gl::CameraItem& a, const gl::CameraItem& b) {
+        return a.cam->depth != b.cam->depth ? a.cam->depth < b.cam->depth : a.treePath < b.treePath;
+    });
+    // The first of each in tree order.
+    auto first = [&](const auto& list) {
+        std::remove_cvref_t<decltype(list[0])> found = nullptr;
+        std::vector<std::size_t> best, path;
+        for (auto* c : list) {
+            if (!takesPart(c)) continue;
+            w.TreePath(c->gameObject(), path);
+            if (!found || path < best) {
+                found = c;
+                best = path;
             }
         }
-    });
-    std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.cam->depth < b.cam->depth; });
-    Camera* backdropCam = Camera::main(w);
+        return found;
+    };
+    light = first(w.lights());
+    look = first(w.looks());
+    backdropCam = Camera::main(w);
     if (!backdropCam || !backdropCam->renderScene) backdropCam = cams.empty() ? nullptr : cams.front().cam;
+}
 
+bool GlRenderer::Impl::SetUpView(Camera& cam, View& view) {
+    glm::vec4 vpN = glm::clamp(cam.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    glm::ivec2 size = sceneSize;
+    int vx = static_cast<int>(std::lround(vpN.x * static_cast<float>(size.x)));
+    int vy = static_cast<int>(std::lround(vpN.y * static_cast<float>(size.y)));
+    int vw = std::min(static_cast<int>(std::lround(vpN.z * static_cast<float>(size.x))), size.x - vx);
+    int vh = std::min(static_cast<int>(std::lround(vpN.w * static_cast<float>(size.y))), size.y - vy);
+    if (vw <= 0 || vh <= 0) return false;
+    view.viewport = {vx, vy, vw, vh};
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    view.backdrop = &cam == backdropCam && look;
+    glDepthMask(GL_TRUE);
+    if (view.backdrop) {
+        // The gradient goes in after the opaque meshes, only where they left the far plane.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearColor.a > 0.0f) {
+        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    view.viewProj = cam.Projection(aspect) * cam.View();
+    Frustum(view.viewProj, view.planes);
+    GameObject* co = cam.gameObject();
+    view.camPos = co->position();
+    view.camRot = co->rotation();
+    view.camFwd = view.camRot * glm::vec3(0, 0, 1);
+    view.orthographic = cam.orthographic;
+    // The level of detail is chosen by the size on the screen, whatever the render scale.
+    float screenH = static_cast<float>(vh) * static_cast<float>(screenSize.y) / static_cast<float>(size.y);
+    view.pxPerUnit = cam.orthographic ? screenH / (2.0f * std::max(cam.orthographicSize, 1e-4f))
+                                      : screenH / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+    return true;
+}
+
+void GlRenderer::Impl::CullAndBatch(const View& view) {
+    opaque.clear();
+    transparent.clear();
+    const Material* lastMat = nullptr;
+    gl::Textures::Layer lastLayer;
+    for (auto& e : items) {
+        glm::mat4 model = e.model;
+        if (e.r->billboard) {
+            glm::vec3 p(model[3]);
+            glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+            model = glm::mat4_cast(view.camRot);
+            model[0] *= s.x;
+            model[1] *= s.y;
+            model[2] *= s.z;
+            model[3] = glm::vec4(p, 1.0f);
+        }
+        glm::vec3 c = glm::vec3(model * glm::vec4(e.mesh->center, 1.0f));
+        if (!SphereVisible(view.planes, c, e.mesh->radius * e.scale)) continue;
+        float depth = glm::dot(c - view.camPos, view.camFwd);
+        GpuMesh* gm = e.mesh;
+        if (e.lod) {
+            float span = 2.0f * e.mesh->radius * e.scale * view.pxPerUnit / (view.orthographic ? 1.0f : std::max(depth, 1e-4f));
+            if (span < e.r->mesh->lodBelowPixels) gm = e.lod;
+        }
+        bool small = gm != e.mesh;
+        for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
+            if (gm->submeshes[s].count == 0) continue;
+            const Material& mat = SlotMaterial(*e.r, s);
+            glm::vec4 color = mat.color * e.r->tint;
+            if (&mat != lastMat) {
+                lastMat = &mat;
+                lastLayer = mat.texture ? textures.GetLayer(mat.texture) : gl::Textures::Layer{};
+            }
+            bool blended = mat.transparent || color.a < 0.999f;
+            MeshDraw d{gm, static_cast<int>(s), lastLayer.page, e.mirrored, small && !blended && gm->flat[s], depth, {}};
+            for (int k = 0; k < 4; ++k) d.inst.model[k] = model[k];
+            d.inst.color = color;
+            d.inst.params = glm::vec4(lastLayer.layer, mat.emission, mat.unlit ? 1.0f : 0.0f, 0.0f);
+            (blended ? transparent : opaque).push_back(d);
+        }
+    }
+
+    // Opaque: untextured instances join the first texture array their batch uses, then
+    // batches by program, mesh, slot, facing and array, each front to back.
+    std::map<std::tuple<const GpuMesh*, int, bool>, int> firstPage;
+    for (auto& d : opaque)
+        if (d.page >= 0) firstPage.emplace(std::make_tuple(d.mesh, d.sub, d.mirrored), d.page);
+    for (auto& d : opaque)
+        if (d.page < 0)
+            if (auto it = firstPage.find({d.mesh, d.sub, d.mirrored}); it != firstPage.end()) d.page = it->second;
+    order.resize(opaque.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const MeshDraw &x = opaque[a], &y = opaque[b];
+        if (x.cornerLit != y.cornerLit) return x.cornerLit < y.cornerLit;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.sub != y.sub) return x.sub < y.sub;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+        if (x.page != y.page) return x.page < y.page;
+        return x.depth < y.depth;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    instances.clear();
+    instances.reserve(opaque.size() + transparent.size());
+    for (std::size_t i : order) instances.push_back(opaque[i].inst);
+    for (auto& d : transparent) instances.push_back(d.inst);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::Impl::UseMeshProgram(bool cornerLit, const View& view) {
+    const gl::MeshUniforms& u = cornerLit ? mlu : mu;
+    glUseProgram(cornerLit ? meshLitProg : meshProg);
     glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));
     glm::vec3 lightColor(1.0f), ambient(0.35f, 0.42f, 0.5f);
     if (light) {
@@ -343,258 +512,189 @@ void GlRenderer::Impl::Draw(World& w) {
         lightColor = light->color * light->intensity;
         ambient = light->ambient;
     }
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3fv(u.lightDir, 1, &lightDir.x);
+    glUniform3fv(u.lightColor, 1, &lightColor.x);
+    glUniform3fv(u.ambient, 1, &ambient.x);
+    glUniform3fv(u.camPos, 1, &view.camPos.x);
+    glm::vec3 fogColor = look ? look->fogColor : glm::vec3(0.0f);
+    glUniform3fv(u.fogColor, 1, &fogColor.x);
+    glUniform1f(u.fogDensity, view.backdrop ? std::max(look->fogDensity, 0.0f) : 0.0f);
+}
 
-    std::vector<MeshDraw> opaque, transparent;
-    std::vector<Instance> instances;
-    std::vector<std::size_t> order;
-    std::vector<ParticleVertex> pverts;
-
-    for (auto& ce : cams) {
-        Camera& cam = *ce.cam;
-        glm::vec4 vpN = glm::clamp(cam.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
-        int vx = static_cast<int>(std::lround(vpN.x * static_cast<float>(size.x)));
-        int vy = static_cast<int>(std::lround(vpN.y * static_cast<float>(size.y)));
-        int vw = std::min(static_cast<int>(std::lround(vpN.z * static_cast<float>(size.x))), size.x - vx);
-        int vh = std::min(static_cast<int>(std::lround(vpN.w * static_cast<float>(size.y))), size.y - vy);
-        if (vw <= 0 || vh <= 0) continue;
-        glViewport(vx, vy, vw, vh);
-        glScissor(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        bool backdrop = &cam == backdropCam && look;
-        if (backdrop || cam.clearColor.a > 0.0f) {
-            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
-            glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        if (backdrop) {
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(backdropProg);
-            glUniform4fv(backdropTop, 1, &look->skyTop.x);
-            glUniform4fv(backdropBottom, 1, &look->skyBottom.x);
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++current.drawCalls;
-            ++current.triangles;
-        }
-
-        float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-        glm::mat4 view = cam.View();
-        glm::mat4 vp = cam.Projection(aspect) * view;
-        glm::vec4 planes[6];
-        Frustum(vp, planes);
-        GameObject* co = cam.gameObject();
-        glm::vec3 camPos = co->position();
-        glm::quat camRot = co->rotation();
-        glm::vec3 camFwd = camRot * glm::vec3(0, 0, 1);
-        // Screen pixels per world unit, at unit depth for a perspective camera.
-        float pxPerUnit = cam.orthographic
-                              ? static_cast<float>(vh) / (2.0f * std::max(cam.orthographicSize, 1e-4f))
-                              : static_cast<float>(vh) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
-
-        opaque.clear();
-        transparent.clear();
-        for (auto& e : renderers) {
-            glm::mat4 model = e.model;
-            if (e.r->billboard) {
-                glm::vec3 p(model[3]);
-                glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
-                model = glm::mat4_cast(camRot);
-                model[0] *= s.x;
-                model[1] *= s.y;
-                model[2] *= s.z;
-                model[3] = glm::vec4(p, 1.0f);
-            }
-            glm::vec3 c = glm::vec3(model * glm::vec4(e.mesh->center, 1.0f));
-            if (!SphereVisible(planes, c, e.mesh->radius * e.scale)) continue;
-            float depth = glm::dot(c - camPos, camFwd);
-            GpuMesh* gm = e.mesh;
-            if (e.lod) {
-                float span = 2.0f * e.mesh->radius * e.scale * pxPerUnit / (cam.orthographic ? 1.0f : std::max(depth, 1e-4f));
-                if (span < e.r->mesh->lodBelowPixels) gm = e.lod;
-            }
-            for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
-                if (gm->submeshes[s].count == 0) continue;
-                const Material& mat = SlotMaterial(*e.r, s);
-                glm::vec4 color = mat.color * e.r->tint;
-                gl::Textures::Layer layer = mat.texture ? textures.GetLayer(mat.texture) : gl::Textures::Layer{};
-                MeshDraw d{gm, static_cast<int>(s), layer.page, e.mirrored, depth, {}};
-                for (int k = 0; k < 4; ++k) d.inst.model[k] = model[k];
-                d.inst.color = color;
-                d.inst.params = glm::vec4(layer.layer, mat.emission, mat.unlit ? 1.0f : 0.0f, 0.0f);
-                (mat.transparent || color.a < 0.999f ? transparent : opaque).push_back(d);
-            }
-        }
-
-        // Opaque: untextured instances join the first texture array their batch uses, then
-        // batches by mesh, slot, facing and array, each front to back.
-        std::map<std::tuple<const GpuMesh*, int, bool>, int> firstPage;
-        for (auto& d : opaque)
-            if (d.page >= 0) firstPage.emplace(std::make_tuple(d.mesh, d.sub, d.mirrored), d.page);
-        for (auto& d : opaque)
-            if (d.page < 0)
-                if (auto it = firstPage.find({d.mesh, d.sub, d.mirrored}); it != firstPage.end()) d.page = it->second;
-        order.resize(opaque.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const MeshDraw &x = opaque[a], &y = opaque[b];
-            if (x.mesh != y.mesh) return x.mesh < y.mesh;
-            if (x.sub != y.sub) return x.sub < y.sub;
-            if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
-            if (x.page != y.page) return x.page < y.page;
-            return x.depth < y.depth;
-        });
-        std::sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-        instances.clear();
-        instances.reserve(opaque.size() + transparent.size());
-        for (std::size_t i : order) instances.push_back(opaque[i].inst);
-        for (auto& d : transparent) instances.push_back(d.inst);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                     GL_STREAM_DRAW);
-
-        glUseProgram(meshProg);
-        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
-        glUniform3fv(mu.lightDir, 1, &lightDir.x);
-        glUniform3fv(mu.lightColor, 1, &lightColor.x);
-        glUniform3fv(mu.ambient, 1, &ambient.x);
-        glUniform3fv(mu.camPos, 1, &camPos.x);
-        glm::vec3 fogColor = look ? look->fogColor : glm::vec3(0.0f);
-        glUniform3fv(mu.fogColor, 1, &fogColor.x);
-        glUniform1f(mu.fogDensity, backdrop ? std::max(look->fogDensity, 0.0f) : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-
-        auto drawRun = [&](const MeshDraw& d, std::size_t base, std::size_t count, bool blended) {
-            const GpuMesh& gm = *d.mesh;
-            const auto& sm = gm.submeshes[static_cast<std::size_t>(d.sub)];
-            glBindVertexArray(gm.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            SetInstanceAttributes(base);
-            glUniform3fv(mu.boundsMin, 1, &gm.boundsMin.x);
-            glUniform3fv(mu.boundsMax, 1, &gm.boundsMax.x);
-            GLuint tex = textures.PageTexture(d.page);
-            glBindTexture(GL_TEXTURE_2D_ARRAY, tex ? tex : whiteArray);
-            // Open see-through shapes (rings, quads of effects) show from both sides.
-            bool cull = gm.winding != 0 && (!blended || gm.closed);
-            if (cull) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                glFrontFace(((gm.winding > 0) != d.mirrored) ? GL_CW : GL_CCW);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            glUniform1f(mu.twoSided, cull ? 0.0f : 1.0f);
-            if (d.sub > 0 && gm.submeshes.size() > 1) {
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-1.0f, -2.0f);
-            } else {
-                glDisable(GL_POLYGON_OFFSET_FILL);
-            }
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(static_cast<std::size_t>(sm.first) * 4),
-                                    static_cast<GLsizei>(count));
-            ++current.drawCalls;
-            current.triangles += static_cast<long long>(sm.count / 3) * static_cast<long long>(count);
-        };
-        auto sameBatch = [](const MeshDraw& a, const MeshDraw& b) {
-            return a.mesh == b.mesh && a.sub == b.sub && a.mirrored == b.mirrored && a.page == b.page;
-        };
-
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        for (std::size_t i = 0; i < order.size();) {
-            std::size_t j = i + 1;
-            while (j < order.size() && sameBatch(opaque[order[i]], opaque[order[j]])) ++j;
-            drawRun(opaque[order[i]], i, j - i, false);
-            i = j;
-        }
-
-        // Transparent meshes and particles, back to front.
-        std::sort(particles.begin(), particles.end(), [&](const ParticleEntry& a, const ParticleEntry& b) {
-            return glm::dot(a.position - camPos, camFwd) > glm::dot(b.position - camPos, camFwd);
-        });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
-        auto drawParticles = [&](const ParticleEntry& pe) {
-            const ParticleRenderer& pr = *pe.p;
-            const Material& mat = pr.material ? *pr.material : DefaultMaterial();
-            GLuint tex = mat.texture ? textures.Get2D(mat.texture) : 0;
-            pverts.clear();
-            pverts.reserve(pr.particles.size() * 4);
-            for (auto& p : pr.particles) {
-                glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-                glm::vec4 c = p.color * mat.color;
-                pverts.push_back({p.position - r - u, {0, 0}, c});
-                pverts.push_back({p.position + r - u, {1, 0}, c});
-                pverts.push_back({p.position + r + u, {1, 1}, c});
-                pverts.push_back({p.position - r + u, {0, 1}, c});
-            }
-            std::size_t quads = pr.particles.size();
-            glBindVertexArray(particleVao);
-            if (quads > particleQuadsCap) {
-                particleQuadsCap = std::max<std::size_t>(quads, std::max<std::size_t>(particleQuadsCap * 2, 256));
-                std::vector<std::uint32_t> idx;
-                idx.reserve(particleQuadsCap * 6);
-                for (std::uint32_t q = 0; q < particleQuadsCap; ++q)
-                    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pverts.size() * sizeof(ParticleVertex)), pverts.data(),
-                         GL_STREAM_DRAW);
-            glUseProgram(particleProg);
-            glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, &vp[0][0]);
-            glUniform1f(particleTextured, tex ? 1.0f : 0.0f);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
-            glDisable(GL_CULL_FACE);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-            ++current.drawCalls;
-            current.triangles += static_cast<long long>(quads * 2);
-            glUseProgram(meshProg);
-        };
-        std::size_t pi = 0;
-        for (std::size_t i = 0; i < transparent.size();) {
-            while (pi < particles.size() && glm::dot(particles[pi].position - camPos, camFwd) >= transparent[i].depth)
-                drawParticles(particles[pi++]);
-            std::size_t j = i + 1;
-            while (j < transparent.size() && sameBatch(transparent[i], transparent[j])) ++j;
-            drawRun(transparent[i], order.size() + i, j - i, true);
-            i = j;
-        }
-        while (pi < particles.size()) drawParticles(particles[pi++]);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
+void GlRenderer::Impl::DrawRun(const MeshDraw& d, std::size_t base, std::size_t count, bool blended) {
+    const GpuMesh& gm = *d.mesh;
+    const gl::MeshUniforms& u = d.cornerLit ? mlu : mu;
+    const auto& sm = gm.submeshes[static_cast<std::size_t>(d.sub)];
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    SetInstanceAttributes(base);
+    glUniform3fv(u.boundsMin, 1, &gm.boundsMin.x);
+    glUniform3fv(u.boundsMax, 1, &gm.boundsMax.x);
+    GLuint tex = textures.PageTexture(d.page);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, tex ? tex : whiteArray);
+    // Open see-through shapes (rings, quads of effects) show from both sides.
+    bool cull = gm.winding != 0 && (!blended || gm.closed);
+    if (cull) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(((gm.winding > 0) != d.mirrored) ? GL_CW : GL_CCW);
+    } else {
         glDisable(GL_CULL_FACE);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+    glUniform1f(u.twoSided, cull ? 0.0f : 1.0f);
+    if (d.sub > 0 && gm.submeshes.size() > 1) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(sm.first) * 4),
+                            static_cast<GLsizei>(count));
+    ++current.drawCalls;
+    current.triangles += static_cast<long long>(sm.count / 3) * static_cast<long long>(count);
+}
 
-    DrawUi(w);
+namespace {
+bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.sub == b.sub && a.mirrored == b.mirrored && a.page == b.page && a.cornerLit == b.cornerLit;
+}
+}  // namespace
 
+void GlRenderer::Impl::DrawOpaque(const View& view) {
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    int program = -1;
+    for (std::size_t i = 0; i < order.size();) {
+        const MeshDraw& d = opaque[order[i]];
+        if (program != static_cast<int>(d.cornerLit)) {
+            program = static_cast<int>(d.cornerLit);
+            UseMeshProgram(d.cornerLit, view);
+        }
+        std::size_t j = i + 1;
+        while (j < order.size() && SameBatch(d, opaque[order[j]])) ++j;
+        DrawRun(d, i, j - i, false);
+        i = j;
+    }
+}
+
+void GlRenderer::Impl::DrawBackdrop(const View&) {
+    // At the far plane behind the depth test: the pixels the meshes cover are never shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(backdropProg);
+    glUniform4fv(backdropTop, 1, &look->skyTop.x);
+    glUniform4fv(backdropBottom, 1, &look->skyBottom.x);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current.drawCalls;
+    ++current.triangles;
+}
+
+void GlRenderer::Impl::DrawParticles(const gl::ParticleItem& pe, const View& view) {
+    const ParticleRenderer& pr = *pe.p;
+    const Material& mat = pr.material ? *pr.material : DefaultMaterial();
+    GLuint tex = mat.texture ? textures.Get2D(mat.texture) : 0;
+    std::vector<ParticleVertex> pverts;
+    pverts.reserve(pr.particles.size() * 4);
+    glm::vec3 right = view.camRot * glm::vec3(1, 0, 0), up = view.camRot * glm::vec3(0, 1, 0);
+    for (auto& p : pr.particles) {
+        glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        glm::vec4 c = p.color * mat.color;
+        pverts.push_back({p.position - r - u, {0, 0}, c});
+        pverts.push_back({p.position + r - u, {1, 0}, c});
+        pverts.push_back({p.position + r + u, {1, 1}, c});
+        pverts.push_back({p.position - r + u, {0, 1}, c});
+    }
+    std::size_t quads = pr.particles.size();
+    glBindVertexArray(particleVao);
+    if (quads > particleQuadsCap) {
+        particleQuadsCap = std::max<std::size_t>(quads, std::max<std::size_t>(particleQuadsCap * 2, 256));
+        std::vector<std::uint32_t> idx;
+        idx.reserve(particleQuadsCap * 6);
+        for (std::uint32_t q = 0; q < particleQuadsCap; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pverts.size() * sizeof(ParticleVertex)), pverts.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(particleProg);
+    glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform1f(particleTextured, tex ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++current.drawCalls;
+    current.triangles += static_cast<long long>(quads * 2);
+}
+
+void GlRenderer::Impl::DrawBlended(const View& view) {
+    // Transparent meshes and particles, back to front.
+    glm::vec3 camPos = view.camPos, camFwd = view.camFwd;
+    std::sort(particles.begin(), particles.end(), [&](const gl::ParticleItem& a, const gl::ParticleItem& b) {
+        return glm::dot(a.position - camPos, camFwd) > glm::dot(b.position - camPos, camFwd);
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    bool meshProgram = false;
+    std::size_t pi = 0;
+    for (std::size_t i = 0; i < transparent.size();) {
+        while (pi < particles.size() && glm::dot(particles[pi].position - camPos, camFwd) >= transparent[i].depth) {
+            DrawParticles(particles[pi++], view);
+            meshProgram = false;
+        }
+        if (!meshProgram) {
+            UseMeshProgram(false, view);
+            glActiveTexture(GL_TEXTURE0);
+            meshProgram = true;
+        }
+        std::size_t j = i + 1;
+        while (j < transparent.size() && SameBatch(transparent[i], transparent[j])) ++j;
+        DrawRun(transparent[i], order.size() + i, j - i, true);
+        i = j;
+    }
+    while (pi < particles.size()) DrawParticles(particles[pi++], view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::Present() {
+    // The scene goes to the window (scaled up when drawn smaller); the UI is then drawn over
+    // it at the window's own resolution.
+    if (direct) return;
     if (msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (opt.present && presentSize.x > 0 && presentSize.y > 0) {
+    if (uiOnWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, presentSize.x, presentSize.y, GL_COLOR_BUFFER_BIT,
-                          presentSize == size ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, presentSize.x, presentSize.y, GL_COLOR_BUFFER_BIT,
+                          presentSize == sceneSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+void GlRenderer::Impl::EndFrame() {
     if (opt.finishEachFrame) glFinish();
     haveFrame = true;
     stats = current;
@@ -607,13 +707,88 @@ void GlRenderer::Impl::Draw(World& w) {
     }
 }
 
+
+// A software rasteriser builds a shader variant for every program, pipeline state and kind
+// of texture it meets, the first time it meets them (a tenth of a second each on two busy
+// cores). Each launch-screen frame after the first meets one of the pairs the game's screens
+// use, with a triangle cut to one pixel that the frame's clear then covers, so the menu's
+// and a level's first frames find them built.
+void GlRenderer::Impl::Warm() {
+    if (frames < 2) return;  // the launch screen is on screen first
+    static const engine::Mesh triangle = [] {
+        engine::Mesh m;
+        m.name = "(warm-up)";
+        m.vertices = {{{0, 0, 0}, {0, 0, -1}, {0, 0}}, {{1, 0, 0}, {0, 0, -1}, {1, 0}}, {{0, 1, 0}, {0, 0, -1}, {0, 1}}};
+        m.indices = {0, 1, 2, 0, 1, 2};
+        m.submeshes = {{0, 3}, {3, 3}};
+        return m;
+    }();
+    GpuMesh* gm = Mesh(&triangle);
+    if (!gm) {
+        warmStep = -1;
+        return;
+    }
+    Instance inst{};
+    for (int k = 0; k < 4; ++k) inst.model[k] = glm::mat4(1.0f)[k];
+    inst.color = glm::vec4(1.0f);
+    inst.params = glm::vec4(0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &inst, GL_STREAM_DRAW);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    View view;
+    engine::FrameStats counted = current;  // the frame's figures are the frame's own
+    auto mesh = [&](bool cornerLit, int sub, bool blended) {
+        MeshDraw d{gm, sub, -1, false, cornerLit, 0.0f, inst};
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(blended ? GL_FALSE : GL_TRUE);
+        UseMeshProgram(cornerLit, view);
+        DrawRun(d, 0, 1, blended);
+    };
+    switch (warmStep++) {
+    case 0: mesh(false, 0, false); break;
+    case 1: mesh(false, 1, false); break;
+    case 2: mesh(true, 0, false); break;
+    case 3: mesh(true, 1, false); break;
+    case 4: mesh(false, 0, true); break;
+    case 5: mesh(false, 1, true); break;
+    case 6: {
+        SceneLook plain;
+        SceneLook* was = look;
+        look = &plain;
+        DrawBackdrop(view);
+        look = was;
+        break;
+    }
+    default:
+        warmStep = -1;
+        break;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    current = counted;
+}
+
 void GlRenderer::Impl::Release() {
     if (released) return;
     for (auto& [m, g] : meshes) DeleteMesh(g);
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
-    GLuint progs[] = {meshProg, particleProg, backdropProg, uiProg};
+    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint bufs[] = {instanceVbo, particleVbo, particleEbo, uiVbo, uiEbo};
@@ -651,6 +826,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
         GLuint* out;
         const char *vs, *fs, *name;
     } progs[] = {{&m.meshProg, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+                 {&m.meshLitProg, shaders::kMeshLitVertex, shaders::kMeshLitFragment, "corner-lit mesh"},
                  {&m.particleProg, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
                  {&m.backdropProg, shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop"},
                  {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"}};
@@ -664,12 +840,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
         }
     }
     auto U = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
-    m.mu = {U(m.meshProg, "uViewProj"), U(m.meshProg, "uBoundsMin"), U(m.meshProg, "uBoundsMax"),
-            U(m.meshProg, "uLightDir"), U(m.meshProg, "uLightColor"), U(m.meshProg, "uAmbient"),
-            U(m.meshProg, "uCamPos"),   U(m.meshProg, "uFogColor"),   U(m.meshProg, "uFogDensity"),
-            U(m.meshProg, "uTwoSided")};
-    glUseProgram(m.meshProg);
-    glUniform1i(U(m.meshProg, "uTex"), 0);
+    for (auto [prog, u] : {std::pair{m.meshProg, &m.mu}, std::pair{m.meshLitProg, &m.mlu}}) {
+        *u = {U(prog, "uViewProj"), U(prog, "uBoundsMin"), U(prog, "uBoundsMax"), U(prog, "uLightDir"),
+              U(prog, "uLightColor"), U(prog, "uAmbient"), U(prog, "uCamPos"), U(prog, "uFogColor"),
+              U(prog, "uFogDensity"), U(prog, "uTwoSided")};
+        glUseProgram(prog);
+        glUniform1i(U(prog, "uTex"), 0);
+    }
     m.particleViewProj = U(m.particleProg, "uViewProj");
     m.particleTextured = U(m.particleProg, "uTextured");
     glUseProgram(m.particleProg);
@@ -689,8 +866,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glBindTexture(GL_TEXTURE_2D_ARRAY, m.whiteArray);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled as the face arrays are, so a software rasteriser's shader variant for one
+    // serves the other.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenVertexArrays(1, &m.particleVao);
     glGenBuffers(1, &m.particleVbo);
@@ -733,6 +915,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(m.samples, 0, std::max(0, static_cast<int>(maxSamples)));
     if (m.samples == 1) m.samples = 0;
+    m.autoScale = options.present && options.renderScale <= 0.0f;
+    m.fixedScale = options.present && options.renderScale > 0.0f
+                       ? std::clamp(options.renderScale, engine::RenderScale::kFloor, 1.0f)
+                       : 1.0f;
 
     if (glGetError() != GL_NO_ERROR) {
         // Left over from set-up; not fatal, but worth a line when something looks wrong.
@@ -754,6 +940,9 @@ void GlRenderer::ReleaseGl() { impl_->Release(); }
 
 const std::string& GlRenderer::contextInfo() const { return impl_->info; }
 int GlRenderer::glyphAtlasSize() const { return impl_->fontTexSize; }
+float GlRenderer::renderScale() const {
+    return impl_->screenSize.y > 0 ? static_cast<float>(impl_->sceneSize.y) / static_cast<float>(impl_->screenSize.y) : 1.0f;
+}
 
 bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error) {
     Impl& m = *impl_;
@@ -761,15 +950,23 @@ bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& hei
         error = "the GL context is gone";
         return false;
     }
-    if (!m.haveFrame || !m.fbo) {
+    if (!m.haveFrame) {
         error = "no frame has been drawn yet";
         return false;
     }
-    width = m.fbSize.x;
-    height = m.fbSize.y;
+    // A frame that ended in the window's framebuffer has been shown by now (the frame loop
+    // swaps after each draw) and is read back from the back buffer: software drivers keep
+    // it there after the swap (reading the front buffer gave black under a virtual X
+    // server); a driver that does not keep it gives a frame of its own choosing.
+    width = m.uiOnWindow ? m.presentSize.x : m.fbSize.x;
+    height = m.uiOnWindow ? m.presentSize.y : m.fbSize.y;
+    if (width <= 0 || height <= 0) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
     std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.uiOnWindow ? 0 : m.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL rows come bottom-up; blended UI leaves alpha below 1, which a PNG would keep.

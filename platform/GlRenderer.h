@@ -40,6 +40,11 @@ public:
         bool finishEachFrame = false;
         // Multisampling: -1 picks 4 on hardware and none on software rasterisers.
         int msaaSamples = -1;
+        // The share of the window's width and height the scene is drawn at (the UI is
+        // always drawn at full resolution): 0 chooses it from the frame times
+        // (engine::RenderScale), else it is fixed, at least engine::RenderScale::kFloor.
+        // Offscreen surfaces always draw at 1.
+        float renderScale = 0.0f;
     };
 
     // Mesh pictures share texture arrays that double when full; an array with spare layers
@@ -66,6 +71,8 @@ public:
     void ReleaseGl();
     // "GL 4.5 (Core Profile) Mesa …, llvmpipe" and the like, for the log.
     const std::string& contextInfo() const;
+    // The scale the last frame's scene was drawn at.
+    float renderScale() const;
     // The side of the glyph atlas's GL texture (0 before the first text).
     int glyphAtlasSize() const;
 

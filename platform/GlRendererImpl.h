@@ -28,6 +28,9 @@ struct GpuMesh {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f}, center{0.0f};
     float radius = 0.0f;
     std::vector<engine::Mesh::SubMesh> submeshes;  // clipped to the index buffer
+    // Per slot: every triangle's corners share one normal (the faces of a tile), so light
+    // worked out at the corners is the pixels' light while the mesh is small on screen.
+    std::vector<bool> flat;
 };
 
 struct Instance {
@@ -44,6 +47,67 @@ struct UiVertex {
     float hw, hh, radius, kind;
 };
 
+// What one frame draws, gathered once for every camera; kept between frames for its storage.
+struct DrawItem {
+    engine::MeshRenderer* r;
+    GpuMesh* mesh;
+    GpuMesh* lod;  // drawn instead below mesh->lodBelowPixels, or null
+    glm::mat4 model;
+    bool mirrored;
+    float scale;  // largest axis scale, for the bounding sphere
+};
+
+struct ParticleItem {
+    engine::ParticleRenderer* p;
+    glm::vec3 position;
+};
+
+struct CameraItem {
+    engine::Camera* cam;
+    std::vector<std::size_t> treePath;  // ties in depth go in tree order
+};
+
+// One instance of one material slot, ready to batch.
+struct MeshDraw {
+    GpuMesh* mesh;
+    int sub;
+    int page;
+    bool mirrored;
+    bool cornerLit;  // a copy drawn small, lit at its corners
+    float depth;
+    Instance inst;
+};
+
+// A text's glyphs as last laid out, and what they were laid out for.
+struct TextLayout {
+    std::string text;
+    float px = 0.0f;
+    bool bold = false;
+    engine::TextAlign align = engine::TextAlign::Center;
+    engine::Rect rect;
+    std::uint64_t generation = ~std::uint64_t(0);
+    std::uint64_t frame = 0;  // last drawn
+    std::vector<PlacedGlyph> glyphs;
+};
+
+// A camera's view of the frame.
+struct View {
+    glm::ivec4 viewport{0};
+    glm::mat4 viewProj{1.0f};
+    glm::vec4 planes[6];
+    glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f};
+    glm::quat camRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float pxPerUnit = 1.0f;  // screen pixels per world unit, at unit depth for a perspective camera
+    bool orthographic = false;
+    bool backdrop = false;   // the main camera: the gradient behind, and the fog
+};
+
+// The uniforms of a mesh program.
+struct MeshUniforms {
+    GLint viewProj = -1, boundsMin = -1, boundsMax = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1,
+          fogColor = -1, fogDensity = -1, twoSided = -1;
+};
+
 }  // namespace gl
 
 struct GlRenderer::Impl {
@@ -52,11 +116,9 @@ struct GlRenderer::Impl {
     bool released = false;
     bool haveFrame = false;
 
-    // Programs and their uniforms.
-    GLuint meshProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0;
-    struct {
-        GLint viewProj, boundsMin, boundsMax, lightDir, lightColor, ambient, camPos, fogColor, fogDensity, twoSided;
-    } mu{};
+    // Programs and their uniforms: meshes lit per pixel, and lit at their corners.
+    GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0;
+    gl::MeshUniforms mu, mlu;
     GLint particleViewProj = -1, particleTextured = -1;
     GLint backdropTop = -1, backdropBottom = -1;
     GLint uiScreen = -1;
@@ -68,13 +130,24 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
     std::size_t uiQuadsCap = 0;
 
-    // Framebuffers: the frame (read back for screenshots) and, with multisampling, the
-    // multisampled target resolved into it.
+    // Framebuffers: the scene's own (read back by offscreen screenshots, and drawn at a
+    // reduced scale on a slow device) and, with multisampling, the multisampled target
+    // resolved into it. A window at full scale without multisampling is drawn straight into
+    // its own framebuffer and has neither.
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
     glm::ivec2 fbSize{0};
     int samples = 0;
     glm::ivec2 presentSize{0};
+    glm::ivec2 screenSize{0};   // the frame's size: the UI's, and the window's
+    glm::ivec2 sceneSize{0};    // the scene's pixels (screenSize × render scale)
+    bool direct = false;        // this frame went straight into the window's framebuffer
+    bool uiOnWindow = false;    // the UI, and so the finished frame, is in the window's framebuffer
+
+    engine::RenderScale scaler;
+    float fixedScale = 1.0f;
+    bool autoScale = false;
+    std::int64_t lastFrameStart = 0;  // steady clock, ns
 
     gl::Textures textures;
     std::unordered_map<const engine::Mesh*, gl::GpuMesh> meshes;
@@ -91,11 +164,40 @@ struct GlRenderer::Impl {
     std::size_t meshesSeen = 0;
     glm::ivec2 fbSeen{0};
 
+    // Shader variants a software rasteriser builds on first use, drawn ahead during the
+    // launch screen's idle frames (one a frame) so no later first frame waits for them.
+    int warmStep = 0;
+    std::uint64_t frames = 0;
+
     engine::FrameStats stats, current;
     engine::Log* log = nullptr;
 
-    // Frame.
+    // The frame, stage by stage.
+    std::vector<gl::DrawItem> items;
+    std::vector<gl::ParticleItem> particles;
+    std::vector<gl::CameraItem> cams;
+    engine::Light* light = nullptr;
+    engine::SceneLook* look = nullptr;
+    engine::Camera* backdropCam = nullptr;
+    std::vector<gl::MeshDraw> opaque, transparent;
+    std::vector<std::size_t> order;
+    std::vector<gl::Instance> instances;
+
     void Draw(engine::World& w);
+    bool BeginFrame(engine::World& w);
+    void Gather(engine::World& w);
+    bool SetUpView(engine::Camera& cam, gl::View& view);
+    void CullAndBatch(const gl::View& view);
+    void DrawOpaque(const gl::View& view);
+    void DrawBackdrop(const gl::View& view);
+    void DrawBlended(const gl::View& view);
+    void Present();
+    void EndFrame();
+    void Warm();
+
+    void UseMeshProgram(bool cornerLit, const gl::View& view);
+    void DrawRun(const gl::MeshDraw& d, std::size_t base, std::size_t count, bool blended);
+    void DrawParticles(const gl::ParticleItem& pe, const gl::View& view);
     bool EnsureFramebuffer(glm::ivec2 size);
     void DeleteFramebuffer();
     gl::GpuMesh* Mesh(const engine::Mesh* m);
@@ -106,6 +208,9 @@ struct GlRenderer::Impl {
     void DrawUi(engine::World& w);
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
+    // Layouts of texts drawn in the last kTextLayoutSweepFrames frames.
+    static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
+    std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;
     void UiFlush(std::size_t count, bool uploadGlyphs);
     void UiQuad(const engine::Rect& r, glm::vec4 color, float radius, GLuint image);
     void UiText(const engine::Rect& r, const engine::Text& t, glm::vec4 color, float scale, const std::string& assetRoot);

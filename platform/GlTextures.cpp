@@ -124,6 +124,13 @@ bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string&
         if (!fs::exists(file, ec) && !assetRoot.empty() && fs::exists(fs::path(assetRoot) / file, ec))
             file = (fs::path(assetRoot) / file).string();
         int w = 0, h = 0, n = 0;
+        // A picture larger than anything the game draws is refused before it is decoded:
+        // its header alone can ask for gigabytes.
+        if (stbi_info(file.c_str(), &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
+            error = "picture " + p.path + ": " + file + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                    ", larger than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+            return false;
+        }
         stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
         if (!data) {
             error = "picture " + p.path + ": cannot read " + file + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";

@@ -87,13 +87,30 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
         }
     }
     if (!font.loaded()) return;
-    std::vector<PlacedGlyph> glyphs;
-    std::size_t before = uiVerts.size();
-    std::uint64_t gen = font.generation();
-    LayoutText(font, DecodeUtf8(t.text), t.fontSize * scale, t.bold, t.align, r, glyphs);
-    // The atlas started again for this text: what was queued before still needs the old
-    // atlas, which is what the GL texture holds until the next upload.
-    if (font.generation() != gen && before > 0) UiFlush(before, false);
+    // A text is laid out again only when it, its box or the atlas changed: most of a
+    // screen's texts stand still from frame to frame.
+    float px = t.fontSize * scale;
+    gl::TextLayout& cached = textLayouts[&t];
+    cached.frame = frames;
+    bool same = cached.generation == font.generation() && cached.px == px && cached.bold == t.bold &&
+                cached.align == t.align && cached.rect.x == r.x && cached.rect.y == r.y && cached.rect.w == r.w &&
+                cached.rect.h == r.h && cached.text == t.text;
+    if (!same) {
+        std::size_t before = uiVerts.size();
+        std::uint64_t gen = font.generation();
+        cached.glyphs.clear();
+        LayoutText(font, DecodeUtf8(t.text), px, t.bold, t.align, r, cached.glyphs);
+        // The atlas started again for this text: what was queued before still needs the old
+        // atlas, which is what the GL texture holds until the next upload.
+        if (font.generation() != gen && before > 0) UiFlush(before, false);
+        cached.generation = font.generation();
+        cached.px = px;
+        cached.bold = t.bold;
+        cached.align = t.align;
+        cached.rect = r;
+        cached.text = t.text;
+    }
+    const std::vector<PlacedGlyph>& glyphs = cached.glyphs;
     for (auto& g : glyphs) {
         auto v = [&](float x, float y, float u, float tv) {
             uiVerts.push_back({x, y, u, tv, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 1.0f});
@@ -108,19 +125,36 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
 void GlRenderer::Impl::UiWalk(GameObject* o, GameObject* canvasRoot, glm::vec4 tint, float scale,
                               const std::string& assetRoot) {
     if (!o->activeSelf() || o->destroyPending()) return;
-    if (o != canvasRoot) {
-        if (auto* nested = o->GetComponent<Canvas>(); nested && nested->enabled) return;  // drawn in its own turn
+    // One look at the object's components for all the kinds the pass draws.
+    Canvas* canvas = nullptr;
+    Button* button = nullptr;
+    UIRect* rect = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    for (auto& c : o->components()) {
+        Component* comp = c.get();
+        if (auto* nested = dynamic_cast<Canvas*>(comp)) {
+            if (!canvas) canvas = nested;
+        } else if (auto* b = dynamic_cast<Button*>(comp)) {
+            if (!button) button = b;
+        } else if (auto* u = dynamic_cast<UIRect*>(comp)) {
+            if (!rect) rect = u;
+        } else if (auto* i = dynamic_cast<Image*>(comp)) {
+            if (!image) image = i;
+        } else if (auto* t = dynamic_cast<Text*>(comp)) {
+            if (!text) text = t;
+        }
     }
-    if (auto* b = o->GetComponent<Button>(); b && b->enabled)
-        tint *= !b->interactable ? b->disabledColor : (b->pressed ? b->pressedColor : b->normalColor);
-    auto* rect = o->GetComponent<UIRect>();
+    if (o != canvasRoot && canvas && canvas->enabled) return;  // drawn in its own turn
+    if (button && button->enabled)
+        tint *= !button->interactable ? button->disabledColor : (button->pressed ? button->pressedColor : button->normalColor);
     if (rect && rect->enabled) {
         Rect r = rect->ScreenRect();
-        if (auto* img = o->GetComponent<Image>(); img && img->enabled) {
-            GLuint tex = img->picture ? textures.Get2D(img->picture, {r.w, r.h}) : 0;
-            UiQuad(r, img->color * tint, img->cornerRadius * scale, tex);
+        if (image && image->enabled) {
+            GLuint tex = image->picture ? textures.Get2D(image->picture, {r.w, r.h}) : 0;
+            UiQuad(r, image->color * tint, image->cornerRadius * scale, tex);
         }
-        if (auto* t = o->GetComponent<Text>(); t && t->enabled) UiText(r, *t, t->color * tint, scale, assetRoot);
+        if (text && text->enabled) UiText(r, *text, text->color * tint, scale, assetRoot);
     }
     for (auto* ch : o->children()) UiWalk(ch, canvasRoot, tint, scale, assetRoot);
 }
@@ -128,20 +162,24 @@ void GlRenderer::Impl::UiWalk(GameObject* o, GameObject* canvasRoot, glm::vec4 t
 void GlRenderer::Impl::DrawUi(World& w) {
     struct Entry {
         Canvas* canvas;
-        long long seq;
+        std::vector<std::size_t> treePath;  // ties in sortOrder go in tree order
     };
     std::vector<Entry> canvases;
-    long long seq = 0;
-    w.ForEach([&](GameObject* o) {
-        ++seq;
-        if (!o->activeInHierarchy()) return;
-        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled) canvases.push_back({c, seq});
-    });
+    for (Canvas* c : w.canvases()) {
+        GameObject* o = c->gameObject();
+        if (!c->enabled || !w.InTree(o) || !o->activeInHierarchy() || o->GetComponent<Canvas>() != c) continue;
+        canvases.push_back({c, {}});
+        w.TreePath(o, canvases.back().treePath);
+    }
+    if (frames % kTextLayoutSweepFrames == 0)
+        std::erase_if(textLayouts, [&](const auto& e) { return e.second.frame + kTextLayoutSweepFrames < frames; });
     if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Entry& a, const Entry& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+    std::sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
+        return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder
+                                                          : a.treePath < b.treePath;
+    });
 
-    glViewport(0, 0, fbSize.x, fbSize.y);
+    glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -150,7 +188,7 @@ void GlRenderer::Impl::DrawUi(World& w) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProg);
-    glUniform2f(uiScreen, static_cast<float>(fbSize.x), static_cast<float>(fbSize.y));
+    glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     uiVerts.clear();
     uiImage = 0;
     for (auto& e : canvases) {

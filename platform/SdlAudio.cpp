@@ -58,12 +58,22 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRa
 }
 
 bool LoadWav(const std::string& file, std::vector<float>& out, std::string& error) {
+    out.clear();
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
         error = SDL_GetError();
         return false;
+    }
+    // A file cut short may end inside a sample frame; the converter only takes whole frames.
+    const Uint32 frameBytes = std::max<Uint32>(1, SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels);
+    len -= len % frameBytes;
+    // A file cut to its header has no data at all (SDL hands back no buffer): that is a
+    // silent clip, not a failure.
+    if (len == 0 || !buf) {
+        SDL_FreeWAV(buf);
+        return true;
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, SdlAudio::kRate) < 0) {
@@ -81,12 +91,8 @@ bool LoadWav(const std::string& file, std::vector<float>& out, std::string& erro
         return false;
     }
     std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : len;
-    out.resize(bytes / sizeof(float));
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
-    if (out.empty()) {
-        error = "no samples";
-        return false;
-    }
+    out.resize(std::min(bytes, work.size()) / sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
     return true;
 }
 
@@ -162,6 +168,7 @@ void SdlAudio::Play(const engine::AudioClip& clip, float volume) {
                 if (log_) log_->Write("audio: clip " + clip.path + ": " + err);
                 return;
             }
+            if (pcm.empty() && log_) log_->Write("audio: clip " + clip.path + ": " + clip.file + " holds no samples; it plays as silence");
         }
         Cached c{clip.samples.data(), clip.samples.size(), clip.file,
                  std::make_shared<const std::vector<float>>(std::move(pcm))};

@@ -41,7 +41,8 @@ private:
 };
 
 // Samples as the mixer wants them, mono at the mix rate: from a .wav file of any format
-// SDL reads, or resampled from a clip's own samples.
+// SDL reads, or resampled from a clip's own samples. A file with no whole sample frame
+// loads as an empty (silent) clip; false only when the file cannot be read as a WAV.
 bool LoadWav(const std::string& file, std::vector<float>& out, std::string& error);
 std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRate);
 

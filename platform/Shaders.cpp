@@ -94,6 +94,95 @@ void main() {
 }
 )";
 
+// The same light for tiles that span few pixels, worked out at the corners: across such a
+// tile the view direction and the fog barely change, and its one-step bevel is flat between
+// corners, so the corners' light is the pixels' light. Only the height occlusion (a curve up
+// the side of the tile) and the picture stay per pixel. Folded so the fragment stage is one
+// picture read and two multiply-adds:
+//   rgb = picture × (vScale.rgb × occlusion + vOffset.rgb) + vAdd + (ambient + 0.15) × rim × occlusion
+// with the instance colour, emission and fog already inside vScale, vOffset and vAdd.
+const char* kMeshLitVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uTwoSided;
+out vec4 vUVLayerHeight;  // uv, array layer (< 0 none), height in the body
+out vec4 vScale;          // light that the occlusion scales, alpha
+out vec4 vOffset;         // light that it does not, rim × fog
+out vec3 vAdd;            // specular and fog colour
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+    vec3 extent = max(uBoundsMax - uBoundsMin, vec3(1e-6));
+    float height = clamp((aPos.y - uBoundsMin.y) / extent.y, 0.0, 1.0);
+    vUVLayerHeight = vec4(aUV, iParams.x, height);
+    vec3 toCam = uCamPos - w.xyz;
+    float dist = length(toCam);
+    vec3 v = toCam / max(dist, 1e-5);
+    float f = 1.0;
+    if (uFogDensity > 0.0) f = clamp(exp(-pow(uFogDensity * dist, 2.0)), 0.0, 1.0);
+    vec3 scale = vec3(0.0), offset = vec3(1.0), add = vec3(0.0);
+    float rim = 0.0;
+    if (iParams.z < 0.5) {
+        vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-12))));
+        if (uTwoSided > 0.5 && dot(n, v) < 0.0) n = -n;
+        vec3 l = normalize(uLightDir);
+        float ndl = dot(n, l);
+        float diffuse = max(ndl, 0.0) * 0.8 + max(ndl * 0.5 + 0.5, 0.0) * 0.2;
+        vec3 ambient = uAmbient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
+        vec3 h = normalize(l + v);
+        float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.28 * step(0.0, ndl);
+        rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+        vec3 d = uLightColor * diffuse;
+        scale = ambient + 0.2 * d;
+        offset = 0.8 * d;
+        add = uLightColor * specular;
+    }
+    offset += vec3(iParams.y);
+    vScale = vec4(iColor.rgb * scale * f, iColor.a);
+    vOffset = vec4(iColor.rgb * offset * f, rim * f);
+    vAdd = add * f + uFogColor * (1.0 - f);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshLitFragment = R"(
+precision highp float;
+precision mediump sampler2DArray;
+uniform sampler2DArray uTex;
+uniform vec3 uAmbient;
+in vec4 vUVLayerHeight;
+in vec4 vScale;
+in vec4 vOffset;
+in vec3 vAdd;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 picture = vec4(1.0);
+    float layer = floor(vUVLayerHeight.z + 0.5);
+    if (layer >= 0.0) picture = texture(uTex, vec3(vUVLayerHeight.xy, layer));
+    float occlusion = mix(0.6, 1.0, smoothstep(0.0, 0.9, vUVLayerHeight.w));
+    vec3 rgb = picture.rgb * (vScale.rgb * occlusion + vOffset.rgb) + vAdd + (uAmbient + 0.15) * (vOffset.w * occlusion);
+    fragColor = vec4(rgb, vScale.a * picture.a);
+}
+)";
+
 const char* kParticleVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;

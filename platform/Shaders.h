@@ -13,6 +13,9 @@ std::string Header(bool gles);
 // parameters (texture layer, emission, unlit).
 extern const char* kMeshVertex;
 extern const char* kMeshFragment;
+// The same meshes lit at their corners, for copies drawn small (see Shaders.cpp).
+extern const char* kMeshLitVertex;
+extern const char* kMeshLitFragment;
 // Camera-facing particle quads built on the CPU.
 extern const char* kParticleVertex;
 extern const char* kParticleFragment;

@@ -154,6 +154,8 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
         opt.gles = a.gles;
         opt.present = !offscreen;
         opt.finishEachFrame = offscreen;
+        // A fixed render scale for measuring and comparing (the default chooses it).
+        if (const char* e = std::getenv("MD_RENDER_SCALE"); e && *e) opt.renderScale = static_cast<float>(std::atof(e));
         std::string err;
         auto renderer = GlRenderer::Create(opt, err);
         if (!renderer) {

@@ -15,28 +15,6 @@ engine::GameObject* FirstCameraBelow(engine::GameObject* root) {
     return nullptr;
 }
 
-// Every hit of a sphere swept along the ray; the hit point is where the sphere touches
-// the box, so its depth behind the pivot is the free distance.
-std::vector<engine::RaycastHit> SphereCastAll(engine::World& w, const engine::Ray& ray, float radius,
-                                              float maxDistance) {
-    std::vector<engine::RaycastHit> hits;
-    w.ForEach([&](engine::GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        for (auto& comp : o->components()) {
-            auto* box = dynamic_cast<engine::BoxCollider*>(comp.get());
-            if (!box || !box->enabled) continue;
-            float d = 0.0f;
-            if (!engine::Physics::RayBox(ray, *box, radius, d) || d > maxDistance) continue;
-            glm::vec3 centre = ray.origin + ray.direction * d;
-            glm::vec3 local = glm::inverse(o->rotation()) * (centre - o->TransformPoint(box->center));
-            glm::vec3 half = box->size * 0.5f * glm::abs(o->lossyScale());
-            glm::vec3 touch = o->TransformPoint(box->center) + o->rotation() * glm::clamp(local, -half, half);
-            hits.push_back({o, box, d, touch});
-        }
-    });
-    return hits;
-}
-
 }  // namespace
 
 // ---- TargetFollower ----
@@ -49,7 +27,8 @@ void TargetFollower::Start() {
 void TargetFollower::SetTarget(engine::GameObject* newTransform) { m_Target = newTransform; }
 
 engine::GameObject* TargetFollower::Target() const {
-    return m_Target && world().Alive(m_Target) && !m_Target->destroyPending() ? m_Target : nullptr;
+    engine::GameObject* t = world().Get(m_Target);
+    return t && !t->destroyPending() ? t : nullptr;
 }
 
 void TargetFollower::FindAndTargetPlayer() {
@@ -188,7 +167,7 @@ void ProtectCameraFromWallClip::LateUpdate() {
         m_Ray.origin += forward * sphereCastRadius;
         m_Hits = engine::Physics::RaycastAll(w, m_Ray, m_OriginalDist - sphereCastRadius);
     } else {
-        m_Hits = SphereCastAll(w, m_Ray, sphereCastRadius, m_OriginalDist + sphereCastRadius);
+        m_Hits = engine::Physics::SphereCastAll(w, m_Ray, sphereCastRadius, m_OriginalDist + sphereCastRadius);
     }
 
     std::sort(m_Hits.begin(), m_Hits.end(), RayHitComparer());

@@ -41,7 +41,7 @@ public:
 
     static constexpr float kFixedStep = 0.02f;
 
-    engine::GameObject* m_Target = nullptr;
+    engine::ObjectRef m_Target;  // the target may be destroyed while the rig follows it
     bool m_AutoTargetPlayer = true;
     int m_UpdateType = FixedStepUpdate;
     // The engine has no rigid bodies; kept for the rig's data and always empty.

@@ -3,6 +3,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include "engine/Ads.h"
@@ -22,6 +23,8 @@ const char* const kBoardPath = "Scripts";
 const char* const kGameScene = "MainGame_UnderSea";
 const char* const kFinalPanel = "UiPanel/FinalPanel";
 const char* const kFinalText = "UiPanel/FinalPanel/Canvas/TextFinal";
+const char* const kFinalBest = "UiPanel/FinalPanel/Canvas/NewBest";
+const char* const kFinalButtons = "UiPanel/FinalPanel/Canvas/";
 const char* const kCameraPath = "Cameras/FreeLookCameraRig/Pivot/MainCamera";
 const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
 const char* const kPausePanel = "UiPanel/PausePanel";
@@ -85,8 +88,8 @@ void PlayScript::Update() {
     CheckTipsShow(dt);
 
     // The end is noticed first; a pending button request waits for the next frame.
-    if (GameOverType == 0 && StartRunFlag && MakeCubeState::FinalFlag) {
-        GameOverType = 1;
+    if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {
+        GameOverType = savedgame::kEndNoticed;
         RunStep = 10000;
         return;
     }
@@ -96,19 +99,33 @@ void PlayScript::Update() {
     if (world().input.PointerHeld()) MoveTime += dt;
 
     switch (SelMenuFunction) {
-    case 5:
+    case MenuReshuffle:
         SelMenuFunction = 0;
         if (ReshuffleCount != 0) SendToBoard("SetReshuffle", 0);
         break;
-    case 10:
+    case MenuPlayAgain:
         SelMenuFunction = 0;
         KeyBusyTime = 0.5f;
         MenuScriptState::SelLevel = SelLevel;
         world().LoadScene(kGameScene);
         break;
-    case 90:
+    case MenuNextLevel: {
+        // The next level is a new game of its own: nothing of this one's slot goes with it.
+        SelMenuFunction = 0;
+        const int next = NextOpenLevel();
+        if (next < 0) break;
+        KeyBusyTime = 0.5f;
+        MenuScriptState::SelLevel = next;
+        MenuScriptState::SelContinue = false;
+        MenuScriptState::SelProgress = -1;
+        world().LoadScene(kGameScene);
+        break;
+    }
+    case MenuExit:
         KeyBusyTime = 1.5f;
-        MakeCubeState::RunStatus = 100;
+        // Leaving between the last pair and the final flag still finishes the level.
+        if (GameOverType == savedgame::kPlaying && LevelCleared()) RecordFinish();
+        MakeCubeState::RunStatus = savedgame::kExitRequest;
         SelMenuFunction += 1;  // once: the board now saves or clears and loads the menu
         break;
     default:
@@ -169,17 +186,13 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 10000:
-        GameOverType = 1;
-        StartScriptState::BannerViewReloadFlag = true;
-        WriteRecord(SelDiff, SelLevel, CurrentRunTime);
-        SetHintButtonStatus(false);
-        SetNextShapeButtonStatus(false);
+        RecordFinish();
         RunStep = 10001;
         StepCount = 0.5f;
         break;
     case 10001:
         if (StepCount <= 0.0f) {
-            GameOverType = 2;
+            GameOverType = savedgame::kFinalShown;
             ShowFinalDialog();
             CreateExpFinal();
             PlayAudioIndex = AudioIdCompleted;
@@ -190,6 +203,30 @@ void PlayScript::RunStepMachine() {
     default:  // 2013 playing, 10002 the final dialog waits for a button
         break;
     }
+}
+
+bool PlayScript::LevelCleared() const {
+    return StartRunFlag && MakeCubeState::CardAmount == 0 && MakeCubeState::SeledPairCount > 0;
+}
+
+void PlayScript::RecordFinish() {
+    GameOverType = savedgame::kEndNoticed;
+    StartScriptState::BannerViewReloadFlag = true;
+    engine::World& w = world();
+    {
+        // The record and the emptied slot land together: a finished game is never offered
+        // again, whichever button follows, and a finish is never stored by halves.
+        engine::SettingsStore::Batch batch(w.settings());
+        WriteRecord(SelDiff, SelLevel, CurrentRunTime);
+        const int slot = MenuScriptState::SelProgress;
+        if (slot >= 0 && slot < keys::kSlots) {
+            savedgame::Clear(w.settings(), slot);
+            w.log.Write("finished: saved game " + std::to_string(slot) + " emptied");
+        }
+    }
+    MenuScriptState::SelContinue = false;
+    SetHintButtonStatus(false);
+    SetNextShapeButtonStatus(false);
 }
 
 void PlayScript::RunStep1000() {
@@ -249,30 +286,10 @@ void PlayScript::OnGUI() {
 void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }
 
 bool PlayScript::ReadProgress() {
-    engine::SettingsStore& s = world().settings();
-    if (s.GetInt(keys::RecordLastCheck()) < keys::kLastCheckBase) return false;
-    int slot = MenuScriptState::SelProgress;
-    // Only the five slots exist; any other number has no saved game behind it.
-    if (slot < 0 || slot >= keys::kSlots) return false;
-
-    float last = s.GetFloat(keys::RecordLastTime(slot));
-    RecordLastTime = (std::isfinite(last) && last > 0.0f) ? last : 0.0f;
-    HintCount = s.GetInt(keys::RecordHintCount(slot));
-    ReshuffleCount = s.GetInt(keys::RecordReshuffleCount(slot));
-
-    std::string tiles = s.GetString(keys::RecordProgressVal(slot));
-    if (tiles.size() <= MakeCubeState::RemarkCubeExistVal.size())
-        std::copy(tiles.begin(), tiles.end(), MakeCubeState::RemarkCubeExistVal.begin());
-
-    ReadProgressPath(slot);
-    return true;
+    return savedgame::LoadForContinue(world().settings(), MenuScriptState::SelProgress, RecordLastTime);
 }
 
-void PlayScript::ReadProgressPath(int slot) {
-    engine::SettingsStore& s = world().settings();
-    for (int i = 0; i < 10; ++i)
-        MakeCubeState::PathDistanceTravelled[static_cast<size_t>(i)] = s.GetFloat(keys::RecordMastPath(slot, i));
-}
+void PlayScript::ReadProgressPath(int slot) { savedgame::LoadPaths(world().settings(), slot); }
 
 void PlayScript::InitFinalDialog() {
     engine::World& w = world();
@@ -285,6 +302,20 @@ void PlayScript::InitFinalDialog() {
 void PlayScript::ShowFinalDialog() {
     if (FinalDialogObject) FinalDialogObject->SetActive(true);
     if (ObjTextFinal) ObjTextFinal->text = FinalTimeFormatted;
+    engine::World& w = world();
+    if (engine::GameObject* best = w.Find(kFinalBest)) {
+        best->SetActive(FinalNewBest);
+        if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalBest) + "/Previous"))
+            t->text = std::string(Say("Previous best ", "之前最佳 ")) + FormatTime(FinalPreviousBest);
+    }
+    // Three buttons when the next level is open, else two, centred on the card.
+    const bool next = NextOpenLevel() >= 0;
+    if (engine::GameObject* b = w.Find(kFinalButtons + std::string("ButtonNext"))) b->SetActive(next);
+    const float x[2][3] = {{0, -120, 120}, {-176, 0, 176}};
+    const char* names[3] = {"ButtonNext", "ButtonAgain", "ButtonMenu"};
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* b = w.Find(kFinalButtons + std::string(names[i])))
+            if (auto* r = b->GetComponent<engine::UIRect>()) r->offset.x = x[next ? 1 : 0][i];
 }
 
 void PlayScript::CreateExpFinal() {
@@ -305,6 +336,7 @@ void PlayScript::CreateExpFinal() {
 
 void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
     engine::World& w = world();
-    if (!CubeManager || !w.Alive(CubeManager)) CubeManager = w.Find(kBoardPath);
-    if (CubeManager) w.SendMessage(CubeManager, name, arg);
+    engine::GameObject* board = w.Get(CubeManager);
+    if (!board) CubeManager = board = w.Find(kBoardPath);
+    if (board) w.SendMessage(board, name, arg);
 }

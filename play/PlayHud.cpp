@@ -50,7 +50,7 @@ void PlayScript::InitMenuPanel() {
         // edge elements in.
         float shift = static_cast<float>(WideShift(w.screenSize.x));
         for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
-        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "PanelLimit"})
+        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "PanelLimit"})
             play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
     }
 
@@ -136,13 +136,20 @@ void PlayScript::CheckPlaySound() {
 void PlayScript::OnButtonAgain() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 10;
+    SelMenuFunction = MenuPlayAgain;
+    KeyBusyTime = 0.75f;
+}
+
+void PlayScript::OnButtonNextLevel() {
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f || NextOpenLevel() < 0) return;
+    SelMenuFunction = MenuNextLevel;
     KeyBusyTime = 0.75f;
 }
 
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 90;
+    SelMenuFunction = MenuExit;
     KeyBusyTime = 1.75f;
 }
 
@@ -179,7 +186,7 @@ void PlayScript::OnButtonReshuffle() {
     if (!StartRunFlag || GameOverType > 0 || MakeCubeState::CardSeledAmount == 0) return;
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
-    SelMenuFunction = 5;
+    SelMenuFunction = MenuReshuffle;
     KeyBusyTime = 1.75f;
 }
 
@@ -205,4 +212,12 @@ void PlayScript::SetGamePaused(bool paused) {
     // The board covers the faces (a pause is no time to study them) and holds its timers.
     SendToBoard("SetPause", paused ? 1 : 0);
     DropPress();
+}
+
+void PlayScript::OnButtonUndo() {
+    if (!StartRunFlag || GameOverType > 0) return;
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    KeyBusyTime = 0.35f;
+    SendToBoard("Undo", 0);
 }

@@ -36,6 +36,8 @@ void PlayScript::CheckKeyboard() {
         KeyBusyTime = 0.3f;
         SendToBoard("FindShape", -2);
     }
+    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl");
+    if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
 }
 
 void PlayScript::Checkray() {

@@ -29,6 +29,14 @@ std::string PlayScript::FormatTime(float seconds) {
     return buf;
 }
 
+int PlayScript::NextOpenLevel() const {
+    if (SelRandom != 0 || SelDiff < 0 || SelDiff > 1 || SelLevel < 0) return -1;
+    const int next = SelLevel + 1;
+    if (next >= MenuScriptState::DefMaxLevel[static_cast<std::size_t>(SelDiff)]) return -1;
+    engine::World& w = const_cast<PlayScript*>(this)->world();
+    return next < w.settings().GetInt(keys::RunMaxLevel(SelDiff)) + 1 ? next : -1;
+}
+
 void PlayScript::ReadRecord(int ret, int rel) {
     RecordTime = world().settings().GetFloat(keys::RecordTime(SelRandom, ret, rel));
     RecordTimeFormatted = FormatTime(RecordTime);
@@ -50,6 +58,8 @@ void PlayScript::WriteRecord(int red, int rel, float val) {
     float stored = s.GetFloat(timeKey);
     // Below 2 s (or a damaged value) is no record at all.
     bool best = !(stored >= 2.0f) || val < stored;
+    FinalNewBest = best && stored >= 2.0f;
+    FinalPreviousBest = FinalNewBest ? stored : 0.0f;
     if (best) {
         s.SetFloat(timeKey, val);
         RecordTimeFormatted = FormatTime(val);

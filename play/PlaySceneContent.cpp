@@ -156,7 +156,8 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* bar = UI(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, {0.5f, 1});
     Panel(w, bar, "PlayUi/Panels/TopBar", kDeepPanel, 16);
     const float cellX[3] = {-135, 0, 135};
-    const char* captions[3][2] = {{"Tiles", "剩余"}, {"Time", "用时"}, {"Best", "最佳"}};
+    // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
+    const char* captions[3][2] = {{"Tiles (free pairs)", "剩余（可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
@@ -216,6 +217,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* badge = UI(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38});
     Panel(w, badge, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     TextObject(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
+
+    // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
+    // need not call attention to itself).
+    engine::GameObject* undo = ButtonObject(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, {1, 0},
+                                            "PlayUi/Buttons/Undo", {0.59f, 0.59f, 0.59f, 0.95f}, 14,
+                                            [ps] { ps->OnButtonUndo(); });
+    TextObject(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite,
+               engine::TextAlign::Center, true);
 
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle = ButtonObject(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60},
@@ -282,27 +291,41 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
+    canvasObj->AddComponent<CanvasFitWidth>()->minWidth = 620.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
     engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
     dim->GetComponent<engine::UIRect>()->stretch = true;
     Panel(w, dim, "", {0.0f, 0.02f, 0.05f, 0.5f}, 0)->raycastTarget = true;
-    engine::GameObject* card = UI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
+    engine::GameObject* card = UI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
     Panel(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     TextObject(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
                engine::TextAlign::Center, true);
     TextObject(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Say("Your time", "用时"), 20, kCaption);
     TextObject(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
+    // A finish that beats an earlier best says so, with the best it beat.
+    engine::GameObject* best = UI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
+    TextObject(w, best, "Title", mid, {-70, 0}, {150, 36}, Say("New best!", "新纪录！"), 24, kGold,
+               engine::TextAlign::Center, true);
+    TextObject(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
+    best->SetActive(false);
+    // The final dialog lays out two buttons, or three when the next level is open.
+    engine::GameObject* nextLevel =
+        ButtonObject(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, mid, "PlayUi/Buttons/Again",
+                     {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
+    TextObject(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Say("Next level", "下一关"), 22, kWhite,
+               engine::TextAlign::Center, true);
+    nextLevel->SetActive(false);
     engine::GameObject* again =
-        ButtonObject(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {200, 64}, mid, "PlayUi/Buttons/Again",
-                     {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    TextObject(w, again, "Text", mid, {0, 0}, {190, 44}, Say("Play again", "再玩一次"), 24, kWhite,
+        ButtonObject(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, mid, "PlayUi/Buttons/Menu",
+                     {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
+    TextObject(w, again, "Text", mid, {0, 0}, {150, 44}, Say("Play again", "再玩一次"), 22, kWhite,
                engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
-        ButtonObject(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, mid, "PlayUi/Buttons/Menu",
-                     {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    TextObject(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center,
+        ButtonObject(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, mid, "PlayUi/Buttons/Exit",
+                     {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
+    TextObject(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center,
                true);
     finalPanel->SetActive(false);
 }
@@ -318,7 +341,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
+    canvasObj->AddComponent<CanvasFitWidth>()->minWidth = 560.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
     engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
@@ -516,19 +539,22 @@ void RadarFrame::LateUpdate() {
     cam->viewport = {r.x / screen.x, r.y / screen.y, r.w / screen.x, r.h / screen.y};
 }
 
-// ---- CanvasMinWidth ----
-
-void CanvasMinWidth::Apply() {
-    engine::World& w = world();
-    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
-    if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
-    float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
-    canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
-}
-
 // ---- HudLayout ----
 
 void HudLayout::Awake() { Apply(); }
+
+void CanvasFitWidth::Update() {
+    if (world().screenSize != applied_) Apply();
+}
+
+void CanvasFitWidth::Apply() {
+    engine::World& w = world();
+    applied_ = w.screenSize;
+    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
+    if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
+    const float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
+    canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
+}
 
 void HudLayout::Update() {
     if (world().screenSize != applied_) Apply();

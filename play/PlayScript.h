@@ -8,7 +8,8 @@
 //
 // One class spread over files by concern: PlayController.cpp (start, step machine, clock,
 // saved-game reader, final dialog), PlayInput.cpp, PlayHud.cpp, PlayRecords.cpp,
-// PlayTips.cpp (tips and the tile-style panel).
+// PlayTips.cpp (tips and the tile-style panel). The saved-game slot itself is read and
+// written by state/SavedGame.
 #pragma once
 
 #include "engine/Audio.h"
@@ -38,6 +39,13 @@ public:
     static constexpr int AudioIdChange = 11;
     static constexpr int AudioIdFinalOne = 12;
 
+    // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
+    // already handed to the board.
+    static constexpr int MenuReshuffle = 5;
+    static constexpr int MenuPlayAgain = 10;
+    static constexpr int MenuNextLevel = 11;
+    static constexpr int MenuExit = 90;
+
     // Pinch bounds of the zoom distance.
     static constexpr float ZoomInLimit = 15.0f;
     static constexpr float ZoomOutLimit = 120.0f;
@@ -56,6 +64,10 @@ public:
     void InitFinalDialog();
     void ShowFinalDialog();
     void CreateExpFinal();
+    // The end of the level: the record, and the slot this game was saved in emptied.
+    void RecordFinish();
+    // The last pair is gone, whether or not the board has raised its final flag yet.
+    bool LevelCleared() const;
 
     // Input: the four checks of the GUI pass and the per-frame smooth zoom.
     void CheckKeyboard();
@@ -76,6 +88,9 @@ public:
 
     // Button handlers, bound by the scene.
     void OnButtonAgain();
+    void OnButtonNextLevel();
+    // The fixed-sequence level after this one, when it exists and is open; else -1.
+    int NextOpenLevel() const;
     void OnButtonExit();
     void OnButtonExitToMenu();
     void OnButtonNextShape();
@@ -90,6 +105,7 @@ public:
     // True while play stands still: paused by the player or the application, or under a
     // full-screen advert. The clock does not run and the board takes no input meanwhile.
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
+    void OnButtonUndo();
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);
@@ -119,7 +135,7 @@ public:
     float StartRunTime = 0.0f;
     float RecordLastTime = 0.0f;
     int SelLevel = 0, SelDiff = 0, SelRandom = 0;
-    engine::GameObject* CubeManager = nullptr;
+    engine::ObjectRef CubeManager;
     float RateWH = 16.0f / 9.0f;
     std::string Langauge;
     engine::GameObject* FinalDialogObject = nullptr;
@@ -179,9 +195,12 @@ public:
     // --- Records ---
     float RecordTime = 0.0f;
     std::string RecordTimeFormatted = "00:00";
+    // What the final dialog tells: a finish that beat an earlier best, and that best.
+    bool FinalNewBest = false;
+    float FinalPreviousBest = 0.0f;
 
     // --- Tips and tile-style panel ---
-    engine::GameObject* TipsPanel = nullptr;
+    engine::ObjectRef TipsPanel;
     int TipsShowCount = 0;
     float TipsShowTime = 25.0f;
     bool CheckTipsShowFlag = false;

@@ -53,20 +53,21 @@ void PlayScript::InitTipsPanel(int rei) {
     if (rei < 0) {
         Remove(w, zh);
         Remove(w, en);
-        TipsPanel = nullptr;
+        TipsPanel = {};
         return;
     }
     bool chinese = Langauge == "Chinese";
     Remove(w, chinese ? en : zh);
-    TipsPanel = chinese ? zh : en;
-    if (!TipsPanel) return;
-    play::SetPanelShown(TipsPanel, true);
+    engine::GameObject* panel = chinese ? zh : en;
+    TipsPanel = panel;
+    if (!panel) return;
+    play::SetPanelShown(panel, true);
     if (RateWH >= 1.99f) {
         // The callouts follow the HUD elements they point at.
         float shift = static_cast<float>(WideShift(w.screenSize.x));
-        play::MoveUiBy(TipsPanel->Find("RadarImage"), {shift, 0.0f});
-        play::MoveUiBy(TipsPanel->Find("FishImage"), {shift, 0.0f});
-        play::MoveUiBy(TipsPanel->Find("HintImage"), {-shift, 0.0f});
+        play::MoveUiBy(panel->Find("RadarImage"), {shift, 0.0f});
+        play::MoveUiBy(panel->Find("FishImage"), {shift, 0.0f});
+        play::MoveUiBy(panel->Find("HintImage"), {-shift, 0.0f});
     }
 }
 
@@ -79,8 +80,8 @@ void PlayScript::CheckTipsShow(float dtime) {
     CheckTipsShowFlag = false;
     TipsShowCount = keys::kTipsDismissed;
     world().settings().SetInt(keys::TipsShowCount(), keys::kTipsDismissed);
-    Remove(world(), TipsPanel);
-    TipsPanel = nullptr;
+    Remove(world(), world().Get(TipsPanel));
+    TipsPanel = {};
 }
 
 void PlayScript::InitMenuFishStylePanel0() {

@@ -1,108 +1,129 @@
 #include "state/CrossScene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-int MenuScriptState::SelLevel;
-int MenuScriptState::SelDiff;
-int MenuScriptState::SelRandom;
-bool MenuScriptState::SelContinue;
-int MenuScriptState::SelProgress;
-int MenuScriptState::MinProgressIdx;
-int MenuScriptState::SelStyle;
-bool MenuScriptState::SelSound;
-int MenuScriptState::SelLevelPage;
-std::array<int, 4> MenuScriptState::DefMaxLevel;
-int MenuScriptState::SelThemes;
+namespace crossscene {
 
-std::array<char, MakeCubeState::kTileSerials> MakeCubeState::RemarkCubeExistVal;
-std::array<float, 20> MakeCubeState::PathDistanceTravelled;
-int MakeCubeState::TouchLocShape;
-int MakeCubeState::TouchLocShapeo;
-int MakeCubeState::CardAmount;
-int MakeCubeState::CardSeledAmount;
-std::array<int, MakeCubeState::kGroupSlots> MakeCubeState::EveryCardAmount;
-std::array<int, MakeCubeState::kGroupSlots> MakeCubeState::EveryCardAmountOrg;
-std::array<int, MakeCubeState::kGroupSlots> MakeCubeState::EveryCardStyleId;
-int MakeCubeState::CardStyleMax;
-bool MakeCubeState::FinalFlag;
-int MakeCubeState::SeledPairCount;
-int MakeCubeState::RunStatus;
+namespace {
 
-int PlayScriptState::PlayAudioIndex;
-int PlayScriptState::GameOverType;
-float PlayScriptState::CurrentRunTime;
-int PlayScriptState::EnPairCount;
-int PlayScriptState::HintCount;
-int PlayScriptState::ReshuffleCount;
-int PlayScriptState::CardStyleStatus;
-std::string PlayScriptState::ErrorMessage;
+// A row of the table: the kind and the place come from the value's declaration.
+Entry Value(const char* owner, const char* field, int& v, int start) {
+    return {owner, field, Kind::Int, &v, 1, static_cast<double>(start)};
+}
+Entry Value(const char* owner, const char* field, float& v, float start) {
+    return {owner, field, Kind::Float, &v, 1, static_cast<double>(start)};
+}
+Entry Value(const char* owner, const char* field, bool& v, bool start) {
+    return {owner, field, Kind::Bool, &v, 1, start ? 1.0 : 0.0};
+}
+Entry Value(const char* owner, const char* field, std::string& v, const char* start) {
+    Entry e{owner, field, Kind::String, &v, 1};
+    e.text = start;
+    return e;
+}
+template <std::size_t N>
+Entry Value(const char* owner, const char* field, std::array<int, N>& v, std::vector<int> start) {
+    Entry e{owner, field, Kind::IntArray, v.data(), static_cast<int>(N)};
+    if (start.size() == 1) e.start = start[0];
+    else e.list = std::move(start);
+    return e;
+}
+template <std::size_t N>
+Entry Value(const char* owner, const char* field, std::array<float, N>& v, float start) {
+    return {owner, field, Kind::FloatArray, v.data(), static_cast<int>(N), static_cast<double>(start)};
+}
+template <std::size_t N>
+Entry Value(const char* owner, const char* field, std::array<char, N>& v, char start) {
+    return {owner, field, Kind::CharArray, v.data(), static_cast<int>(N), static_cast<double>(start)};
+}
+// Configuration read at start-up: a reset keeps it.
+Entry Config(const char* owner, const char* field, std::string& v) {
+    Entry e = Value(owner, field, v, "");
+    e.kept = true;
+    return e;
+}
 
-std::string StartScriptState::Langauge;
-bool StartScriptState::InterstitialShowFlag;
-bool StartScriptState::InterstitialReloadFlag;
-bool StartScriptState::BannerViewReloadFlag;
-bool StartScriptState::BannerViewCloseFlag;
-std::string StartScriptState::AD_BANNER_ID;
-std::string StartScriptState::AD_INTER_ID;
-std::string StartScriptState::TEST_ID;
+void Restart(const Entry& e) {
+    if (e.kept) return;
+    for (int i = 0; i < e.length; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double v = e.list.empty() ? e.start : static_cast<double>(e.list[k]);
+        switch (e.kind) {
+            case Kind::Int:
+            case Kind::IntArray: static_cast<int*>(e.ptr)[k] = static_cast<int>(v); break;
+            case Kind::Float:
+            case Kind::FloatArray: static_cast<float*>(e.ptr)[k] = static_cast<float>(v); break;
+            case Kind::Bool: *static_cast<bool*>(e.ptr) = v != 0; break;
+            case Kind::CharArray: static_cast<char*>(e.ptr)[k] = static_cast<char>(v); break;
+            case Kind::String: *static_cast<std::string*>(e.ptr) = e.text; break;
+        }
+    }
+}
 
-float FreeLookCamState::RotXVal;
-float FreeLookCamState::RotYVal;
-float ProtectCameraFromWallClipState::closestDistance1;
+}  // namespace
+
+const std::vector<Entry>& Entries() {
+    using M = MenuScriptState;
+    using B = MakeCubeState;
+    using P = PlayScriptState;
+    using S = StartScriptState;
+    static const std::vector<Entry> entries = {
+        Value("MenuScript", "SelLevel", M::SelLevel, 0),
+        Value("MenuScript", "SelDiff", M::SelDiff, 0),
+        Value("MenuScript", "SelRandom", M::SelRandom, 0),
+        Value("MenuScript", "SelContinue", M::SelContinue, false),
+        Value("MenuScript", "SelProgress", M::SelProgress, -1),
+        Value("MenuScript", "MinProgressIdx", M::MinProgressIdx, 0),
+        Value("MenuScript", "SelStyle", M::SelStyle, 0),
+        Value("MenuScript", "SelSound", M::SelSound, false),
+        Value("MenuScript", "SelLevelPage", M::SelLevelPage, 0),
+        Value("MenuScript", "DefMaxLevel", M::DefMaxLevel, {140, 200, 120, 200}),
+        Value("MenuScript", "SelThemes", M::SelThemes, 0),
+        Value("MakeCube", "RemarkCubeExistVal", B::RemarkCubeExistVal, '\0'),
+        Value("MakeCube", "PathDistanceTravelled", B::PathDistanceTravelled, 0.0f),
+        Value("MakeCube", "TouchLocShape", B::TouchLocShape, 0),
+        Value("MakeCube", "TouchLocShapeo", B::TouchLocShapeo, -2),
+        Value("MakeCube", "CardAmount", B::CardAmount, 0),
+        Value("MakeCube", "CardSeledAmount", B::CardSeledAmount, 0),
+        Value("MakeCube", "EveryCardAmount", B::EveryCardAmount, {0}),
+        Value("MakeCube", "EveryCardAmountOrg", B::EveryCardAmountOrg, {0}),
+        Value("MakeCube", "EveryCardStyleId", B::EveryCardStyleId, {0}),
+        Value("MakeCube", "CardStyleMax", B::CardStyleMax, 0),
+        Value("MakeCube", "FinalFlag", B::FinalFlag, false),
+        Value("MakeCube", "SeledPairCount", B::SeledPairCount, 0),
+        Value("MakeCube", "RunStatus", B::RunStatus, 0),
+        Value("PlayScript", "PlayAudioIndex", P::PlayAudioIndex, 0),
+        Value("PlayScript", "GameOverType", P::GameOverType, 0),
+        Value("PlayScript", "CurrentRunTime", P::CurrentRunTime, 0.0f),
+        Value("PlayScript", "EnPairCount", P::EnPairCount, 0),
+        Value("PlayScript", "HintCount", P::HintCount, 0),
+        Value("PlayScript", "ReshuffleCount", P::ReshuffleCount, 0),
+        Value("PlayScript", "CardStyleStatus", P::CardStyleStatus, 0),
+        Value("PlayScript", "ErrorMessage", P::ErrorMessage, ""),
+        // Set when the start-up component is created; empty until then.
+        Value("StartScript", "Langauge", S::Langauge, ""),
+        Value("StartScript", "InterstitialShowFlag", S::InterstitialShowFlag, false),
+        Value("StartScript", "InterstitialReloadFlag", S::InterstitialReloadFlag, false),
+        Value("StartScript", "BannerViewReloadFlag", S::BannerViewReloadFlag, false),
+        Value("StartScript", "BannerViewCloseFlag", S::BannerViewCloseFlag, false),
+        Config("StartScript", "AD_BANNER_ID", S::AD_BANNER_ID),
+        Config("StartScript", "AD_INTER_ID", S::AD_INTER_ID),
+        Config("StartScript", "TEST_ID", S::TEST_ID),
+        Value("FreeLookCam", "RotXVal", FreeLookCamState::RotXVal, 0.0f),
+        Value("FreeLookCam", "RotYVal", FreeLookCamState::RotYVal, 0.0f),
+        Value("ProtectCameraFromWallClip", "closestDistance1", ProtectCameraFromWallClipState::closestDistance1, 0.5f),
+    };
+    return entries;
+}
+
+}  // namespace crossscene
 
 void ResetCrossSceneState() {
-    using M = MenuScriptState;
-    M::SelLevel = 0;
-    M::SelDiff = 0;
-    M::SelRandom = 0;
-    M::SelContinue = false;
-    M::SelProgress = -1;
-    M::MinProgressIdx = 0;
-    M::SelStyle = 0;
-    M::SelSound = false;
-    M::SelLevelPage = 0;
-    M::DefMaxLevel = {140, 200, 120, 200};
-    M::SelThemes = 0;
-
-    using B = MakeCubeState;
-    B::RemarkCubeExistVal.fill('\0');
-    B::PathDistanceTravelled.fill(0.0f);
-    B::TouchLocShape = 0;
-    B::TouchLocShapeo = -2;
-    B::CardAmount = 0;
-    B::CardSeledAmount = 0;
-    B::EveryCardAmount.fill(0);
-    B::EveryCardAmountOrg.fill(0);
-    B::EveryCardStyleId.fill(0);
-    B::CardStyleMax = 0;
-    B::FinalFlag = false;
-    B::SeledPairCount = 0;
-    B::RunStatus = 0;
-
-    using P = PlayScriptState;
-    P::PlayAudioIndex = 0;
-    P::GameOverType = 0;
-    P::CurrentRunTime = 0.0f;
-    P::EnPairCount = 0;
-    P::HintCount = 0;
-    P::ReshuffleCount = 0;
-    P::CardStyleStatus = 0;
-    P::ErrorMessage.clear();
-
-    using S = StartScriptState;
-    S::Langauge.clear();
-    S::InterstitialShowFlag = false;
-    S::InterstitialReloadFlag = false;
-    S::BannerViewReloadFlag = false;
-    S::BannerViewCloseFlag = false;
-    // The advert identifiers are configuration; a reset keeps what start-up read.
-
-    FreeLookCamState::RotXVal = 0.0f;
-    FreeLookCamState::RotYVal = 0.0f;
-    ProtectCameraFromWallClipState::closestDistance1 = 0.5f;
+    for (const auto& e : crossscene::Entries()) crossscene::Restart(e);
 }
 
 namespace {
@@ -112,63 +133,13 @@ const bool g_initialised = (ResetCrossSceneState(), true);
 
 namespace crossscene {
 
-const std::vector<Entry>& Entries() {
-    (void)g_initialised;
-    using M = MenuScriptState;
-    using B = MakeCubeState;
-    using P = PlayScriptState;
-    using S = StartScriptState;
-    static const std::vector<Entry> entries = {
-        {"MenuScript.SelLevel", Kind::Int, &M::SelLevel, 1},
-        {"MenuScript.SelDiff", Kind::Int, &M::SelDiff, 1},
-        {"MenuScript.SelRandom", Kind::Int, &M::SelRandom, 1},
-        {"MenuScript.SelContinue", Kind::Bool, &M::SelContinue, 1},
-        {"MenuScript.SelProgress", Kind::Int, &M::SelProgress, 1},
-        {"MenuScript.MinProgressIdx", Kind::Int, &M::MinProgressIdx, 1},
-        {"MenuScript.SelStyle", Kind::Int, &M::SelStyle, 1},
-        {"MenuScript.SelSound", Kind::Bool, &M::SelSound, 1},
-        {"MenuScript.SelLevelPage", Kind::Int, &M::SelLevelPage, 1},
-        {"MenuScript.DefMaxLevel", Kind::IntArray, M::DefMaxLevel.data(), 4},
-        {"MenuScript.SelThemes", Kind::Int, &M::SelThemes, 1},
-        {"MakeCube.RemarkCubeExistVal", Kind::CharArray, B::RemarkCubeExistVal.data(), B::kTileSerials},
-        {"MakeCube.PathDistanceTravelled", Kind::FloatArray, B::PathDistanceTravelled.data(), 20},
-        {"MakeCube.TouchLocShape", Kind::Int, &B::TouchLocShape, 1},
-        {"MakeCube.TouchLocShapeo", Kind::Int, &B::TouchLocShapeo, 1},
-        {"MakeCube.CardAmount", Kind::Int, &B::CardAmount, 1},
-        {"MakeCube.CardSeledAmount", Kind::Int, &B::CardSeledAmount, 1},
-        {"MakeCube.EveryCardAmount", Kind::IntArray, B::EveryCardAmount.data(), B::kGroupSlots},
-        {"MakeCube.EveryCardAmountOrg", Kind::IntArray, B::EveryCardAmountOrg.data(), B::kGroupSlots},
-        {"MakeCube.EveryCardStyleId", Kind::IntArray, B::EveryCardStyleId.data(), B::kGroupSlots},
-        {"MakeCube.CardStyleMax", Kind::Int, &B::CardStyleMax, 1},
-        {"MakeCube.FinalFlag", Kind::Bool, &B::FinalFlag, 1},
-        {"MakeCube.SeledPairCount", Kind::Int, &B::SeledPairCount, 1},
-        {"MakeCube.RunStatus", Kind::Int, &B::RunStatus, 1},
-        {"PlayScript.PlayAudioIndex", Kind::Int, &P::PlayAudioIndex, 1},
-        {"PlayScript.GameOverType", Kind::Int, &P::GameOverType, 1},
-        {"PlayScript.CurrentRunTime", Kind::Float, &P::CurrentRunTime, 1},
-        {"PlayScript.EnPairCount", Kind::Int, &P::EnPairCount, 1},
-        {"PlayScript.HintCount", Kind::Int, &P::HintCount, 1},
-        {"PlayScript.ReshuffleCount", Kind::Int, &P::ReshuffleCount, 1},
-        {"PlayScript.CardStyleStatus", Kind::Int, &P::CardStyleStatus, 1},
-        {"PlayScript.ErrorMessage", Kind::String, &P::ErrorMessage, 1},
-        {"StartScript.Langauge", Kind::String, &S::Langauge, 1},
-        {"StartScript.InterstitialShowFlag", Kind::Bool, &S::InterstitialShowFlag, 1},
-        {"StartScript.InterstitialReloadFlag", Kind::Bool, &S::InterstitialReloadFlag, 1},
-        {"StartScript.BannerViewReloadFlag", Kind::Bool, &S::BannerViewReloadFlag, 1},
-        {"StartScript.BannerViewCloseFlag", Kind::Bool, &S::BannerViewCloseFlag, 1},
-        {"StartScript.AD_BANNER_ID", Kind::String, &S::AD_BANNER_ID, 1},
-        {"StartScript.AD_INTER_ID", Kind::String, &S::AD_INTER_ID, 1},
-        {"StartScript.TEST_ID", Kind::String, &S::TEST_ID, 1},
-        {"FreeLookCam.RotXVal", Kind::Float, &FreeLookCamState::RotXVal, 1},
-        {"FreeLookCam.RotYVal", Kind::Float, &FreeLookCamState::RotYVal, 1},
-        {"ProtectCameraFromWallClip.closestDistance1", Kind::Float, &ProtectCameraFromWallClipState::closestDistance1, 1},
-    };
-    return entries;
-}
-
 const Entry* FindEntry(const std::string& name) {
-    for (auto& e : Entries())
-        if (name == e.name) return &e;
+    (void)g_initialised;
+    for (auto& e : Entries()) {
+        const size_t n = std::char_traits<char>::length(e.owner);
+        if (name.size() > n && name.compare(0, n, e.owner) == 0 && name[n] == '.' && name.compare(n + 1, std::string::npos, e.field) == 0)
+            return &e;
+    }
     return nullptr;
 }
 
@@ -232,11 +203,12 @@ std::string ToText(const Entry& e) {
 
 std::string StateJson(const std::string& sceneName) {
     std::string s = "{\n  \"scene\": " + JsonString(sceneName);
-    for (auto& e : Entries()) s += ",\n  " + JsonString(e.name) + ": " + ToJson(e);
+    for (auto& e : Entries()) s += ",\n  " + JsonString(e.name()) + ": " + ToJson(e);
     return s + "\n}\n";
 }
 
-bool SetFromText(const std::string& name, const std::string& value, std::string& error) {
+namespace {
+bool Assign(const std::string& name, const std::string& value, bool write, std::string& error) {
     const Entry* e = FindEntry(name);
     if (!e) {
         error = "unknown value " + name;
@@ -250,31 +222,43 @@ bool SetFromText(const std::string& name, const std::string& value, std::string&
         case Kind::Int: {
             int v = 0;
             if (!parseInt(v)) break;
-            *static_cast<int*>(e->ptr) = v;
+            if (write) *static_cast<int*>(e->ptr) = v;
             return true;
         }
         case Kind::Float: {
             char* end = nullptr;
             float v = std::strtof(value.c_str(), &end);
-            if (value.empty() || *end != '\0') break;
-            *static_cast<float*>(e->ptr) = v;
+            if (value.empty() || *end != '\0' || !std::isfinite(v)) break;
+            if (write) *static_cast<float*>(e->ptr) = v;
             return true;
         }
         case Kind::Bool:
-            if (value == "true" || value == "1") { *static_cast<bool*>(e->ptr) = true; return true; }
-            if (value == "false" || value == "0") { *static_cast<bool*>(e->ptr) = false; return true; }
+            if (value == "true" || value == "1" || value == "false" || value == "0") {
+                if (write) *static_cast<bool*>(e->ptr) = value == "true" || value == "1";
+                return true;
+            }
             break;
-        case Kind::String: *static_cast<std::string*>(e->ptr) = value; return true;
-        case Kind::CharArray: {
-            if (value.size() > static_cast<size_t>(e->length)) break;
-            char* p = static_cast<char*>(e->ptr);
-            for (int i = 0; i < e->length; ++i) p[i] = i < static_cast<int>(value.size()) ? value[static_cast<size_t>(i)] : p[i];
+        case Kind::String:
+            if (write) *static_cast<std::string*>(e->ptr) = value;
             return true;
-        }
+        case Kind::CharArray:
+            // The start of the tile string; the rest keeps its characters.
+            if (value.size() > static_cast<size_t>(e->length)) break;
+            if (write) std::copy(value.begin(), value.end(), static_cast<char*>(e->ptr));
+            return true;
         default: error = name + " is an array and cannot be set"; return false;
     }
     error = "bad value '" + value + "' for " + name;
     return false;
+}
+}  // namespace
+
+bool SetFromText(const std::string& name, const std::string& value, std::string& error) {
+    return Assign(name, value, true, error);
+}
+
+bool CheckSetText(const std::string& name, const std::string& value, std::string& error) {
+    return Assign(name, value, false, error);
 }
 
 }  // namespace crossscene

@@ -12,61 +12,61 @@
 
 // The player's selection.
 struct MenuScriptState {
-    static int SelLevel;            // level index, from 0
-    static int SelDiff;             // 0 Easy, 1 Hard
-    static int SelRandom;           // 0 fixed level, 1 random level
-    static bool SelContinue;        // start from the saved game of slot SelProgress
-    static int SelProgress;         // saved-game slot being played; -1 for a new game
-    static int MinProgressIdx;      // slot a new game's snapshot goes to
-    static int SelStyle;            // tile theme 0-3
-    static bool SelSound;           // sound on
-    static int SelLevelPage;        // level-select page
-    static std::array<int, 4> DefMaxLevel;  // fixed Easy, fixed Hard, random-only Easy, random-only Hard
-    static int SelThemes;           // which themed game scene the loader opens
+    static inline int SelLevel;            // level index, from 0
+    static inline int SelDiff;             // 0 Easy, 1 Hard
+    static inline int SelRandom;           // 0 fixed level, 1 random level
+    static inline bool SelContinue;        // start from the saved game of slot SelProgress
+    static inline int SelProgress;         // saved-game slot being played; -1 for a new game
+    static inline int MinProgressIdx;      // slot a new game's snapshot goes to
+    static inline int SelStyle;            // tile theme 0-3
+    static inline bool SelSound;           // sound on
+    static inline int SelLevelPage;        // level-select page
+    static inline std::array<int, 4> DefMaxLevel;  // fixed Easy, fixed Hard, random-only Easy, random-only Hard
+    static inline int SelThemes;           // which themed game scene the loader opens
 };
 
 // The board's counters and exchange areas.
 struct MakeCubeState {
     static constexpr int kTileSerials = 1570;
     static constexpr int kGroupSlots = 40;
-    static std::array<char, kTileSerials> RemarkCubeExistVal;  // the tile string
-    static std::array<float, 20> PathDistanceTravelled;        // start distance of each group on its path
-    static int TouchLocShape;                                  // slot of the group in focus
-    static int TouchLocShapeo;                                 // slot of the group that had focus before
-    static int CardAmount;                                     // tiles left in the level
-    static int CardSeledAmount;                                // tiles left in the group in focus
-    static std::array<int, kGroupSlots> EveryCardAmount;       // tiles left per group slot
-    static std::array<int, kGroupSlots> EveryCardAmountOrg;    // tile cells per group slot at the build
-    static std::array<int, kGroupSlots> EveryCardStyleId;      // shape number per group slot
-    static int CardStyleMax;                                   // number of groups built
-    static bool FinalFlag;                                     // the level has been cleared
-    static int SeledPairCount;                                 // pairs taken since the board started
-    static int RunStatus;                                      // 100 asks the board to run its exit handling
+    static inline std::array<char, kTileSerials> RemarkCubeExistVal;  // the tile string
+    static inline std::array<float, 20> PathDistanceTravelled;        // start distance of each group on its path
+    static inline int TouchLocShape;                                  // slot of the group in focus
+    static inline int TouchLocShapeo;                                 // slot of the group that had focus before
+    static inline int CardAmount;                                     // tiles left in the level
+    static inline int CardSeledAmount;                                // tiles left in the group in focus
+    static inline std::array<int, kGroupSlots> EveryCardAmount;       // tiles left per group slot
+    static inline std::array<int, kGroupSlots> EveryCardAmountOrg;    // tile cells per group slot at the build
+    static inline std::array<int, kGroupSlots> EveryCardStyleId;      // shape number per group slot
+    static inline int CardStyleMax;                                   // number of groups built
+    static inline bool FinalFlag;                                     // the level has been cleared
+    static inline int SeledPairCount;                                 // pairs taken since the board started
+    static inline int RunStatus;                                      // 100 asks the board to run its exit handling
 };
 
 // The play screen's counters and requests.
 struct PlayScriptState {
-    static int PlayAudioIndex;   // pending sound request, 0 none
-    static int GameOverType;     // 0 playing, 1 end noticed, 2 final dialog shown
-    static float CurrentRunTime; // seconds played, time saved before a continue included
-    static int EnPairCount;      // pairs that can be taken now in the group in focus
-    static int HintCount;        // hints left
-    static int ReshuffleCount;   // reshuffle allowance
-    static int CardStyleStatus;  // refresh request for the tile-style panel
-    static std::string ErrorMessage;  // collected level-build problems (never displayed)
+    static inline int PlayAudioIndex;   // pending sound request, 0 none
+    static inline int GameOverType;     // 0 playing, 1 end noticed, 2 final dialog shown
+    static inline float CurrentRunTime; // seconds played, time saved before a continue included
+    static inline int EnPairCount;      // pairs that can be taken now in the group in focus
+    static inline int HintCount;        // hints left
+    static inline int ReshuffleCount;   // reshuffle allowance
+    static inline int CardStyleStatus;  // refresh request for the tile-style panel
+    static inline std::string ErrorMessage;  // collected level-build problems (never displayed)
 };
 
 // Start-up and adverts.
 struct StartScriptState {
-    static std::string Langauge;  // "Chinese" for either Chinese script
-    static bool InterstitialShowFlag;
-    static bool InterstitialReloadFlag;
-    static bool BannerViewReloadFlag;
-    static bool BannerViewCloseFlag;
+    static inline std::string Langauge;  // "Chinese" for either Chinese script
+    static inline bool InterstitialShowFlag;
+    static inline bool InterstitialReloadFlag;
+    static inline bool BannerViewReloadFlag;
+    static inline bool BannerViewCloseFlag;
     // Advert unit and test-device identifiers: configuration, read at start-up.
-    static std::string AD_BANNER_ID;
-    static std::string AD_INTER_ID;
-    static std::string TEST_ID;
+    static inline std::string AD_BANNER_ID;
+    static inline std::string AD_INTER_ID;
+    static inline std::string TEST_ID;
 };
 
 // A caption in the player's language: Chinese when the start-up settled on it, else English.
@@ -75,24 +75,33 @@ inline const char* Say(const char* en, const char* zh) { return StartScriptState
 
 // The camera rig.
 struct FreeLookCamState {
-    static float RotXVal;  // horizontal turn rate
-    static float RotYVal;  // vertical turn rate
+    static inline float RotXVal;  // horizontal turn rate
+    static inline float RotYVal;  // vertical turn rate
 };
 struct ProtectCameraFromWallClipState {
-    static float closestDistance1;  // zoom distance: the camera's least distance from its pivot
+    static inline float closestDistance1;  // zoom distance: the camera's least distance from its pivot
 };
 
 // Puts every value back to its start value (tests; the program itself never does).
 void ResetCrossSceneState();
 
-// Reflection over the values by qualified name ("MakeCube.CardAmount"), for scripts.
+// The one table of the values above: each value's owner, name, type and start value. The
+// reset, the scripts' state, expect and set all walk it, so a new value is one row there.
 namespace crossscene {
 enum class Kind { Int, Float, Bool, String, IntArray, FloatArray, CharArray };
 struct Entry {
-    const char* name;
+    const char* owner;  // "MakeCube"
+    const char* field;  // "CardAmount"
     Kind kind;
     void* ptr;
     int length;  // arrays
+    // Start value: a number for scalars and for every element of an array, or one per
+    // element (list), or a text; configuration keeps what start-up read (kept).
+    double start = 0;
+    std::vector<int> list;
+    const char* text = "";
+    bool kept = false;
+    std::string name() const { return std::string(owner) + "." + field; }
 };
 const std::vector<Entry>& Entries();
 const Entry* FindEntry(const std::string& qualifiedName);
@@ -100,8 +109,10 @@ const Entry* FindEntry(const std::string& qualifiedName);
 std::string ToJson(const Entry& e);
 // The whole state as one JSON object, with "scene" first.
 std::string StateJson(const std::string& sceneName);
-// Sets a scalar from text; false with a reason when the name or value is bad.
+// Sets a scalar (or the start of the tile string) from text; false with a reason when the
+// name or the value is bad. CheckSetText says the same without writing.
 bool SetFromText(const std::string& qualifiedName, const std::string& value, std::string& error);
+bool CheckSetText(const std::string& qualifiedName, const std::string& value, std::string& error);
 // The value as text for comparisons ("124", "0.5", "true", a string, arrays as JSON).
 std::string ToText(const Entry& e);
 }  // namespace crossscene

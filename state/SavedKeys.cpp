@@ -18,7 +18,7 @@ const std::vector<KeyInfo>& Table() {
         {"CurrentLevel<d>", Kind::Int, "0", "level index last started from the level select"},
         {"SelLevelPage<d>", Kind::Int, "0", "level-select page shown when that level was started"},
         {"RecordLastCheck", Kind::Int, "0", "90 + the saved-game slot written last; below 90: never saved"},
-        {"RecordDateYY<s>", Kind::Int, "0", "year of the save; 0 empties the slot; a game only for 2020-2299"},
+        {"RecordDateYY<s>", Kind::Int, "0", "year of the save; 0 empties the slot (a slot is checked whole, see SavedGame.h)"},
         {"RecordDateMM<s>", Kind::Int, "0", "month of the save"},
         {"RecordDateDD<s>", Kind::Int, "0", "day of the save"},
         {"RecordTimeHH<s>", Kind::Int, "0", "hour of the save"},

@@ -1,5 +1,6 @@
 // mahjong-drift: the executable. Parses the command line, opens the settings store and the
 // display, registers the game and runs the frame loop, headless or in a window.
+#include "app/FrameLoop.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
@@ -31,21 +32,32 @@ struct Options {
     float dt = 1.0f / 60.0f;
 };
 
+// Bounds of the command line: a frame time a game can be stepped at, and a screen the
+// renderer can make a surface for.
+constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 1.0;
+constexpr unsigned kMinScreenSide = 16, kMaxScreenSide = 8192;
+
 const char* kUsage =
     "usage: mahjong-drift [options]\n"
     "  --headless          no window; frames advance by a fixed step\n"
-    "  --screen WxH        screen size in pixels (default 1280x720)\n"
+    "  --screen WxH        screen size in pixels, 16 to 8192 a side (default 1280x720)\n"
     "  --data-dir DIR      folder of the settings store (default $XDG_DATA_HOME/mahjong-drift)\n"
     "  --script FILE       run the commands of FILE, then exit (headless) or keep playing (window)\n"
     "  --seed N            seed the random generator\n"
     "  --lang NAME         system language name (e.g. ChineseSimplified)\n"
-    "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
+    "  --dt SECONDS        frame time of headless runs, 0.001 to 1 (default 1/60)\n"
     "  --log FILE          diagnostic log\n"
     "  --assets DIR        folder of the game's pictures, sounds and paths\n"
     "  --help, --version\n";
 
 int BadUsage(const std::string& why) {
-    std::cerr << "mahjong-drift: " << why << "\n" << kUsage;
+    std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n" << kUsage;
+    return 2;
+}
+
+// A bad value of a known option: one line, no usage text.
+int BadValue(const std::string& why) {
+    std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n";
     return 2;
 }
 
@@ -82,27 +94,33 @@ int ParseArgs(int argc, char** argv, Options& o) {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
             if (x == std::string::npos || !ParseUnsigned(v.substr(0, x), w) || !ParseUnsigned(v.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 16384 || h > 16384)
-                return BadUsage("bad screen size " + v);
+                w < kMinScreenSide || h < kMinScreenSide || w > kMaxScreenSide || h > kMaxScreenSide)
+                return BadValue("bad screen size " + v + " (each side " + std::to_string(kMinScreenSide) + " to " +
+                                std::to_string(kMaxScreenSide) + ")");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
+            // An empty folder name would quietly mean the player's own store.
+            if (v.empty()) return BadValue("--data-dir needs a folder name");
             o.dataDir = v;
         } else if (a == "--script") {
+            if (v.empty()) return BadValue("--script needs a file name");
             o.script = v;
         } else if (a == "--seed") {
-            if (!ParseUnsigned(v, o.seed)) return BadUsage("bad seed " + v);
+            if (!ParseUnsigned(v, o.seed)) return BadValue("bad seed " + v);
             o.seeded = true;
         } else if (a == "--lang") {
             o.lang = v;
         } else if (a == "--dt") {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(d > 0.0) || d > 1.0) return BadUsage("bad frame time " + v);
+            if (v.empty() || *end != '\0' || !(d >= kMinFrameTime) || d > kMaxFrameTime)
+                return BadValue("bad frame time " + v + " (0.001 to 1 second)");
             o.dt = static_cast<float>(d);
         } else if (a == "--log") {
             o.logFile = v;
         } else if (a == "--assets") {
+            if (v.empty()) return BadValue("--assets needs a folder name");
             o.assets = v;
         } else {
             return BadUsage("unknown option " + a);
@@ -136,11 +154,26 @@ std::string SystemLanguage() {
     return "English";
 }
 
-std::string FindAssets(const Options& o, const char* argv0) {
+// The asset folder holds the pictures, the sounds and the paths; a folder without them is
+// a mistyped name, which would otherwise start a game of placeholder pictures in silence.
+bool IsAssetFolder(const std::string& dir, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!o.assets.empty()) return o.assets;
-    if (const char* e = std::getenv("MD_ASSETS"); e && *e) return e;
+    if (!fs::is_directory(dir, ec)) {
+        why = dir + " is not a folder";
+        return false;
+    }
+    for (const char* sub : {"CellMaterials", "Sounds", "paths"})
+        if (!fs::is_directory(fs::path(dir) / sub, ec)) {
+            why = dir + " is not the asset folder (it has no " + sub + " folder)";
+            return false;
+        }
+    return true;
+}
+
+std::string FindDefaultAssets(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
     for (fs::path p : {exe / "assets", exe.parent_path() / "assets", exe.parent_path() / "share/mahjong-drift/assets"})
         if (fs::is_directory(p, ec)) return p.string();
@@ -148,6 +181,21 @@ std::string FindAssets(const Options& o, const char* argv0) {
     if (fs::is_directory(fs::path(MD_SOURCE_DIR) / "assets", ec)) return (fs::path(MD_SOURCE_DIR) / "assets").string();
 #endif
     return "assets";
+}
+
+// The asset folder named on the command line or in MD_ASSETS, else the one found beside
+// the executable; false with the reason when a named one is not an asset folder.
+bool FindAssets(const Options& o, const char* argv0, std::string& root, std::string& why) {
+    const char* env = std::getenv("MD_ASSETS");
+    const char* source = !o.assets.empty() ? "--assets" : env && *env ? "MD_ASSETS" : nullptr;
+    if (!source) {
+        root = FindDefaultAssets(argv0);
+        return true;
+    }
+    root = !o.assets.empty() ? o.assets : env;
+    if (IsAssetFolder(root, why)) return true;
+    why = std::string(source) + ": " + why;
+    return false;
 }
 
 long ResidentKiB() {
@@ -163,13 +211,15 @@ int main(int argc, char** argv) {
     Options o;
     if (int rc = ParseArgs(argc, argv, o); rc >= 0) return rc;
 
+    std::string assetRoot, assetError;
+    if (!FindAssets(o, argv[0], assetRoot, assetError)) return BadValue(assetError);
+
     // The script is read before anything else so that a bad line changes nothing.
     app::ScriptRunner runner;
     runner.residentKiB = ResidentKiB;
     bool scripted = !o.script.empty();
     if (scripted) {
         std::string err;
-        app::RegisterScriptCommands();
         if (!runner.Load(o.script, err)) {
             std::cerr << err << "\n";
             return app::kScriptBadLine;
@@ -189,7 +239,7 @@ int main(int argc, char** argv) {
     else w.random.Seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
     w.screenSize = {o.width, o.height};
-    w.resources.assetRoot = FindAssets(o, argv[0]);
+    w.resources.assetRoot = assetRoot;
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::string storeMessage;
@@ -224,54 +274,30 @@ int main(int argc, char** argv) {
     w.LoadSceneNow(app::FirstScene());
 
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    auto nextFrame = last;
-    std::string shownScene;
-    bool running = true;
-    while (running) {
-        if (scripted && !runner.finished()) runner.Tick(w);
-        if (scripted && runner.finished()) {
-            if (runner.status() != app::kScriptOk) {
-                std::cerr << runner.message() << "\n";
+    app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr});
+    app::FramePacer pacer;
+    auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
+    while (true) {
+        if (!loop.Script()) {
+            if (loop.exitStatus() != app::kScriptOk) {
+                std::cerr << loop.message() << "\n";
                 w.Quit();
-                return runner.status();
+                return loop.exitStatus();
             }
-            if (o.headless || runner.quitRequested()) break;
+            break;
         }
         if (!o.headless && display && !display->PumpEvents(w)) break;
-
-        float dt = o.dt;
-        if (!o.headless) {
-            auto now = clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
-        }
-        auto t0 = clock::now();
-        w.Step(dt);
-        w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
+        loop.Step(seconds());
         if (display) display->Present();
-        if (!o.headless && display && !display->paced()) {
-            // Nothing waits for the screen here: hold each frame to a 60th of a second, the
-            // rate the play rules' per-frame motions were tuned at. A frame that ran late
-            // starts the count again rather than hurrying the next ones.
-            nextFrame += std::chrono::microseconds(16667);
-            auto now = clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else nextFrame = now;
-        }
-        if (display && w.sceneName() != shownScene) {
-            // How long a player waits for each scene: the first frames of the launch screen
-            // and of the menu are what a start-up must keep short.
-            shownScene = w.sceneName();
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count();
-            w.log.Write("scene " + shownScene + ": first frame " + std::to_string(ms) + " ms after launch");
-        }
+        if (!o.headless && display && !display->paced())
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));
+        loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
         if (audioPending) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;
         }
         if (w.quitRequested) return 0;  // the game has already told its components
-        if (o.headless && !scripted) running = w.time.frameCount < 1;  // no script: one frame, then exit
+        if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
     w.Quit();
     return 0;

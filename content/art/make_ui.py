@@ -124,9 +124,9 @@ HELP = {
         ("pair", "Tap two tiles with the same picture to clear them as a pair."),
         ("free", "Only free tiles can be taken: open on the left or the right, and also at the front "
                  "or the back. Tiles above or below never block."),
-        ("focus", "Only the shape in focus shows its pictures. Tap another shape, or press Next, to play it."),
+        ("focus", "Only the shape in focus shows its pictures. Tap another shape, or press Next shape, to play it."),
         ("turn", "Drag to turn the view. Pinch, or use the mouse wheel, to zoom."),
-        ("hint", "Hint marks a free pair; a level has only a few. Shuffle deals the shape's pictures anew."),
+        ("hint", "Hint marks a free pair; a level has only a few. Reshuffle deals the shape's pictures anew."),
         ("clock", "Clear every tile to win. Your best time for each level is kept."),
     ], "Tap anywhere to close"),
     "zh": ("游戏说明", [
@@ -301,6 +301,7 @@ def play_hud():
     A.save_png(U.button(224, 224, U.BUTTON_COLORS["gold"], round_button=True), "PlayUi/Buttons/Hint")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["blue"]), "PlayUi/Buttons/Reshuffle")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["jade"]), "PlayUi/Buttons/NextShape")
+    A.save_png(U.button(224, 112, U.BUTTON_COLORS["grey"]), "PlayUi/Buttons/Undo")
     A.save_png(U.button(400, 128, U.BUTTON_COLORS["jade"]), "PlayUi/Buttons/Again")
     A.save_png(U.button(400, 128, U.BUTTON_COLORS["blue"]), "PlayUi/Buttons/Menu")
     # a slot of the shape panel and its highlight, for layouts that want them

@@ -194,7 +194,6 @@ std::vector<GroupInfo> ReadGroups(const std::string& record, const std::string& 
     }
     reader.ClearSegmentInfo();
     reader.ReadLevelHeader(fields);
-    std::set<std::tuple<int, int, int>> taken;
     const float wx = static_cast<float>(reader.WorldOffsetX), wy = static_cast<float>(reader.WorldOffsetY),
                 wz = static_cast<float>(reader.WorldOffsetZ);
     auto walk = reader.ReadGroupRecords(fields, [&](int slot) {
@@ -247,9 +246,6 @@ std::vector<GroupInfo> ReadGroups(const std::string& record, const std::string& 
                             problems.push_back(gp + "cell " + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
                                                std::to_string(c.z) + " is outside the grid or on its edge");
                         edgeReported = true;
-                    } else if (!taken.insert({c.x, c.y, c.z}).second) {
-                        problems.push_back(gp + "Overlay at cell " + std::to_string(c.x) + "," + std::to_string(c.y) +
-                                           "," + std::to_string(c.z));
                     }
                     ++serial;
                 }
@@ -269,6 +265,10 @@ std::vector<GroupInfo> ReadGroups(const std::string& record, const std::string& 
     });
     PlayScriptState::ErrorMessage.clear();
     if (walk.slots != walk.built) problems.push_back(prefix + "has group records that are skipped");
+    // The game refuses a record whose groups share a cell, in these words.
+    reader.LevelBuffersTemps = record;
+    if (const LevelReader::Layout layout = reader.ReadLayout(0); layout.shared)
+        problems.push_back(prefix + LevelReader::SharedCellMessage(layout));
     for (std::size_t i = 0; i < out.size(); ++i)
         for (std::size_t j = i + 1; j < out.size(); ++j) {
             const auto &a = out[i], &b = out[j];

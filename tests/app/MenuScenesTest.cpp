@@ -8,6 +8,7 @@
 #include "menu/LevelScript.h"
 #include "menu/MenuAniProc.h"
 #include "menu/MenuScript.h"
+#include "SavedTiles.h"
 #include "state/SavedKeys.h"
 
 #include <gmock/gmock.h>
@@ -180,6 +181,7 @@ TEST_F(ScenesTest, ASavedGameIsContinuedFromItsRow) {
     s.SetInt(keys::RecordSelRandom(2), 1);
     s.SetInt(keys::RecordSelDiff(2), 1);
     s.SetInt(keys::RecordSelLevel(2), 304);
+    s.SetString(keys::RecordProgressVal(2), FullTiles(1, 1, 304));
     StartGame();
     Click("MenuGroup/Canvas/MainPanel/PbToSub");
     Run(0.6f);

@@ -77,22 +77,55 @@ TEST_F(BoardTest, EmptyRecordsBuildAnEmptyLevelAndClearOldCounts) {
     }
 }
 
+TEST_F(BoardTest, TheLevelLayoutCountsTheTilesTheBuildGivesEachGroup) {
+    // The saved-games list checks a slot against this layout without building the level.
+    struct Case { int diff, random, level; };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 0, 139}, Case{1, 0, 0}, Case{1, 0, 199}, Case{0, 1, 259},
+                         Case{1, 1, 200}, Case{1, 1, 399}}) {
+        SCOPED_TRACE(testing::Message() << c.diff << " " << c.random << " " << c.level);
+        MenuScriptState::SelDiff = c.diff;
+        MenuScriptState::SelRandom = c.random;
+        w.SendMessage("Scripts", "Start0", c.level);
+        const std::vector<int> groups = LevelReader::GroupTileCounts(c.diff, c.random, c.level);
+        ASSERT_EQ(static_cast<int>(groups.size()), board->MjMastObjAmount);
+        int total = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            EXPECT_EQ(groups[g], MakeCube::EveryCardAmountOrg[g]) << g;
+            total += groups[g];
+        }
+        EXPECT_EQ(total, MakeCube::CardAmount);
+    }
+    for (const Case c : {Case{0, 0, -1}, Case{0, 0, 140}, Case{2, 0, 0}, Case{1, 1, 403}})
+        EXPECT_TRUE(LevelReader::GroupTileCounts(c.diff, c.random, c.level).empty()) << c.level;
+}
+
 TEST_F(BoardTest, FocusGroupComesFromTheHeader) {
     testShapes = {kFourTiles};
     EXPECT_EQ(BuildRecord(Record({TestGroup{52}}, 3)), 3);
 }
 
-TEST_F(BoardTest, OverlappingGroupsReportEverySharedCell) {
+TEST_F(BoardTest, GroupsThatShareCellsAreRefusedWithTheValidatorsWords) {
     testShapes = {kFourTiles};
     TestGroup a{52}, b{52};
     b.z = a.z + 2;  // shifts the four tiles two cells along Z: two cells are shared
+    // Group 0's tiles would stand at Z 80-83, group 1's at 82-85.
     BuildRecord(Record({a, b}));
-    EXPECT_EQ(PlayScriptState::ErrorMessage, "Overlay 1Overlay 1");
+    const std::string why = "Overlay at cell 77,20,82: groups 0 and 1 share it; the level is not built";
+    EXPECT_EQ(PlayScriptState::ErrorMessage, "\n" + why);
+    EXPECT_TRUE(w.log.Contains(why));
+    EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_EQ(MakeCube::CardStyleMax, 0);
+    EXPECT_EQ(board->MjMastObjAmount, 0);
+    EXPECT_EQ(board->GridIdx(77, 20, 82), -1);
+    EXPECT_EQ(board->GridIdx(77, 20, 80), -1);
+
+    // Apart by one cell they are built as before.
+    PlayScriptState::ErrorMessage.clear();
+    b.z = a.z + 4;
+    BuildRecord(Record({a, b}));
+    EXPECT_EQ(PlayScriptState::ErrorMessage, "");
     EXPECT_EQ(MakeCube::CardAmount, 8);
-    // The later tile wins the cell: group 0's tiles are at Z 80-83, group 1's at 82-85.
-    EXPECT_EQ(board->GridMastId(77, 20, 82), 1);
-    EXPECT_EQ(board->GridIdx(77, 20, 82), 4);
-    EXPECT_EQ(board->GridMastId(77, 20, 81), 0);
+    EXPECT_EQ(board->GridMastId(77, 20, 84), 1);
 }
 
 TEST_F(BoardTest, TilesStartingBelowTheFloorAreReported) {

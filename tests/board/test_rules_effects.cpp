@@ -36,6 +36,7 @@ TEST_F(Effects, ATakenTileIsRenamedAtOnceAndGoesHalfASecondLaterAtAnyFrameRate) 
         int a = -1, b = -1;
         ASSERT_TRUE(board->FindFreePair(a, b));
         engine::GameObject* tile = Tile(a);
+        const engine::ObjectRef tileRef = tile;
         const float scale0 = tile->localScale.x;
         Tap(a);
         Tap(b);
@@ -43,7 +44,7 @@ TEST_F(Effects, ATakenTileIsRenamedAtOnceAndGoesHalfASecondLaterAtAnyFrameRate) 
         w.Step(dt);
         EXPECT_NEAR(tile->localScale.x, scale0 - MakeCube::kRemoveShrink, 1e-4f) << fps;  // per frame, not per second
         int frames = 1;
-        while (w.Alive(tile) && frames < 1000) {
+        while (w.Alive(tileRef) && frames < 1000) {
             EXPECT_EQ(Tile(a), tile);
             w.Step(dt);
             ++frames;
@@ -56,7 +57,7 @@ TEST_F(Effects, ATakenTileIsRenamedAtOnceAndGoesHalfASecondLaterAtAnyFrameRate) 
 
 TEST_F(Effects, TheSixthPairWithinHalfASecondVanishesAtOnce) {
     OneFace(0);
-    std::vector<engine::GameObject*> early;
+    std::vector<engine::ObjectRef> early;
     for (int pair = 0; pair < 5; ++pair) {
         int a = -1, b = -1;
         ASSERT_TRUE(board->FindFreePair(a, b));
@@ -69,7 +70,7 @@ TEST_F(Effects, TheSixthPairWithinHalfASecondVanishesAtOnce) {
     int a = -1, b = -1;
     ASSERT_TRUE(board->FindFreePair(a, b));
     engine::GameObject* ta = Tile(a);
-    engine::GameObject* tb = Tile(b);
+    const engine::ObjectRef taRef = ta, tbRef = Tile(b);
     Tap(a);
     Tap(b);
     EXPECT_EQ(MakeCube::SeledPairCount, 6);
@@ -77,9 +78,9 @@ TEST_F(Effects, TheSixthPairWithinHalfASecondVanishesAtOnce) {
     EXPECT_EQ(Tile(b), nullptr);
     EXPECT_EQ(ta->name, "Deaded" + std::to_string(a));  // no walker counts it before it goes
     w.Step(kDt);
-    EXPECT_FALSE(w.Alive(ta));
-    EXPECT_FALSE(w.Alive(tb));
-    for (auto* t : early) EXPECT_TRUE(w.Alive(t));
+    EXPECT_FALSE(w.Alive(taRef));
+    EXPECT_FALSE(w.Alive(tbRef));
+    for (auto t : early) EXPECT_TRUE(w.Alive(t));
     EXPECT_EQ(MakeCube::CardAmount, 112);
 }
 
@@ -88,6 +89,7 @@ TEST_F(Effects, ASecondPairReplacesTheShockwavesWhichOtherwiseEndByThemselves) {
     ASSERT_TRUE(TakeFreePair());
     engine::GameObject* first0 = board->SeledExp0;
     engine::GameObject* first1 = board->SeledExp1;
+    const engine::ObjectRef first0Ref = first0, first1Ref = first1;
     ASSERT_NE(first0, nullptr);
     ASSERT_NE(first1, nullptr);
     EXPECT_NE(first0->GetComponent<ShockwaveEffect>(), nullptr);
@@ -95,9 +97,9 @@ TEST_F(Effects, ASecondPairReplacesTheShockwavesWhichOtherwiseEndByThemselves) {
     ASSERT_TRUE(TakeFreePair());
     EXPECT_NE(board->SeledExp0, first0);
     w.Step(kDt);
-    EXPECT_FALSE(w.Alive(first0));
-    EXPECT_FALSE(w.Alive(first1));
-    engine::GameObject* second0 = board->SeledExp0;
+    EXPECT_FALSE(w.Alive(first0Ref));
+    EXPECT_FALSE(w.Alive(first1Ref));
+    const engine::ObjectRef second0 = board->SeledExp0;
     ASSERT_TRUE(w.Alive(second0));
     Run(1.0f);
     EXPECT_FALSE(w.Alive(second0));
@@ -160,7 +162,7 @@ TEST_F(Effects, ATileThatGoesWhileItShakesIsLetGo) {
         board->childPreRemovedCubeIdx[static_cast<std::size_t>(slot)] = 1500;
         board->childPreRemovedCubeTime[static_cast<std::size_t>(slot)] = 5.0f;
     }
-    engine::GameObject* tile = Tile(h);
+    const engine::ObjectRef tile = Tile(h);
     board->StartupRemovedCube(h);
     Run(20 * kDt);
     EXPECT_FALSE(w.Alive(tile));

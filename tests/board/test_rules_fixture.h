@@ -11,6 +11,7 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "state/CrossScene.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <gtest/gtest.h>
@@ -125,16 +126,10 @@ protected:
         board = w.Find("Scripts")->GetComponent<MakeCube>();
         w.Step(kDt);
     }
-    // What the play screen reads from a slot before it sends "StartContinue".
+    // What the play screen reads from a slot before it sends "StartContinue", by its own reader.
     void ReadSlot(int s) {
-        engine::SettingsStore& st = w.settings();
-        const std::string tiles = st.GetString(keys::RecordProgressVal(s));
-        if (tiles.size() <= MakeCube::RemarkCubeExistVal.size())
-            std::copy(tiles.begin(), tiles.end(), MakeCube::RemarkCubeExistVal.begin());
-        for (int i = 0; i < 10; ++i)
-            MakeCube::PathDistanceTravelled[static_cast<std::size_t>(i)] = st.GetFloat(keys::RecordMastPath(s, i));
-        PlayScriptState::HintCount = st.GetInt(keys::RecordHintCount(s));
-        PlayScriptState::ReshuffleCount = st.GetInt(keys::RecordReshuffleCount(s));
+        float lastTime = 0.0f;
+        ASSERT_TRUE(savedgame::LoadForContinue(w.settings(), s, lastTime));
     }
     void Continue(int slot, int level = 0) {
         ReloadGameScene();

@@ -106,11 +106,12 @@ TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     EXPECT_EQ(board->SeledCount, 0);  // locked
     Run(0.2f);
     engine::GameObject* marker = board->childCubeHint0;
+    const engine::ObjectRef markerRef = marker;
     w.SendMessage("Scripts", "SetHint", 0);  // a hint is showing: ignored, free
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(board->childCubeHint0, marker);
     Run(10.4f);
-    EXPECT_FALSE(w.Alive(marker));
+    EXPECT_FALSE(w.Alive(markerRef));
     EXPECT_EQ(board->childCubeHint0, nullptr);
     EXPECT_EQ(board->childCubeHint1, nullptr);
     EXPECT_TRUE(w.log.Contains("SetHint 0 1"));

@@ -110,11 +110,15 @@ TEST_F(Motion, TheRadarShowsEveryGroupAndDropsClearedOnes) {
     EXPECT_EQ(cam->localPosition, glm::vec3(12, 100, -40));
     EXPECT_GT(std::abs(glm::dot(cam->localRotation, engine::EulerDeg(90, 35, 0))), 0.9999f);
 
+    // The group in focus (0) shows larger than the others.
+    ASSERT_EQ(MakeCube::TouchLocShape, 0);
     const glm::vec3 size = list->GetChild(1)->localScale;
+    EXPECT_GT(list->GetChild(0)->localScale.x, size.x * 1.2f);
+    const glm::vec3 focusSize = list->GetChild(0)->localScale;
     MakeCube::EveryCardAmount[1] = 0;
     w.Step(kDt);
     EXPECT_EQ(list->GetChild(1)->localScale, glm::vec3(0.0f));
-    EXPECT_EQ(list->GetChild(0)->localScale, size);
+    EXPECT_EQ(list->GetChild(0)->localScale, focusSize);
 
     board->RadarCamera = nullptr;  // no radar in the scene: nothing moves
     const glm::vec3 at = list->GetChild(0)->localPosition;

@@ -2,6 +2,8 @@
 // written in one transaction, and continuing from it.
 #include "test_rules_fixture.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 class Snapshot : public RulesBoard {
@@ -123,6 +125,48 @@ TEST_F(Snapshot, LeavingAnEndedLevelEmptiesTheContinuedSlotOnly) {
             Settle();
         }
     }
+}
+
+// A clock that moves on by a second every time it is read.
+class TickingClock : public engine::Clock {
+public:
+    explicit TickingClock(engine::DateTime t) : t_(t) {}
+    engine::DateTime Now() const override {
+        engine::DateTime now = t_;
+        if (++t_.second == 60) t_ = {t_.year, t_.month, t_.day + 1, 0, 0, 0};  // enough for one midnight
+        return now;
+    }
+    mutable engine::DateTime t_;
+};
+
+TEST_F(Snapshot, ASaveAcrossMidnightKeepsOneDateAndTime) {
+    w.SetClock(std::make_unique<TickingClock>(engine::DateTime{2026, 5, 17, 23, 59, 59}));
+    Tap(FindTile(0, 0));
+    w.Pause(true);
+    engine::SettingsStore& st = w.settings();
+    const int stored[] = {st.GetInt("RecordDateYY4"), st.GetInt("RecordDateMM4"), st.GetInt("RecordDateDD4"),
+                          st.GetInt("RecordTimeHH4"), st.GetInt("RecordTimeMM4"), st.GetInt("RecordTimeSS4")};
+    EXPECT_THAT(stored, testing::ElementsAre(2026, 5, 17, 23, 59, 59));
+}
+
+TEST_F(Snapshot, ANewGameOnceSavedIsTheGameOfThatSlot) {
+    // Its finish then empties the slot it wrote, and a later save goes back there even when
+    // the menu would have picked another slot for a new game.
+    MenuScriptState::MinProgressIdx = 2;
+    Tap(FindTile(0, 0));
+    w.Pause(true);
+    EXPECT_EQ(MenuScriptState::SelProgress, 2);
+    MenuScriptState::MinProgressIdx = 0;
+    ASSERT_TRUE(TakeFreePair());
+    Settle();
+    Exit();
+    EXPECT_EQ(w.settings().GetInt("RecordLastCheck"), 92);
+    EXPECT_FALSE(SlotWritten(0));
+}
+
+TEST(SavedTileCharacters, ReadAsTilesExactlyTheFacesADealGives) {
+    for (int code = -48; code < 208; ++code)
+        EXPECT_EQ(savedgame::IsFaceCode(code), MakeCube::FaceIndex(code) >= 0) << code;
 }
 
 TEST(SnapshotSlot, TheSlotWritten) {

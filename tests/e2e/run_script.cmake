@@ -1,13 +1,16 @@
 # Runs one scripted game headless in a fresh data folder. A script's leading comments may
 # say "# exit N" (the status the run must end with, default 0), "# stderr TEXT" (text
-# the error output must hold) and "# lang NAME" (the system language the game is told). A sibling FILE.check.cmake, run afterwards with WORK set,
-# looks at what the run left behind.
+# the error output must hold), "# lang NAME" (the system language the game is told) and
+# "# ads placeholders" (the advert stand-ins are drawn, as for a build with no advertiser
+# they are not) and "# seed N" (the random seed, default 7). A sibling FILE.check.cmake,
+# run afterwards with WORK set, looks at what the run left behind.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang) ")
+file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang|ads|seed) ")
 set(want_rc 0)
 set(want_err "")
 set(lang_args "")
+set(seed 7)
 foreach(h ${header})
   if(h MATCHES "^# exit ([0-9]+)")
     set(want_rc ${CMAKE_MATCH_1})
@@ -15,9 +18,13 @@ foreach(h ${header})
     set(want_err "${CMAKE_MATCH_1}")
   elseif(h MATCHES "^# lang ([A-Za-z]+)")
     set(lang_args --lang ${CMAKE_MATCH_1})
+  elseif(h MATCHES "^# ads placeholders")
+    set(ENV{MD_AD_PLACEHOLDERS} 1)
+  elseif(h MATCHES "^# seed ([0-9]+)")
+    set(seed ${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${BIN} --headless --seed 7 ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
+execute_process(COMMAND ${BIN} --headless --seed ${seed} ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 600)
 if(NOT rc EQUAL want_rc)
   set(logtext "")

@@ -78,6 +78,24 @@ TEST_F(Overlapping, SphereCastAndOverlapReachWhatTheRayMisses) {
     EXPECT_EQ(Physics::OverlapSphere(w, {0, 0, 2.0f}, 0.5f).size(), 0u);
 }
 
+TEST_F(Overlapping, SphereCastAllGivesEveryBoxItTouchesWhereItTouches) {
+    Ray beside{{1.3f, 0, 0}, {0, 0, 1}};
+    auto hits = Physics::SphereCastAll(w, beside, 0.5f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, nearBox);
+    EXPECT_NEAR(hits[0].distance, 2.5f, kEps);
+    // The point on the box nearest the sphere's centre, not the centre itself.
+    EXPECT_NEAR(glm::length(hits[0].point - glm::vec3(1, 0, 3)), 0.0f, kEps);
+    EXPECT_EQ(hits[1].collider, farBox);
+    EXPECT_NEAR(glm::length(hits[1].point - glm::vec3(1, 0, 4)), 0.0f, kEps);
+
+    EXPECT_EQ(Physics::SphereCastAll(w, beside, 0.5f, 3.0f).size(), 1u) << "Far starts 3.5 along";
+    EXPECT_EQ(Physics::SphereCastAll(w, beside, 0.2f).size(), 0u) << "too thin to reach either";
+    nearBox->gameObject()->SetActive(false);
+    farBox->enabled = false;
+    EXPECT_EQ(Physics::SphereCastAll(w, beside, 0.5f).size(), 0u) << "hidden and disabled boxes take no part";
+}
+
 TEST(Raycast, DistancesAreWorldUnitsForScaledAndTurnedBoxes) {
     World w;
     GameObject* group = w.Create("Group");

@@ -18,6 +18,7 @@ namespace {
 using engine::Component;
 using engine::GameObject;
 using engine::MessageArg;
+using engine::ObjectRef;
 using engine::World;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -91,6 +92,7 @@ TEST(Frame, DestroyIsDeferredToTheEndOfTheFrame) {
     World w;
     GameObject* parent = w.Create("Group");
     GameObject* doomed = w.Create("Tile0", parent);
+    const ObjectRef doomedRef = doomed;
     w.Create("Tile1", parent);
     doomed->AddComponent<Recorder>("D", t);
     auto* killer = w.Create("Killer")->AddComponent<DestroyInUpdate>();
@@ -100,7 +102,7 @@ TEST(Frame, DestroyIsDeferredToTheEndOfTheFrame) {
     // The destroyed tile saw the whole frame; its destroyed hook came last.
     EXPECT_THAT(t, ElementsAre("D.Awake", "D.Start", "D.Update", "D.LateUpdate", "D.OnGUI", "D.OnDestroy"));
     EXPECT_EQ(parent->childCount(), 1);
-    EXPECT_FALSE(w.Alive(doomed));
+    EXPECT_FALSE(w.Alive(doomedRef));
 
     // Marked but not yet gone: it still counts as a child, and a second Destroy is harmless.
     GameObject* tile1 = parent->GetChild(0);
@@ -372,6 +374,35 @@ TEST(Queries, FollowTheTreeThroughDestroysAndHiding) {
     lower->SetActive(false);
     EXPECT_EQ(w.ButtonAt(centre), nullptr);
     EXPECT_FALSE(w.UIBlocks(centre));
+}
+
+// A ref to a destroyed object must not pass for the object made where it lay: the memory
+// of a freed object is handed out again, and a stale pointer would read the new one.
+TEST(WorldObjects, ARefToADestroyedObjectNeverFindsItsSuccessor) {
+    World w;
+    GameObject* first = w.Create("First");
+    const ObjectRef firstRef = first;
+    const void* firstAddress = first;
+    w.Destroy(first);
+    EXPECT_EQ(w.Get(firstRef), first);  // pending until the end of the frame
+    w.Step(0.02f);
+    EXPECT_EQ(w.Get(firstRef), nullptr);
+    // Make objects until one takes the freed memory (the allocator usually gives it back at
+    // once); whether or not it does, the old ref finds nothing and the new ones find theirs.
+    bool reused = false;
+    std::vector<ObjectRef> made;
+    for (int i = 0; i < 64 && !reused; ++i) {
+        GameObject* o = w.Create("Second" + std::to_string(i));
+        made.push_back(o);
+        reused = static_cast<const void*>(o) == firstAddress;
+        EXPECT_NE(o->id(), firstRef.id());
+    }
+    EXPECT_FALSE(w.Alive(firstRef)) << (reused ? "memory was reused" : "memory not reused");
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(w.Get(made[i]), nullptr);
+        EXPECT_EQ(w.Get(made[i])->name, "Second" + std::to_string(i));
+    }
+    EXPECT_FALSE(w.Alive(ObjectRef{}));
 }
 
 }  // namespace

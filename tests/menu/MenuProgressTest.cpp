@@ -1,9 +1,13 @@
 // The saved-games list: the scan of the five slots, its order, its texts, the rows and
 // continuing a row's game.
 #include "MenuTestWorld.h"
+#include "SavedTiles.h"
 
 #include "menu/MenuScript.h"
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
+
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -49,6 +53,7 @@ protected:
         store->SetInt(keys::RecordSelRandom(s.slot), s.random);
         store->SetInt(keys::RecordSelDiff(s.slot), s.diff);
         store->SetInt(keys::RecordSelLevel(s.slot), s.level);
+        store->SetString(keys::RecordProgressVal(s.slot), FullTiles(s.diff, s.random, s.level));
     }
 
     std::vector<int> RowSlots() const {
@@ -103,16 +108,126 @@ TEST_F(ProgressTest, FiveSavesSendTheNextSaveOverTheOldest) {
     EXPECT_EQ(MenuScriptState::MinProgressIdx, 3);
 }
 
-TEST_F(ProgressTest, OnlyYearsFrom2020To2299HoldAGame) {
-    Write({0, 2019, 12, 31, 23, 59, 59});
-    Write({1, 2020, 1, 1, 0, 0, 0});
-    Write({2, 2299, 12, 31, 0, 0, 0});
-    Write({3, 2300, 1, 1, 0, 0, 0});
-    Write({4, -5, 1, 1, 0, 0, 0});
-    Frames(1);
-    EXPECT_EQ(menu->RecordLastCheck, 2);
-    EXPECT_THAT(RowSlots(), testing::ElementsAre(2, 1));
-    EXPECT_EQ(panel->childCount(), 1 + 2);
+TEST_F(ProgressTest, ASlotNoGameCouldHaveWrittenIsNotOfferedAndTakesTheNextSave) {
+    // Slot 0 is the slot under test; slots 1-4 hold sound saves, newer than any case.
+    for (int n = 1; n < 5; ++n) Write({n, 9999, 12, 31, 23, 0, n});
+    const Save good{0, 2023, 5, 2, 9, 7, 3, 0, 0, 12};
+    const std::string tiles = FullTiles(0, 0, 12);
+    const std::vector<int> groups = LevelReader::GroupTileCounts(0, 0, 12);
+    ASSERT_GE(groups.size(), 2u);
+    const std::size_t g1 = static_cast<std::size_t>(groups[0]);  // group 1's first serial
+    struct Case {
+        const char* why;  // the log's reason; "" for a slot that is offered
+        std::function<void()> damage;
+    };
+    auto set = [this](const std::string& key, int v) { return [this, key, v] { store->SetInt(key, v); }; };
+    auto setTiles = [this](std::string t) { return [this, t] { store->SetString(keys::RecordProgressVal(0), t); }; };
+    std::string oddInGroup = tiles, swapped = tiles, unknown = tiles;
+    // Two each of faces 2 and 3 in the level, but one of each in either group.
+    oddInGroup[3] = oddInGroup[g1 + 3] = '2';
+    oddInGroup[4] = oddInGroup[g1 + 4] = '3';
+    swapped[3] = swapped[4] = '2';
+    unknown[5] = '~';  // reads as no tile: its partner is left alone
+    const Case cases[] = {
+        {"", [] {}},
+        {"", set(keys::RecordDateYY(0), 2019)},  // a device clock set back: still a save
+        {"", set(keys::RecordDateYY(0), 2300)},
+        {"", set(keys::RecordDateYY(0), 1)},
+        {"", [&] { store->SetInt(keys::RecordDateYY(0), 2024), store->SetInt(keys::RecordDateMM(0), 2),
+                   store->SetInt(keys::RecordDateDD(0), 29); }},
+        {"", set(keys::RecordTimeSS(0), 60)},
+        {"", setTiles(swapped)},
+        {"", set(keys::RecordHintCount(0), 0)},
+        {"year -5", set(keys::RecordDateYY(0), -5)},
+        {"year 10000", set(keys::RecordDateYY(0), 10000)},
+        {"month 13", set(keys::RecordDateMM(0), 13)},
+        {"month 0", set(keys::RecordDateMM(0), 0)},
+        {"day 29", [&] { store->SetInt(keys::RecordDateMM(0), 2), store->SetInt(keys::RecordDateDD(0), 29); }},
+        {"day -1", set(keys::RecordDateDD(0), -1)},
+        {"hour 24", set(keys::RecordTimeHH(0), 24)},
+        {"minute 60", set(keys::RecordTimeMM(0), 60)},
+        {"second -1", set(keys::RecordTimeSS(0), -1)},
+        {"difficulty 2", set(keys::RecordSelDiff(0), 2)},
+        {"random flag 3", set(keys::RecordSelRandom(0), 3)},
+        {"level -1", set(keys::RecordSelLevel(0), -1)},
+        {"level 140", set(keys::RecordSelLevel(0), 140)},
+        {"level 2147483647", set(keys::RecordSelLevel(0), 2147483647)},
+        {"hints -2147483648", set(keys::RecordHintCount(0), -2147483647 - 1)},
+        {"reshuffles -1", set(keys::RecordReshuffleCount(0), -1)},
+        {"tile string of 0 characters", setTiles("")},
+        {"tile string of 1569 characters", setTiles(tiles.substr(1))},
+        {"tile string of 1571 characters", setTiles(tiles + "0")},
+        {"group 0 has an odd count of face 2 (1)", setTiles(oddInGroup)},
+        {"group 0 has an odd count of face 1", setTiles(unknown)},
+        {"no tile left", setTiles(std::string(1570, '0'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why[0] ? c.why : "offered");
+        Write(good);
+        store->SetInt(keys::RecordHintCount(0), 2);
+        store->SetInt(keys::RecordReshuffleCount(0), 2);
+        c.damage();
+        w.log.Capture(false);  // only this case's lines
+        w.log.Capture(true);
+        const int count = menu->CheckProgressStatus();
+        if (c.why[0] == 0) {
+            EXPECT_EQ(count, 5);
+            EXPECT_FALSE(w.log.Contains("not offered"));
+        } else {
+            EXPECT_EQ(count, 4);
+            EXPECT_TRUE(w.log.Contains(std::string("saved game 0 not offered: ") + c.why));
+            EXPECT_EQ(MenuScriptState::MinProgressIdx, 0) << "the next new game is saved over it";
+            EXPECT_THAT(std::vector<int>(menu->ProgressIdx.begin(), menu->ProgressIdx.begin() + 4),
+                        testing::ElementsAre(4, 3, 2, 1));
+        }
+    }
+}
+
+TEST(SavedGameCheck, TheLevelIsLookedUpOnlyOnceEveryStoredNumberIsInRange) {
+    // Level -1 would be the developer level, read from a file in the working folder.
+    struct Case { int diff, random, level, hints; };
+    for (const Case c : {Case{0, 0, -1, 1}, Case{0, 1, -1, 1}, Case{2, 0, 0, 1}, Case{0, 2, 0, 1}, Case{1, 0, 200, 1},
+                         Case{0, 0, 0, -1}}) {
+        savedgame::SavedGame game;
+        game.when = {2024, 1, 1, 0, 0, 0};
+        game.selDiff = c.diff;
+        game.selRandom = c.random;
+        game.selLevel = game.lastLevel = c.level;
+        game.hintCount = c.hints;
+        game.tiles = std::string(1570, '1');
+        int asked = 0;
+        const std::string why = savedgame::Damage(game, [&](int, int, int) {
+            ++asked;
+            return std::vector<int>{2};
+        });
+        EXPECT_NE(why, "") << c.diff << " " << c.random << " " << c.level;
+        EXPECT_EQ(asked, 0) << why;
+    }
+}
+
+TEST_F(ProgressTest, WritingAndReadingASlotAgree) {
+    savedgame::SavedGame game;
+    game.when = {2024, 2, 29, 23, 59, 60};
+    game.lastLevel = game.selLevel = 259;
+    game.lastTime = 1234.5f;
+    game.selRandom = 1;
+    game.hintCount = 7;
+    game.reshuffleCount = 2;
+    game.tiles = FullTiles(0, 1, 259, 'g');
+    game.paths = {1.5f, 0.0f, 2.25f};
+    savedgame::Write(*store, 3, game);
+    EXPECT_EQ(store->GetInt(keys::RecordLastCheck()), 93);
+    const savedgame::SavedGame back = savedgame::Read(*store, 3, 4);
+    EXPECT_EQ(back.when.year, 2024);
+    EXPECT_EQ(back.when.second, 60);
+    EXPECT_EQ(back.selLevel, 259);
+    EXPECT_EQ(back.lastTime, 1234.5f);
+    EXPECT_EQ(back.tiles, game.tiles);
+    EXPECT_THAT(back.paths, testing::ElementsAre(1.5f, 0.0f, 2.25f, 0.0f));
+    EXPECT_EQ(savedgame::Damage(back, LevelReader::GroupTileCounts), "");
+    savedgame::Clear(*store, 3);
+    EXPECT_TRUE(savedgame::Empty(savedgame::Read(*store, 3)));
+    EXPECT_EQ(store->GetString(keys::RecordProgressVal(3)), game.tiles) << "emptying keeps the rest";
 }
 
 TEST_F(ProgressTest, NoSavesLeavesTheListEmptyAndHidesContinue) {
@@ -133,13 +248,13 @@ TEST_F(ProgressTest, LabelsNameTheModeAndTheLevelFromOne) {
         {0, 1, 41, "Level: Ran E:42"},
         {1, 0, 199, "Level: Hard:200"},
         {1, 1, 304, "Level: Ran H:305"},
-        {1, 3, 2147483647, "Level: Ran H:-2147483648"},
+        {1, 1, 399, "Level: Ran H:400"},
     };
     for (int i = 0; i < 5; ++i)
-        Write({i, 2023, 5, 2, 9, 7, 3 - i, cases[i].random, cases[i].diff, cases[i].level});
+        Write({i, 2023, 5, 2, 9, 7, 10 - i, cases[i].random, cases[i].diff, cases[i].level});
     Frames(1);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(menu->ProgressStr0[i], cases[i].label);
-    EXPECT_EQ(menu->ProgressStr1[3], "05-02-2023  09:07:00");
+    EXPECT_EQ(menu->ProgressStr1[3], "05-02-2023  09:07:07");
     EXPECT_EQ(RowText(0, "LevelText"), "Level: Easy:1");
 }
 

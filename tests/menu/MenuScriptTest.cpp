@@ -126,21 +126,24 @@ TEST(MenuSettingsTest, StoredSettingsAreReadWithTheirClamps) {
     }
 }
 
-TEST_F(MenuTest, SettingsAreWrittenOnlyWhenChangedAndAModeIsChosen) {
-    // Changed, then quit with Escape from the main page: nothing is stored.
+TEST_F(MenuTest, ASettingIsStoredTheMomentItChangesAndSurvivesAQuitFromTheMenu) {
     Arrive();
     Settle();
     menu->OnButtonStyle(2);
+    EXPECT_EQ(store->GetInt(keys::SelStyle()), 2);
+    EXPECT_EQ(store->GetInt(keys::SelSound()), 0) << "sound still on";
     Settle();
     menu->OnButtonSound(0);
     EXPECT_EQ(MenuScriptState::SelStyle, 2);
     EXPECT_FALSE(MenuScriptState::SelSound);
     EXPECT_TRUE(Shown(kFun + "PbSounfOff"));
+    EXPECT_EQ(store->GetInt(keys::SelSound()), 1);
+    // Quit with Escape from the main page: both changes are kept for the next run.
     HoldEscape(true);
     Frames(1);
     EXPECT_TRUE(w.quitRequested);
-    EXPECT_FALSE(Stored(keys::SelStyle()));
-    EXPECT_FALSE(Stored(keys::SelSound()));
+    EXPECT_EQ(store->GetInt(keys::SelStyle()), 2);
+    EXPECT_EQ(store->GetInt(keys::SelSound()), 1);
 }
 
 TEST_F(MenuTest, AChangedSettingIsStoredWhenAModeStarts) {
@@ -157,7 +160,7 @@ TEST_F(MenuTest, AChangedSettingIsStoredWhenAModeStarts) {
         for (int i = 0; i < 30; ++i) local.Step(0.05f);
         m->OnButtonToSub();
         for (int i = 0; i < 30; ++i) local.Step(0.05f);
-        EXPECT_FALSE(local.settings().GetInt(keys::SelStyle()) == 3) << "not before the mode";
+        EXPECT_EQ(local.settings().GetInt(keys::SelStyle()), 3) << "stored at the change";
         m->OnButtonPlay(mode);
         EXPECT_EQ(local.settings().GetInt(keys::SelStyle()), 3);
         EXPECT_EQ(local.settings().GetInt(keys::SelSound()), 0);

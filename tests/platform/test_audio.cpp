@@ -14,12 +14,12 @@ namespace {
 
 Mixer::Samples Constant(float v, std::size_t n) { return std::make_shared<const std::vector<float>>(n, v); }
 
-// A 16-bit PCM WAV file.
-void WriteWav(const std::string& file, int rate, int channels, const std::vector<std::int16_t>& frames) {
+// A PCM WAV file of 16-bit samples whose data chunk holds exactly the bytes given.
+void WriteWavBytes(const std::string& file, int rate, int channels, const std::string& data) {
     std::ofstream o(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    auto bytes = static_cast<std::uint32_t>(frames.size() * 2);
+    auto bytes = static_cast<std::uint32_t>(data.size());
     o.write("RIFF", 4);
     u32(36 + bytes);
     o.write("WAVEfmt ", 8);
@@ -32,7 +32,11 @@ void WriteWav(const std::string& file, int rate, int channels, const std::vector
     u16(16);
     o.write("data", 4);
     u32(bytes);
-    o.write(reinterpret_cast<const char*>(frames.data()), bytes);
+    o.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+void WriteWav(const std::string& file, int rate, int channels, const std::vector<std::int16_t>& frames) {
+    WriteWavBytes(file, rate, channels, std::string(reinterpret_cast<const char*>(frames.data()), frames.size() * 2));
 }
 
 }  // namespace
@@ -129,4 +133,48 @@ TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     int lines = 0;
     for (auto& l : log.lines()) lines += l.find("Sounds/none") != std::string::npos;
     EXPECT_EQ(lines, 1) << "a clip that cannot load is reported once";
+}
+
+TEST(ClipLoading, AFileWithNoWholeSampleLoadsAsSilenceWithOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Log log;
+    log.Capture(true);
+    std::string err;
+    auto audio = platform::SdlAudio::Open(log, err);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(audio, nullptr) << err;
+
+    struct Case {
+        const char* what;
+        int channels;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"cut to its header", 1, ""},
+        {"one byte of a 16-bit sample", 1, std::string(1, '\x7f')},
+        {"half a stereo frame", 2, std::string(2, '\x7f')},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::AudioClip clip;
+        clip.path = "Sounds/short" + std::to_string(n++);
+        clip.file = (std::filesystem::temp_directory_path() / ("md_short_clip_" + std::to_string(n) + ".wav")).string();
+        WriteWavBytes(clip.file, 44100, c.channels, c.data);
+
+        std::vector<float> pcm(3, 1.0f);
+        std::string why;
+        EXPECT_TRUE(platform::LoadWav(clip.file, pcm, why)) << why;
+        EXPECT_TRUE(pcm.empty());
+
+        std::size_t before = audio->mixer().voices();
+        audio->Play(clip, 1.0f);
+        audio->Play(clip, 1.0f);
+        EXPECT_EQ(audio->mixer().voices(), before) << "nothing to hear";
+        int lines = 0;
+        for (auto& l : log.lines())
+            lines += l.find(clip.path) != std::string::npos && l.find("silence") != std::string::npos;
+        EXPECT_EQ(lines, 1) << "the silent clip is named once";
+        std::filesystem::remove(clip.file);
+    }
 }

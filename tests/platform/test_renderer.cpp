@@ -3,6 +3,9 @@
 #include "platform/Font.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -464,6 +467,41 @@ TEST_F(RenderTest, BadContentIsSkippedAndLoggedOnce) {
     }
     EXPECT_EQ(meshLines, 1);
     EXPECT_EQ(pictureLines, 2);
+}
+
+// A picture's header can claim any size; one larger than the game ever draws is refused
+// before its pixels are decoded, and the largest allowed still loads.
+TEST_F(RenderTest, APictureFileLargerThan4096ASideIsRefusedUnread) {
+    w.log.Capture(true);
+    MakeCamera({0, 0, 0, 1});
+    const auto dir = std::filesystem::temp_directory_path();
+    GameObject* canvas = MakeCanvas();
+    struct Case {
+        const char* name;
+        int width;
+        bool loads;
+        glm::vec2 at;
+    };
+    const Case cases[] = {{"widest", 4096, true, {25, 25}}, {"toowide", 4097, false, {125, 25}}};
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> red(static_cast<std::size_t>(c.width) * 4, 0);
+        for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+        files.push_back((dir / ("md_render_" + std::to_string(::getpid()) + c.name + ".png")).string());
+        ASSERT_TRUE(stbi_write_png(files.back().c_str(), c.width, 1, 4, red.data(), c.width * 4));
+        auto* pic = w.resources.AddPicture(c.name);
+        pic->file = files.back();
+        MakeUI(w, canvas, c.name, {0, 0}, c.at, {50, 50}, {0, 0})->AddComponent<Image>()->picture = pic;
+    }
+    Frame f = Draw();
+    for (const Case& c : cases) {
+        const bool logged = w.log.Contains("picture " + std::string(c.name) + ": ");
+        EXPECT_EQ(logged, !c.loads) << c.name;
+        const glm::ivec4 want = c.loads ? glm::ivec4(255, 0, 0, 255) : glm::ivec4(255, 255, 255, 255);
+        EXPECT_TRUE(Near(f.at(static_cast<int>(c.at.x) + 25, static_cast<int>(c.at.y) + 25), want)) << c.name;
+    }
+    EXPECT_TRUE(w.log.Contains("is 4097x1, larger than 4096x4096"));
+    for (const auto& file : files) std::filesystem::remove(file);
 }
 
 TEST(RenderApis, GlAndGlesDrawTheSameFrame) {

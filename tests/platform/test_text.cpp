@@ -113,3 +113,17 @@ TEST_F(Layout, AFullAtlasStartsAgainAndTheTextStillComesOut) {
         EXPECT_LE(g.v1, 1.0f);
     }
 }
+
+TEST(BoldGlyphs, CaptionSizedIdeographsKeepTheirStrokes) {
+    struct Case {
+        char32_t cp;
+        int px, grow;
+    } cases[] = {
+        {U'A', 15, 1},  {U'A', 44, 2},   // Latin: at least a pixel, more when large
+        {U'麻', 15, 0}, {U'麻', 39, 0},  // a caption's ideograph stays as drawn
+        {U'麻', 44, 1}, {U'开', 96, 2},  // a title's is made bold
+        {U'ア', 20, 0}, {U'：', 20, 0},  // kana and full-width punctuation too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontAtlas::BoldGrow(c.cp, c.px), c.grow) << static_cast<unsigned>(c.cp) << " at " << c.px;
+}

@@ -2,6 +2,7 @@
 // deferred requests, play again and exit.
 #include "PlayFixture.h"
 
+#include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <cmath>
@@ -237,4 +238,141 @@ TEST_F(PlayController, ExitFromTheFinalDialogGoesThroughTheBoard) {
     Click("UiPanel/FinalPanel/Canvas/ButtonMenu");
     Frames(1);
     EXPECT_EQ(MakeCubeState::RunStatus, 100);
+}
+
+TEST_F(PlayController, TheFinalDialogOffersTheNextLevelAndTellsANewBest) {
+    struct Case {
+        const char* what;
+        int random, diff, level;
+        float storedBest, playSeconds;
+        bool next, newBest;
+        const char* previous;
+    } cases[] = {
+        {"first finish of a fixed level", 0, 0, 3, 0.0f, 6.0f, true, false, ""},
+        {"beats the best", 0, 0, 3, 100.0f, 6.0f, true, true, "Previous best 01:40"},
+        {"slower than the best", 0, 1, 3, 5.5f, 7.0f, true, false, ""},
+        {"a random level has no next", 1, 0, 3, 0.0f, 6.0f, false, false, ""},
+        {"the last easy level", 0, 0, 139, 0.0f, 6.0f, false, false, ""},
+        {"too quick to count opens nothing", 0, 0, 3, 0.0f, 1.0f, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        MenuScriptState::SelRandom = c.random;
+        MenuScriptState::SelDiff = c.diff;
+        MenuScriptState::SelLevel = c.level;
+        Build();
+        if (c.storedBest > 0.0f) settings->SetFloat(keys::RecordTime(c.random, c.diff, c.level), c.storedBest);
+        RunUntilLive();
+        Seconds(c.playSeconds);
+        MakeCubeState::FinalFlag = true;
+        Seconds(1.0f);
+        ASSERT_EQ(PlayScriptState::GameOverType, 2) << c.what;
+        EXPECT_EQ(w->Find("UiPanel/FinalPanel/Canvas/ButtonNext")->activeInHierarchy(), c.next) << c.what;
+        engine::GameObject* best = w->Find("UiPanel/FinalPanel/Canvas/NewBest");
+        EXPECT_EQ(best->activeInHierarchy(), c.newBest) << c.what;
+        if (c.newBest) {
+            EXPECT_EQ(best->GetChild(1)->GetComponent<engine::Text>()->text, c.previous) << c.what;
+        }
+        // Every button shown lies on the card.
+        const engine::Rect card = w->Find("UiPanel/FinalPanel/Canvas/Card")->GetComponent<engine::UIRect>()->ScreenRect();
+        for (const char* b : {"ButtonNext", "ButtonAgain", "ButtonMenu"}) {
+            engine::GameObject* o = w->Find(std::string("UiPanel/FinalPanel/Canvas/") + b);
+            if (!o->activeInHierarchy()) continue;
+            const engine::Rect r = o->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_TRUE(r.x >= card.x && r.x + r.w <= card.x + card.w) << c.what << " " << b;
+        }
+        MakeCubeState::FinalFlag = false;
+    }
+}
+
+TEST_F(PlayController, NextLevelStartsTheFollowingLevelAsANewGame) {
+    MenuScriptState::SelLevel = 4;
+    MenuScriptState::SelContinue = true;
+    MenuScriptState::SelProgress = 2;
+    Build();
+    settings->SetInt(keys::RecordLastCheck(), 93);
+    RunUntilLive();
+    Seconds(6.0f);
+    MakeCubeState::FinalFlag = true;
+    Seconds(1.0f);
+    ASSERT_EQ(settings->GetInt(keys::RunMaxLevel(0)), 5);
+    Click("UiPanel/FinalPanel/Canvas/ButtonNext");
+    MakeCubeState::FinalFlag = false;
+    EXPECT_EQ(MenuScriptState::SelLevel, 5);
+    EXPECT_EQ(MenuScriptState::SelProgress, -1);
+    EXPECT_FALSE(MenuScriptState::SelContinue);
+    Seconds(0.5f);
+    ASSERT_NE(board()->Last("Start0"), nullptr);
+    EXPECT_EQ(engine::ArgInt(board()->Last("Start0")->arg), 5);
+    EXPECT_EQ(board()->Count("StartContinue"), 0);
+}
+
+// The last pair gone, as the board leaves it in the 0.5 s before it raises its final flag.
+void ClearBoard() {
+    MakeCubeState::CardAmount = 0;
+    MakeCubeState::SeledPairCount = 12;
+}
+
+TEST_F(PlayController, ExitBetweenTheLastPairAndTheFinalFlagIsAFinish) {
+    struct Case { const char* what; int slot; };
+    for (const Case c : {Case{"new game never saved", -1}, Case{"continued or saved game", 2}}) {
+        SCOPED_TRACE(c.what);
+        ResetCrossSceneState();
+        MenuScriptState::SelLevel = 4;
+        MenuScriptState::SelProgress = c.slot;
+        Build();
+        for (int n = 0; n < 5; ++n) settings->SetInt(keys::RecordDateYY(n), 2025);
+        settings->SetInt(keys::RunMaxLevel(0), 3);
+        RunUntilLive();
+        Seconds(5.0f);
+        ClearBoard();
+        Click(kCanvas + "ButtonExit");
+        Frames(1);
+        EXPECT_EQ(MakeCubeState::RunStatus, savedgame::kExitRequest);
+        EXPECT_NE(PlayScriptState::GameOverType, savedgame::kPlaying) << "the board's exit then empties, not saves";
+        EXPECT_EQ(settings->GetInt(keys::RunMaxLevel(0)), 5);
+        EXPECT_EQ(settings->GetInt(keys::RecordCount(0, 0, 4)), 1);
+        EXPECT_EQ(settings->GetInt(keys::RecordAllCount()), 1);
+        EXPECT_GE(settings->GetFloat(keys::RecordTime(0, 0, 4)), 5.0f);
+        for (int n = 0; n < 5; ++n) EXPECT_EQ(settings->GetInt(keys::RecordDateYY(n)), n == c.slot ? 0 : 2025) << n;
+        // The flag that comes after changes nothing: the finish is counted once.
+        MakeCubeState::FinalFlag = true;
+        Seconds(1.0f);
+        EXPECT_EQ(settings->GetInt(keys::RecordAllCount()), 1);
+    }
+}
+
+TEST_F(PlayController, AnExitWithTilesLeftIsNoFinish) {
+    Build();
+    RunUntilLive();
+    Seconds(5.0f);
+    MakeCubeState::CardAmount = 2;
+    MakeCubeState::SeledPairCount = 1;
+    Click(kCanvas + "ButtonExit");
+    Frames(1);
+    EXPECT_EQ(PlayScriptState::GameOverType, savedgame::kPlaying);
+    EXPECT_EQ(settings->GetInt(keys::RecordAllCount()), 0);
+}
+
+TEST_F(PlayController, AFinishEmptiesTheSlotOfThisGameBeforeAnyButton) {
+    // Continued from slot 3, or new and saved into slot 3 by a pause: the board's snapshot
+    // writer makes slot 3 this game's slot either way.
+    for (bool continued : {true, false}) {
+        SCOPED_TRACE(continued ? "continued" : "new, saved on a pause");
+        ResetCrossSceneState();
+        MenuScriptState::SelContinue = continued;
+        MenuScriptState::SelProgress = continued ? 3 : -1;
+        Build();
+        settings->SetInt(keys::RecordLastCheck(), 93);
+        settings->SetInt(keys::RecordDateYY(3), 2025);
+        RunUntilLive();
+        if (!continued) MenuScriptState::SelProgress = 3;
+        Seconds(1.0f);
+        MakeCubeState::FinalFlag = true;
+        Seconds(1.0f);
+        ASSERT_EQ(PlayScriptState::GameOverType, savedgame::kFinalShown);
+        EXPECT_EQ(settings->GetInt(keys::RecordDateYY(3)), 0);
+        EXPECT_FALSE(MenuScriptState::SelContinue);
+        EXPECT_EQ(settings->GetInt(keys::RecordAllCount()), 0) << "under 5 s: no record, still emptied";
+    }
 }

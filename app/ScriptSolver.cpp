@@ -1,0 +1,274 @@
+// Script commands that play the board as a player would: through the pointer, the camera
+// ray and the play screen's tap handling, never by calling the board.
+#include "app/ScriptCommands.h"
+
+#include "board/MakeCube.h"
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "play/PlayScript.h"
+
+#include <algorithm>
+#include <vector>
+#include <cstdlib>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+template <class T>
+T* FindComponent(engine::World& w) {
+    T* found = nullptr;
+    w.ForEach([&](engine::GameObject* o) {
+        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
+    });
+    return found;
+}
+
+// The tile object of a serial: tiles are named "MJ:<group>:<serial>:<type>:<X>:<Y>:<Z>".
+engine::GameObject* FindTile(engine::World& w, int serial) {
+    engine::GameObject* found = nullptr;
+    std::string key = ":" + std::to_string(serial) + ":";
+    w.ForEach([&](engine::GameObject* o) {
+        if (found || o->name.rfind("MJ:", 0) != 0 || o->destroyPending()) return;
+        auto second = o->name.find(':', 3);
+        if (second != std::string::npos && o->name.compare(second, key.size(), key) == 0) found = o;
+    });
+    return found;
+}
+
+// What the player looks through: the main camera and the play screen whose HUD corner
+// takes no taps. Found once per decision, not once per point looked at.
+struct Sight {
+    engine::Camera* cam = nullptr;
+    const PlayScript* play = nullptr;
+};
+Sight LookAround(engine::World& w) { return {engine::Camera::main(w), FindComponent<PlayScript>(w)}; }
+
+// A screen point where the camera ray really hits the tile: its centre, else points on
+// the tile's faces; false when the tile is hidden from this viewpoint.
+bool PickPoint(engine::World& w, const Sight& sight, engine::GameObject* tile, glm::vec2& out) {
+    engine::Camera* cam = sight.cam;
+    if (!cam) return false;
+    auto* box = tile->GetComponent<engine::BoxCollider>();
+    glm::vec3 c = box ? box->center : glm::vec3(0);
+    glm::vec3 h = box ? box->size * 0.4f : glm::vec3(0.4f);
+    const glm::vec3 probes[] = {{0, 0, 0},  {h.x, 0, 0},  {-h.x, 0, 0}, {0, h.y, 0},
+                                {0, -h.y, 0}, {0, 0, h.z}, {0, 0, -h.z}};
+    for (auto& d : probes) {
+        glm::vec3 wp = tile->TransformPoint(c + d);
+        glm::vec3 sp = cam->WorldToScreenPoint(wp);
+        if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x >= static_cast<float>(w.screenSize.x) ||
+            sp.y >= static_cast<float>(w.screenSize.y))
+            continue;
+        // A point under the HUD is no place to tap: a button would take it, or the play
+        // screen keeps the top-right corner for its own buttons.
+        if (w.UIBlocks({sp.x, sp.y})) continue;
+        if (sight.play && sp.y > sight.play->PanelLimitPos.y && sp.x > sight.play->PanelLimitPos.x) continue;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(w, cam->ScreenPointToRay({sp.x, sp.y}), hit) && hit.object == tile) {
+            out = {sp.x, sp.y};
+            return true;
+        }
+    }
+    return false;
+}
+
+// A player who clears the board: waits while the game is busy, taps a free pair it can see
+// (turning the camera when none is in sight, never tapping where the HUD lies), moves on
+// when the focused group is empty and reshuffles when no pair is free or none can be seen
+// from any side. Everything goes through the pointer. MD_SOLVE_DEBUG=1 logs its choices.
+class Solver {
+public:
+    Solver(int pairs) : pairsWanted_(pairs) {}
+
+    // One frame; true when done. err is set when the bot gives up.
+    bool Frame(engine::World& w, std::string& err) {
+        if (action_) {
+            if (!action_(w)) return false;
+            action_ = nullptr;
+        }
+        MakeCube* board = FindComponent<MakeCube>(w);
+        PlayScript* play = FindComponent<PlayScript>(w);
+        if (!board) {
+            err = "solve: no board in this scene";
+            return true;
+        }
+        if (MakeCubeState::CardAmount <= 0 || (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_)) return true;
+        if (MakeCubeState::CardAmount < lastAmount_) {
+            pairsTaken_ += (lastAmount_ - MakeCubeState::CardAmount) / 2;
+            stuckSeconds_ = 0;
+            lastAmount_ = MakeCubeState::CardAmount;
+            if (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_) return true;
+        }
+        if (lastAmount_ < 0) lastAmount_ = MakeCubeState::CardAmount;
+        stuckSeconds_ += w.time.unscaledDeltaTime;
+        if (stuckSeconds_ > 120.0f) {
+            err = "solve: no progress for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
+            return true;
+        }
+        // A patient player waits until the screen takes input again.
+        if (play && (!play->StartRunFlag || play->BusyTime > 0 || play->KeyBusyTime > 0)) return false;
+        // A shaking tile stands out of its place, where it can take a ray aimed at its
+        // neighbour: the tap would land on it and shake it again, for ever. Aim once every
+        // tile is back in place.
+        const bool shaking = std::any_of(board->ShakeCubeExist.begin(), board->ShakeCubeExist.end(), [](bool b) { return b; });
+        if (board->IsBusy() || shaking || pause_ > 0) {
+            pause_ -= w.time.unscaledDeltaTime;
+            return false;
+        }
+        if (MakeCubeState::CardSeledAmount <= 0) {
+            Press(w, "UiPanel/MenuPanel/Canvas/ButtonNextShape");
+            return false;
+        }
+        int a = -1, b = -1;
+        if (!board->FindFreePair(a, b)) {
+            // The board deals a stuck group anew by itself; reshuffle only when that did not help.
+            if (PlayScriptState::ReshuffleCount != 0 && ++noPairChecks_ > 3) {
+                noPairChecks_ = 0;
+                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
+            } else {
+                pause_ = 0.5f;
+            }
+            return false;
+        }
+        noPairChecks_ = 0;
+        // Of the free pairs, take one whose two tiles can both be seen from here; a free
+        // tile may lie under others or behind another part of the shape.
+        glm::vec2 p;
+        int want = VisibleTarget(w, *board, p);
+        if (want < 0) {
+            if (++blindTurns_ > 16 && PlayScriptState::ReshuffleCount != 0) {
+                blindTurns_ = 0;
+                Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
+                return false;
+            }
+            if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: no free pair in sight, turning");
+            Orbit(w);
+            return false;
+        }
+        blindTurns_ = 0;
+        if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: tap " + std::to_string(want));
+        action_ = script::Tap(p);
+        pause_ = 0.2f;
+        return false;
+    }
+
+private:
+    // The tile to tap next: the partner of the selected tile when the selection is part of a
+    // visible free pair, else the first tile of the first visible free pair; -1 when no free
+    // pair can be seen. p receives the screen point to tap.
+    int VisibleTarget(engine::World& w, const MakeCube& board, glm::vec2& p) {
+        struct Free { int serial; int type; glm::vec2 at; };
+        std::vector<Free> free;
+        const Sight sight = LookAround(w);
+        const int n = std::clamp(board.UsedingchildCubeMax, 0, static_cast<int>(board.UsedingchildCubeIdx.size()));
+        for (int i = 0; i < n; ++i) {
+            const auto e = static_cast<std::size_t>(i);
+            const int x = board.UsedingchildCubeLocX[e], y = board.UsedingchildCubeLocY[e], z = board.UsedingchildCubeLocZ[e];
+            const int serial = board.GridIdx(x, y, z);
+            if (serial < 0 || board.CheckOneCanbeSelect(x, y, z) != 0) continue;
+            engine::GameObject* tile = board.TileObject(serial);
+            glm::vec2 at;
+            if (tile && PickPoint(w, sight, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
+        }
+        const int selected = board.SelectedSerial();
+        auto partnerOf = [&](const Free& f) -> const Free* {
+            for (const Free& g : free)
+                if (g.serial != f.serial && g.type == f.type) return &g;
+            return nullptr;
+        };
+        for (const Free& f : free)
+            if (f.serial == selected)
+                if (const Free* g = partnerOf(f)) {
+                    p = g->at;
+                    return g->serial;
+                }
+        for (const Free& f : free)
+            if (partnerOf(f)) {
+                p = f.at;
+                return f.serial;
+            }
+        return -1;
+    }
+
+    void Press(engine::World& w, const std::string& path) {
+        glm::vec2 c;
+        engine::GameObject* o = w.Find(path);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->interactable || !script::UICentre(w, path, c)) {
+            pause_ = 0.5f;
+            return;
+        }
+        action_ = script::Tap(c);
+        pause_ = 0.3f;
+    }
+
+    // Turn the camera a little, as a player does to see round a shape.
+    void Orbit(engine::World& w) {
+        glm::vec2 s(static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y));
+        glm::vec2 from(s.x * 0.35f, s.y * 0.5f), to(s.x * 0.55f, s.y * (orbits_ % 3 == 2 ? 0.6f : 0.5f));
+        ++orbits_;
+        auto t = std::make_shared<float>(-1.0f);
+        action_ = [from, to, t](engine::World& w) {
+            if (*t < 0) {
+                w.input.SetPointer(from);
+                w.input.SetButton(0, true);
+                *t = 0;
+                return false;
+            }
+            *t += w.time.unscaledDeltaTime;
+            float k = std::min(*t / 0.4f, 1.0f);
+            w.input.SetPointer(from + (to - from) * k);
+            if (*t < 0.45f) return false;
+            if (*t < 1e3f) {
+                w.input.SetButton(0, false);
+                *t = 1e4f;
+                return false;
+            }
+            return true;
+        };
+        pause_ = 0.6f;  // let the camera settle
+    }
+
+    int pairsWanted_;
+    int pairsTaken_ = 0;
+    int lastAmount_ = -1;
+    int noPairChecks_ = 0;
+    int orbits_ = 0;
+    int blindTurns_ = 0;
+    float pause_ = 0;
+    float stuckSeconds_ = 0;
+    ScriptRunner::Step action_;
+};
+
+}  // namespace
+
+void RunTapTile(ScriptRun& r) {
+    engine::World& w = r.world;
+    const int serial = static_cast<int>(r.line.values[0]);
+    engine::GameObject* tile = FindTile(w, serial);
+    if (!tile) return r.Fail(kScriptBadLine, "no tile with serial " + r.arg(0));
+    glm::vec2 p;
+    if (!PickPoint(w, LookAround(w), tile, p)) {
+        // Hidden from here: tap its centre anyway, as a player guessing would.
+        engine::Camera* cam = engine::Camera::main(w);
+        if (!cam) return r.Fail(kScriptBadLine, "no main camera");
+        glm::vec3 sp = cam->WorldToScreenPoint(tile->position());
+        p = {sp.x, sp.y};
+    }
+    r.step = script::Tap(p);
+}
+
+void RunSolve(ScriptRun& r) {
+    const int pairs = r.line.args.empty() ? -1 : static_cast<int>(r.line.values[0]);
+    auto solver = std::make_shared<Solver>(pairs);
+    auto failure = std::make_shared<std::string>();
+    r.step = [solver, failure](engine::World& w) {
+        bool done = solver->Frame(w, *failure);
+        if (done && !failure->empty()) ScriptRunner::ReportError(*failure);
+        return done;
+    };
+}
+
+}  // namespace app

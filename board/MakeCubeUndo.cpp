@@ -1,0 +1,98 @@
+// Undo: the pairs taken in this level, put back last first.
+//
+// A taken pair is remembered by its two serials, cells and face; putting it back makes the
+// two tile objects again where the build made them (a removal still shrinking is cut
+// short), fills the cells, gives the counters back and moves the focus to that group. A
+// re-deal or reshuffle changes the faces of every tile left in its group, so the pairs of
+// that group taken before it no longer fit the faces around them: they are forgotten.
+// Nothing here is saved: a continued game starts with nothing to undo.
+#include "board/MakeCube.h"
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace {
+const char* const kTilePrefab = "MjCube/MjCubeBox__space";
+}
+
+void MakeCube::RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type) {
+    if (undoPairs_.size() >= static_cast<std::size_t>(kTileSerials / 2)) undoPairs_.erase(undoPairs_.begin());
+    undoPairs_.push_back({group, type, {serialA, serialB}, {cellA, cellB}});
+}
+
+void MakeCube::ForgetTakenPairsOf(int group) {
+    undoPairs_.erase(std::remove_if(undoPairs_.begin(), undoPairs_.end(),
+                                    [group](const TakenPair& p) { return p.group == group; }),
+                     undoPairs_.end());
+}
+
+bool MakeCube::CanUndo() const {
+    return !undoPairs_.empty() && BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
+}
+
+bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
+    if (!ValidGroupSlot(group) || serial < 0 || serial >= DefChildCubeObjectsObjMax || !InBoard(cell.x, cell.y, cell.z))
+        return false;
+    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(group)];
+    if (!root || GridIdx(cell.x, cell.y, cell.z) >= 0) return false;
+    engine::World& w = world();
+
+    // A tile taken a moment ago may still be shrinking under its "Deaded" name.
+    for (int i = 0; i < kRemovalSlotsUsed && i < static_cast<int>(childPreRemovedCubeIdx.size()); ++i) {
+        if (childPreRemovedCubeIdx[static_cast<std::size_t>(i)] != serial) continue;
+        childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
+        if (engine::GameObject* dying = childCubeObjects[static_cast<std::size_t>(serial)]) w.Destroy(dying);
+    }
+
+    // The cell the build gave this tile, in the group's own cells.
+    const int x = cell.x - Seg(group, SC_SPosX), y = cell.y - Seg(group, SC_SPosY), z = cell.z - Seg(group, SC_SPosZ);
+    const glm::quat turn = engine::EulerDeg(270.0f, 0.0f, 0.0f);
+    engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
+    if (!tile) tile = w.Create(kTilePrefab);
+    tile->name = TileName(group, serial, type, cell.x, cell.y, cell.z);
+    if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
+    tile->SetParent(root, false);
+    tile->localPosition = {CaleLocPointX(x, z, 0), CaleLocPointY(y), CaleLocPointZ(z)};
+    tile->localRotation = turn;
+    childCubeObjects[static_cast<std::size_t>(serial)] = tile;
+
+    const std::size_t k = CellIndex(cell.x, cell.y, cell.z);
+    childCubeObjIdx[k] = serial;
+    childCubeObjType[k] = type;
+    childCubeObjMastId[k] = group;
+    return true;
+}
+
+void MakeCube::Undo(int) {
+    if (!CanUndo()) return;
+    const TakenPair pair = undoPairs_.back();
+    undoPairs_.pop_back();
+    int restored = 0;
+    for (int i = 0; i < 2; ++i) restored += RestoreTile(pair.group, pair.serial[i], pair.cell[i], pair.type) ? 1 : 0;
+    world().log.Write("Undo " + std::to_string(pair.serial[0]) + " " + std::to_string(pair.serial[1]));
+    if (restored == 0) return;
+
+    CardAmount += restored;
+    EveryCardAmount[static_cast<std::size_t>(pair.group)] += restored;
+    SeledCount = 0;
+    HideMaskCube0(0);
+    HideMaskCube1(0);
+    DestroyHintMarkers();
+    ShowHintTime = -1.0f;
+    RepTime = -1.0f;
+
+    if (pair.group != TouchLocShape) {
+        TouchLocShapeo = TouchLocShape;
+        TouchLocShape = pair.group;
+        CheckSpeedProc(TouchLocShape, TouchLocShapeo);
+        ChangeShapeProc();  // faces, the focus list, the tile count of the group, a recount
+    } else {
+        CardSeledAmount = ChangeCubeMaterial(TouchLocShape, SelStyle);
+        GetUsedingObject(TouchLocShape);
+        MaskCanbeSelectTime = 0.01f;
+    }
+    PlayScriptState::CardStyleStatus = 2;
+    PlayScriptState::PlayAudioIndex = 11;
+}

@@ -1,0 +1,16 @@
+# Both pictures are PNG files of the screen's size, and the level's frame drew its tiles.
+foreach(png menu.png first_level.png)
+  if(NOT EXISTS ${WORK}/${png})
+    message(FATAL_ERROR "no ${png}")
+  endif()
+  file(READ ${WORK}/${png} head LIMIT 24 HEX)
+  # The signature, then the IHDR chunk with the width and height (1280 x 720).
+  if(NOT head MATCHES "^89504e470d0a1a0a0000000d4948445200000500000002d0$")
+    message(FATAL_ERROR "${png} is not a 1280x720 PNG: ${head}")
+  endif()
+endforeach()
+file(READ ${WORK}/first_level_stats.json stats)
+string(REGEX MATCH "\"triangles\": ([0-9]+)" m "${stats}")
+if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 LESS 1488)
+  message(FATAL_ERROR "the level's frame drew too few triangles (124 tiles): ${stats}")
+endif()
