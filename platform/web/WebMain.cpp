@@ -127,8 +127,8 @@ bool CreateRenderer(Game& game, std::string& error) {
     opt.gles = true;
     opt.present = true;
     // WebGL hides the GPU's name, so the renderer cannot tell a software rasteriser: the
-    // page's address chooses (msaa is a setting of the page, none by default).
-    opt.msaaSamples = 0;
+    // page's address chooses (none by default: a phone's pixel ratio already smooths edges).
+    opt.msaaSamples = game.options.msaa;
     auto r = platform::GlRenderer::Create(opt, error);
     if (!r) return false;
     game.renderer = r.get();
