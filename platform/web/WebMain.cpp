@@ -195,15 +195,19 @@ void Frame() {
         game.restAsked = true;
         PageEvent("load-rest", 0);
     }
-    if (!game.audioOpened) {
-        // After the first frame: the launch screen plays no sound.
-        game.audioOpened = true;
-        if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
-    }
     if (game.world.quitRequested) End(game, 0, "");
 }
 
 // ---- browser events ----
+
+// Sound opens at the player's first gesture, inside its event: a browser starts an audio
+// context only then, and making one costs a tenth of a second that start-up need not spend.
+void OpenAudioOnGesture() {
+    Game& game = *g;
+    if (game.audioOpened) return;
+    game.audioOpened = true;
+    if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
+}
 
 glm::vec2 TargetPoint(long x, long y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
@@ -214,7 +218,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     glm::vec2 p = TargetPoint(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN: game.input.Button(game.world, MouseButton(e->button), true, p); break;
-        case EMSCRIPTEN_EVENT_MOUSEUP: game.input.Button(game.world, MouseButton(e->button), false, p); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            game.input.Button(game.world, MouseButton(e->button), false, p);
+            OpenAudioOnGesture();
+            break;
         default: game.input.Move(game.world, p); break;
     }
     return EM_TRUE;
@@ -230,6 +237,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
 
@@ -244,6 +252,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
     }
     game.input.PublishTouches(game.world);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
     return EM_TRUE;
 }
 
@@ -368,7 +377,9 @@ int main() {
     if (game.options.adPlaceholders) setenv("MD_AD_PLACEHOLDERS", "1", 1);
     platform::web::WireAdBridge(w);
     RegisterLaterFiles(w);
+    mark("later files");
     app::RegisterGame(w);
+    mark("game registered");
     for (const Gate& gate : kGates)
         w.RegisterScene(gate.scene, [&gate](engine::World& world) {
             if (Unpacked(gate)) {
