@@ -4,6 +4,7 @@
 // address in place of a command line. The page (shell/index.html) loads the first asset
 // package before this runs and asks for the rest once the menu is on screen.
 #include "app/FrameLoop.h"
+#include "app/MenuScenes.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
@@ -56,6 +57,20 @@ std::string TakeString(char* s) {
 
 // ---- the running game ----
 
+// Scenes whose files come in a later package: asked for before it is in, a scene waits (with
+// a stand-in on screen, or the page's loading note) and opens as soon as it is.
+struct Gate {
+    const char* scene;
+    void (*build)(engine::World&);
+    const char* marker;                 // the package's file that says it is unpacked
+    void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
+};
+const Gate kGates[] = {
+    {kMenuScene, BuildMenuScene, "/assets/.menu-ready", BuildLaunchScreen},
+    {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
+};
+
+
 struct Game {
     platform::web::PageOptions options;
     engine::World world;
@@ -67,7 +82,8 @@ struct Game {
     platform::GlRenderer* renderer = nullptr;
     bool contextLost = false;
     bool audioOpened = false;
-    bool restAsked = false, heldGameScene = false;
+    bool restAsked = false;
+    const Gate* held = nullptr;  // the scene waiting for its package
     bool ended = false;
     glm::ivec2 drawable{0, 0};
 };
@@ -75,18 +91,15 @@ struct Game {
 Game* g = nullptr;
 
 constexpr const char* kCanvas = "#canvas";
-// The page unpacks the second asset package (level art, tile themes, sounds) here when it is in.
-constexpr const char* kRestMarker = "/assets/.rest-ready";
-
-bool RestReady() {
+bool Unpacked(const Gate& gate) {
     std::error_code ec;
-    return std::filesystem::exists(kRestMarker, ec);
+    return std::filesystem::exists(gate.marker, ec);
 }
 
 // The files of the second package are registered by path now, as the desktop finds them on
 // disk, so the scenes built later take them; their bytes are read when first drawn or played.
 void RegisterLaterFiles(engine::World& w) {
-    std::ifstream in("/assets/.rest-files");
+    std::ifstream in("/assets/.later-files");
     std::string rel;
     int n = 0;
     while (std::getline(in, rel)) {
@@ -106,7 +119,7 @@ void RegisterLaterFiles(engine::World& w) {
         }
         ++n;
     }
-    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come with the second package");
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in later packages");
 }
 
 bool CreateRenderer(Game& game, std::string& error) {
@@ -114,8 +127,8 @@ bool CreateRenderer(Game& game, std::string& error) {
     opt.gles = true;
     opt.present = true;
     // WebGL hides the GPU's name, so the renderer cannot tell a software rasteriser: the
-    // page's address chooses (msaa is a setting of the page, none by default).
-    opt.msaaSamples = 0;
+    // page's address chooses (none by default: a phone's pixel ratio already smooths edges).
+    opt.msaaSamples = game.options.msaa;
     auto r = platform::GlRenderer::Create(opt, error);
     if (!r) return false;
     game.renderer = r.get();
@@ -167,28 +180,34 @@ void Frame() {
         End(game, game.loop->exitStatus(), game.loop->message());
         return;
     }
-    if (game.heldGameScene && RestReady()) {
-        game.heldGameScene = false;
-        PageEvent("loading", 0);
-        game.world.LoadScene(app::kGameScene);
+    if (game.held && Unpacked(*game.held)) {
+        if (!game.held->standIn) PageEvent("loading", 0);
+        game.world.LoadScene(game.held->scene);
+        game.held = nullptr;
     }
     UpdateSize(game);
+    bool standIn = game.held != nullptr;
     game.loop->Step(now);
-    // performance.now() counts from the navigation: the figure a player waits.
-    game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+    // performance.now() counts from the navigation: the figure a player waits. A stand-in
+    // is not the scene's first frame.
+    if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
     if (!game.restAsked && game.world.sceneName() == "Menu") {
         game.restAsked = true;
         PageEvent("load-rest", 0);
-    }
-    if (!game.audioOpened) {
-        // After the first frame: the launch screen plays no sound.
-        game.audioOpened = true;
-        if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
     }
     if (game.world.quitRequested) End(game, 0, "");
 }
 
 // ---- browser events ----
+
+// Sound opens at the player's first gesture, inside its event: a browser starts an audio
+// context only then, and making one costs a tenth of a second that start-up need not spend.
+void OpenAudioOnGesture() {
+    Game& game = *g;
+    if (game.audioOpened) return;
+    game.audioOpened = true;
+    if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
+}
 
 glm::vec2 TargetPoint(long x, long y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
@@ -199,7 +218,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     glm::vec2 p = TargetPoint(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN: game.input.Button(game.world, MouseButton(e->button), true, p); break;
-        case EMSCRIPTEN_EVENT_MOUSEUP: game.input.Button(game.world, MouseButton(e->button), false, p); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            game.input.Button(game.world, MouseButton(e->button), false, p);
+            OpenAudioOnGesture();
+            break;
         default: game.input.Move(game.world, p); break;
     }
     return EM_TRUE;
@@ -215,6 +237,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
 
@@ -229,6 +252,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
     }
     game.input.PublishTouches(game.world);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
     return EM_TRUE;
 }
 
@@ -352,17 +376,20 @@ int main() {
     if (game.options.adPlaceholders) setenv("MD_AD_PLACEHOLDERS", "1", 1);
     platform::web::WireAdBridge(w);
     RegisterLaterFiles(w);
+    mark("later files");
     app::RegisterGame(w);
-    // The level art comes in the second package: a level asked for before it is in waits
-    // (the page shows that it loads) and opens as soon as it is.
-    w.RegisterScene(app::kGameScene, [](engine::World& world) {
-        if (RestReady()) {
-            app::BuildGameScene(world);
-            return;
-        }
-        g->heldGameScene = true;
-        PageEvent("loading", 1);
-    });
+    mark("game registered");
+    for (const Gate& gate : kGates)
+        w.RegisterScene(gate.scene, [&gate](engine::World& world) {
+            if (Unpacked(gate)) {
+                gate.build(world);
+                return;
+            }
+            g->held = &gate;
+            world.log.Write(std::string("assets: ") + gate.scene + " waits for its files");
+            if (gate.standIn) gate.standIn(world);
+            else PageEvent("loading", 1);
+        });
     w.LoadSceneNow(app::FirstScene());
     mark("scenes");
 
