@@ -217,6 +217,7 @@ bool CameraFramer::Measure() {
     centreGoal_ = play::RectCentreNdc(freeRect, screen);
     look->m_FloorHeight = lowest;
     framedShape_ = MakeCubeState::TouchLocShape;
+    hudSignature_ = HudSignature();
     const engine::GameObject* root = GroupRoot(framedShape_);
     lastGroupCentre_ = root ? root->position() : centre;
     following_ = false;
@@ -224,7 +225,16 @@ bool CameraFramer::Measure() {
 }
 
 void CameraFramer::Reframe() {
-    if (Measure()) zooming_ = true;
+    if (Measure()) {
+        zooming_ = true;
+        playerZoomed_ = false;
+    }
+}
+
+float CameraFramer::HudSignature() const {
+    float sum = 0.0f;
+    for (const engine::Rect& b : play::HudBoxes(world())) sum += b.x * 3.0f + b.y * 5.0f + b.w * 7.0f + b.h * 11.0f + 1.0f;
+    return sum;
 }
 
 void CameraFramer::Follow() {
@@ -261,6 +271,13 @@ void CameraFramer::Update() {
         clip->screenCentre += (centreGoal_ - clip->screenCentre) * play::SmoothingFraction(settleShare, dt);
     if (!live_) return;
     if (MakeCubeState::TouchLocShape != framedShape_) Reframe();
+    // The HUD changed its room (the tips went): frame anew unless the player has zoomed
+    // since the last framing, so the group takes the room that opened.
+    const float hud = HudSignature();
+    if (hud != hudSignature_) {
+        hudSignature_ = hud;
+        if (!playerZoomed_) Reframe();
+    }
     if (zooming_) {
         float& z = Zoom();
         z += (framedDistance - z) * play::SmoothingFraction(settleShare, dt);

@@ -64,7 +64,10 @@ public:
     // Measures and moves the camera there smoothly.
     void Reframe();
     // The player zoomed: the framing stops pulling the distance.
-    void StopZoom() { zooming_ = false; }
+    void StopZoom() {
+        zooming_ = false;
+        playerZoomed_ = true;
+    }
     // Starts watching the focus and the drift (the play screen, once the opening shot ends).
     void GoLive() { live_ = true; }
 
@@ -87,6 +90,8 @@ private:
     ProtectCameraFromWallClip* Clip() const;
     engine::Camera* Cam() const;
     void Follow();
+    // Changes whenever an element of the HUD shows, hides or moves.
+    float HudSignature() const;
 
     bool live_ = false;
     bool zooming_ = false;
@@ -94,4 +99,6 @@ private:
     glm::vec2 centreGoal_{0.0f};
     glm::vec3 lastGroupCentre_{0.0f};  // where the group's root stood last frame
     bool following_ = false;
+    bool playerZoomed_ = false;
+    float hudSignature_ = 0.0f;
 };

@@ -9,6 +9,7 @@
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
+#include "state/SavedKeys.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -157,16 +158,41 @@ TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
     engine::GameObject* root = Board()->MjMastObj[static_cast<std::size_t>(g)];
     const glm::vec3 from = root->position();
     float travelled = 0.0f;
-    const engine::Rect free = Framer()->freeRect;
     for (int i = 0; i < 80; ++i) {
         Seconds(0.5f);
         travelled = std::max(travelled, glm::distance(root->position(), from));
         const engine::Rect box = Projected(g);
         const glm::vec2 centre(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
-        EXPECT_TRUE(free.Contains(centre))
+        EXPECT_TRUE(Framer()->freeRect.Contains(centre))
             << "after " << (i + 1) * 0.5f << " s the group is drawn at " << centre.x << ", " << centre.y;
     }
     EXPECT_GT(travelled, 10.0f) << "the group was to drift";
+}
+
+// When the tips go the room they leave is the group's, unless the player has zoomed since.
+TEST_F(Framing, TheGroupTakesTheRoomTheTipsLeave) {
+    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsEnPanel";
+    for (bool zoomed : {false, true}) {
+        ResetCrossSceneState();
+        w.settings().SetInt(keys::TipsShowCount(), 0);  // the tips show again
+        Start({1280, 720}, 0, 4);
+        ASSERT_NE(w.Find(tips), nullptr) << "the tips show at first";
+        const float withTips = Framer()->framedDistance;
+        if (zoomed) {
+            w.input.AddWheel(-1);
+            Seconds(0.5f);
+        }
+        const float before = ProtectCameraFromWallClipState::closestDistance1;
+        Seconds(30.0f);
+        ASSERT_EQ(w.Find(tips), nullptr) << "the tips have gone";
+        if (zoomed) {
+            EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, before, 0.01f);
+        } else {
+            EXPECT_LT(Framer()->framedDistance, withTips * 0.95f);
+            EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, Framer()->framedDistance, 0.5f);
+            ExpectFramed(MakeCubeState::TouchLocShape, "after the tips");
+        }
+    }
 }
 
 // Dragging down as far as it goes stops the camera above the lowest tile of the group.
