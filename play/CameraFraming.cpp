@@ -35,12 +35,13 @@ bool DrawsSomething(const engine::GameObject* o) {
 
 void CollectBoxes(const engine::GameObject* o, std::vector<engine::Rect>& out) {
     for (engine::GameObject* c : o->children()) {
-        if (!c->activeSelf()) continue;
+        // Hidden either way a panel may be hidden: its flag or its scale.
+        if (!c->activeSelf() || !(c->localScale.x > 0.0f) || !(c->localScale.y > 0.0f)) continue;
         auto* r = c->GetComponent<engine::UIRect>();
         if (!r) continue;
         // A panel over the whole screen holds things (the tips); it is not one itself.
         if (r->stretch) {
-            if (c->localScale.x > 0.0f) CollectBoxes(c, out);
+            CollectBoxes(c, out);
             continue;
         }
         if (!DrawsSomething(c)) continue;
