@@ -220,7 +220,7 @@ bool CameraFramer::Measure() {
     framedShape_ = MakeCubeState::TouchLocShape;
     hudSignature_ = HudSignature();
     const engine::GameObject* root = GroupRoot(framedShape_);
-    lastGroupCentre_ = root ? root->position() : centre;
+    lastRootAt_ = root ? root->position() : centre;
     following_ = false;
     return true;
 }
@@ -244,8 +244,8 @@ void CameraFramer::Follow() {
     const engine::GameObject* root = GroupRoot(MakeCubeState::TouchLocShape);
     if (!root) return;
     const glm::vec3 at = root->position();
-    const bool moving = glm::distance(at, lastGroupCentre_) > 1e-4f;
-    lastGroupCentre_ = at;
+    const bool moving = glm::distance(at, lastRootAt_) > 1e-4f;
+    lastRootAt_ = at;
     engine::Camera* cam = Cam();
     if (!moving || !cam) {
         following_ = false;

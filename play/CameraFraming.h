@@ -49,7 +49,7 @@ struct FramingView {
 // The nearest distance behind the pivot from which every point is drawn inside the screen
 // rectangle `into` (pixels), with the pivot drawn at its centre.
 float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into);
-// Where a rectangle's centre lies, and how big half of it is, in normalised device coordinates.
+// Where a rectangle's centre lies, in normalised device coordinates.
 glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);
 
 }  // namespace play
@@ -76,8 +76,9 @@ public:
     float zoomNear = 8.0f, zoomFar = 200.0f;
     // The free part of the screen found at the last measure (pixels).
     engine::Rect freeRect;
-    // Seconds to cover most of the way to a new framing.
-    float settleShare = 0.12f;  // of the way per 60th of a second
+    // How fast a new framing is reached: the share of the way covered in a 60th of a
+    // second (compounded over the frame time, so alike at any frame rate).
+    float settleShare = 0.12f;
 
     // Zoom limits as multiples of the framed distance.
     static constexpr float kNearShare = 0.35f;
@@ -97,7 +98,7 @@ private:
     bool zooming_ = false;
     int framedShape_ = -1;
     glm::vec2 centreGoal_{0.0f};
-    glm::vec3 lastGroupCentre_{0.0f};  // where the group's root stood last frame
+    glm::vec3 lastRootAt_{0.0f};  // where the group's root stood last frame
     bool following_ = false;
     bool playerZoomed_ = false;
     float hudSignature_ = 0.0f;
