@@ -112,8 +112,9 @@ float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view,
     const float ty = std::tan(glm::radians(view.fovY) * 0.5f);
     const float tx = ty * s.x / s.y;
     const glm::vec2 c = RectCentreNdc(into, s);
-    // Half the rectangle in normalised device coordinates, less a small margin.
-    const float hx = std::max(into.w / s.x, 1e-3f) * 0.94f, hy = std::max(into.h / s.y, 1e-3f) * 0.94f;
+    // Half the rectangle in normalised device coordinates, less a margin: some air round
+    // the group, and room for the rig that trails a drifting group by a moment.
+    const float hx = std::max(into.w / s.x, 1e-3f) * kFitShare, hy = std::max(into.h / s.y, 1e-3f) * kFitShare;
     const glm::vec3 right = view.turn * glm::vec3(1, 0, 0), up = view.turn * glm::vec3(0, 1, 0),
                     fwd = view.turn * glm::vec3(0, 0, 1);
     // With the camera shifted so that the pivot is drawn at c, a point (x, y, z) in the

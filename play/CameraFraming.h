@@ -47,7 +47,9 @@ struct FramingView {
     glm::vec2 centre{0.0f};
 };
 // The nearest distance behind the pivot from which every point is drawn inside the screen
-// rectangle `into` (pixels), with the pivot drawn at its centre.
+// rectangle `into` (pixels), shrunk about its centre to kFitShare, with the pivot drawn at
+// its centre.
+constexpr float kFitShare = 0.9f;
 float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into);
 // Where a rectangle's centre lies, in normalised device coordinates.
 glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);

@@ -56,7 +56,7 @@ TEST(FreeRect, FitDistanceDrawsThePointsInsideTheRectangle) {
             widest = std::max({widest, std::abs(px.x - (into.x + into.w * 0.5f)) / (into.w * 0.5f),
                                std::abs(px.y - (into.y + into.h * 0.5f)) / (into.h * 0.5f)});
         }
-        EXPECT_NEAR(widest, 0.94f, 0.01f) << "the nearest such distance, less the margin";
+        EXPECT_NEAR(widest, play::kFitShare, 0.01f) << "the nearest such distance, less the margin";
     }
 }
 
