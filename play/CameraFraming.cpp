@@ -35,12 +35,13 @@ bool DrawsSomething(const engine::GameObject* o) {
 
 void CollectBoxes(const engine::GameObject* o, std::vector<engine::Rect>& out) {
     for (engine::GameObject* c : o->children()) {
-        if (!c->activeSelf()) continue;
+        // Hidden either way a panel may be hidden: its flag or its scale.
+        if (!c->activeSelf() || !(c->localScale.x > 0.0f) || !(c->localScale.y > 0.0f)) continue;
         auto* r = c->GetComponent<engine::UIRect>();
         if (!r) continue;
         // A panel over the whole screen holds things (the tips); it is not one itself.
         if (r->stretch) {
-            if (c->localScale.x > 0.0f) CollectBoxes(c, out);
+            CollectBoxes(c, out);
             continue;
         }
         if (!DrawsSomething(c)) continue;
@@ -111,8 +112,9 @@ float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view,
     const float ty = std::tan(glm::radians(view.fovY) * 0.5f);
     const float tx = ty * s.x / s.y;
     const glm::vec2 c = RectCentreNdc(into, s);
-    // Half the rectangle in normalised device coordinates, less a small margin.
-    const float hx = std::max(into.w / s.x, 1e-3f) * 0.94f, hy = std::max(into.h / s.y, 1e-3f) * 0.94f;
+    // Half the rectangle in normalised device coordinates, less a margin: some air round
+    // the group, and room for the rig that trails a drifting group by a moment.
+    const float hx = std::max(into.w / s.x, 1e-3f) * kFitShare, hy = std::max(into.h / s.y, 1e-3f) * kFitShare;
     const glm::vec3 right = view.turn * glm::vec3(1, 0, 0), up = view.turn * glm::vec3(0, 1, 0),
                     fwd = view.turn * glm::vec3(0, 0, 1);
     // With the camera shifted so that the pivot is drawn at c, a point (x, y, z) in the
@@ -217,14 +219,24 @@ bool CameraFramer::Measure() {
     centreGoal_ = play::RectCentreNdc(freeRect, screen);
     look->m_FloorHeight = lowest;
     framedShape_ = MakeCubeState::TouchLocShape;
+    hudSignature_ = HudSignature();
     const engine::GameObject* root = GroupRoot(framedShape_);
-    lastGroupCentre_ = root ? root->position() : centre;
+    lastRootAt_ = root ? root->position() : centre;
     following_ = false;
     return true;
 }
 
 void CameraFramer::Reframe() {
-    if (Measure()) zooming_ = true;
+    if (Measure()) {
+        zooming_ = true;
+        playerZoomed_ = false;
+    }
+}
+
+float CameraFramer::HudSignature() const {
+    float sum = 0.0f;
+    for (const engine::Rect& b : play::HudBoxes(world())) sum += b.x * 3.0f + b.y * 5.0f + b.w * 7.0f + b.h * 11.0f + 1.0f;
+    return sum;
 }
 
 void CameraFramer::Follow() {
@@ -233,8 +245,8 @@ void CameraFramer::Follow() {
     const engine::GameObject* root = GroupRoot(MakeCubeState::TouchLocShape);
     if (!root) return;
     const glm::vec3 at = root->position();
-    const bool moving = glm::distance(at, lastGroupCentre_) > 1e-4f;
-    lastGroupCentre_ = at;
+    const bool moving = glm::distance(at, lastRootAt_) > 1e-4f;
+    lastRootAt_ = at;
     engine::Camera* cam = Cam();
     if (!moving || !cam) {
         following_ = false;
@@ -261,6 +273,13 @@ void CameraFramer::Update() {
         clip->screenCentre += (centreGoal_ - clip->screenCentre) * play::SmoothingFraction(settleShare, dt);
     if (!live_) return;
     if (MakeCubeState::TouchLocShape != framedShape_) Reframe();
+    // The HUD changed its room (the tips went): frame anew unless the player has zoomed
+    // since the last framing, so the group takes the room that opened.
+    const float hud = HudSignature();
+    if (hud != hudSignature_) {
+        hudSignature_ = hud;
+        if (!playerZoomed_) Reframe();
+    }
     if (zooming_) {
         float& z = Zoom();
         z += (framedDistance - z) * play::SmoothingFraction(settleShare, dt);

@@ -47,9 +47,11 @@ struct FramingView {
     glm::vec2 centre{0.0f};
 };
 // The nearest distance behind the pivot from which every point is drawn inside the screen
-// rectangle `into` (pixels), with the pivot drawn at its centre.
+// rectangle `into` (pixels), shrunk about its centre to kFitShare, with the pivot drawn at
+// its centre.
+constexpr float kFitShare = 0.9f;
 float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into);
-// Where a rectangle's centre lies, and how big half of it is, in normalised device coordinates.
+// Where a rectangle's centre lies, in normalised device coordinates.
 glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);
 
 }  // namespace play
@@ -64,7 +66,10 @@ public:
     // Measures and moves the camera there smoothly.
     void Reframe();
     // The player zoomed: the framing stops pulling the distance.
-    void StopZoom() { zooming_ = false; }
+    void StopZoom() {
+        zooming_ = false;
+        playerZoomed_ = true;
+    }
     // Starts watching the focus and the drift (the play screen, once the opening shot ends).
     void GoLive() { live_ = true; }
 
@@ -73,8 +78,9 @@ public:
     float zoomNear = 8.0f, zoomFar = 200.0f;
     // The free part of the screen found at the last measure (pixels).
     engine::Rect freeRect;
-    // Seconds to cover most of the way to a new framing.
-    float settleShare = 0.12f;  // of the way per 60th of a second
+    // How fast a new framing is reached: the share of the way covered in a 60th of a
+    // second (compounded over the frame time, so alike at any frame rate).
+    float settleShare = 0.12f;
 
     // Zoom limits as multiples of the framed distance.
     static constexpr float kNearShare = 0.35f;
@@ -87,11 +93,15 @@ private:
     ProtectCameraFromWallClip* Clip() const;
     engine::Camera* Cam() const;
     void Follow();
+    // Changes whenever an element of the HUD shows, hides or moves.
+    float HudSignature() const;
 
     bool live_ = false;
     bool zooming_ = false;
     int framedShape_ = -1;
     glm::vec2 centreGoal_{0.0f};
-    glm::vec3 lastGroupCentre_{0.0f};  // where the group's root stood last frame
+    glm::vec3 lastRootAt_{0.0f};  // where the group's root stood last frame
     bool following_ = false;
+    bool playerZoomed_ = false;
+    float hudSignature_ = 0.0f;
 };

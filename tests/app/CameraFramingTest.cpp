@@ -6,9 +6,11 @@
 
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
+#include "board/PathFollower.h"
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
+#include "state/SavedKeys.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -84,7 +86,7 @@ TEST_F(Framing, EveryGroupOfTheLargestLevelsFitsTheFreeScreen) {
     const struct {
         int diff, level;
     } levels[] = {{1, 199}, {0, 139}};
-    const glm::ivec2 screens[] = {{1280, 720}, {720, 1280}, {2436, 1125}};
+    const glm::ivec2 screens[] = {{1280, 720}, {720, 1280}, {2436, 1125}, {1024, 768}, {1125, 2436}};
     for (const auto& l : levels)
         for (glm::ivec2 screen : screens) {
             ResetCrossSceneState();
@@ -146,7 +148,7 @@ TEST_F(Framing, DoubleTapOnTheWaterAndHomeFrameAgain) {
 }
 
 // After Tab every group drifts again, the one in focus too: once it is half out of the free
-// part of the screen the camera goes with it, so it stays there.
+// part of the screen the camera goes with it, so it never gets farther out.
 TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
     Start({1280, 720}, 0, 4);
     if (w.resources.assetRoot.empty()) GTEST_SKIP() << "no paths: nothing drifts";
@@ -155,18 +157,51 @@ TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
     w.input.SetKey("Tab", false);
     const int g = MakeCubeState::TouchLocShape;
     engine::GameObject* root = Board()->MjMastObj[static_cast<std::size_t>(g)];
+    // A brisk drift, so that it would leave the screen within seconds.
+    w.Step(kDt);
+    ASSERT_NE(Board()->PathScripts[static_cast<std::size_t>(g)], nullptr);
+    Board()->PathScripts[static_cast<std::size_t>(g)]->speed *= 6.0f;
     const glm::vec3 from = root->position();
     float travelled = 0.0f;
-    const engine::Rect free = Framer()->freeRect;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 60; ++i) {
         Seconds(0.5f);
         travelled = std::max(travelled, glm::distance(root->position(), from));
         const engine::Rect box = Projected(g);
         const glm::vec2 centre(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
-        EXPECT_TRUE(free.Contains(centre))
+        // It may reach the edge of the free rectangle (that is when the camera sets off
+        // after it), never go on beyond.
+        const engine::Rect f = Framer()->freeRect;
+        const engine::Rect edge{f.x - f.w * 0.1f, f.y - f.h * 0.1f, f.w * 1.2f, f.h * 1.2f};
+        EXPECT_TRUE(edge.Contains(centre))
             << "after " << (i + 1) * 0.5f << " s the group is drawn at " << centre.x << ", " << centre.y;
     }
     EXPECT_GT(travelled, 10.0f) << "the group was to drift";
+}
+
+// When the tips go the room they leave is the group's, unless the player has zoomed since.
+TEST_F(Framing, TheGroupTakesTheRoomTheTipsLeave) {
+    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsEnPanel";
+    for (bool zoomed : {false, true}) {
+        ResetCrossSceneState();
+        w.settings().SetInt(keys::TipsShowCount(), 0);  // the tips show again
+        Start({1280, 720}, 0, 4);
+        ASSERT_NE(w.Find(tips), nullptr) << "the tips show at first";
+        const float withTips = Framer()->framedDistance;
+        if (zoomed) {
+            w.input.AddWheel(-1);
+            Seconds(0.5f);
+        }
+        const float before = ProtectCameraFromWallClipState::closestDistance1;
+        Seconds(30.0f);
+        ASSERT_EQ(w.Find(tips), nullptr) << "the tips have gone";
+        if (zoomed) {
+            EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, before, 0.01f);
+        } else {
+            EXPECT_LT(Framer()->framedDistance, withTips * 0.95f);
+            EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, Framer()->framedDistance, 0.5f);
+            ExpectFramed(MakeCubeState::TouchLocShape, "after the tips");
+        }
+    }
 }
 
 // Dragging down as far as it goes stops the camera above the lowest tile of the group.
