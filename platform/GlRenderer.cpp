@@ -694,7 +694,21 @@ void GlRenderer::Impl::Present() {
     }
 }
 
+void GlRenderer::Impl::PrepareSome() {
+    // After the frame's own work, so the frame is not late for it; at least one a frame.
+    auto start = std::chrono::steady_clock::now();
+    while (prepared < toPrepare.size()) {
+        textures.GetLayer(toPrepare[prepared++]);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kPrepareMs) break;
+    }
+    if (prepared == toPrepare.size()) {
+        toPrepare.clear();
+        prepared = 0;
+    }
+}
+
 void GlRenderer::Impl::EndFrame() {
+    if (!toPrepare.empty()) PrepareSome();
     if (opt.finishEachFrame) glFinish();
     haveFrame = true;
     stats = current;
@@ -754,7 +768,8 @@ void GlRenderer::Impl::Warm() {
         UseMeshProgram(cornerLit, view);
         DrawRun(d, 0, 1, blended);
     };
-    switch (warmStep++) {
+    int step = warmStep++;
+    switch (step) {
     case 0: mesh(false, 0, false); break;
     case 1: mesh(false, 1, false); break;
     case 2: mesh(true, 0, false); break;
@@ -767,6 +782,46 @@ void GlRenderer::Impl::Warm() {
         look = &plain;
         DrawBackdrop(view);
         look = was;
+        break;
+    }
+    case 7:
+    case 8: {
+        // UI pictures' sides come as powers of two and not (the variant tells them apart);
+        // the glyphs are in their atlas by now.
+        static const glm::ivec2 shapes[] = {{2, 2}, {3, 3}};
+        glm::ivec2 shape = shapes[step - 7];
+        GLuint tex = 0;
+        if (step > 7) {
+            const std::vector<std::uint8_t> px(static_cast<std::size_t>(shape.x * shape.y * 4), 0);
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, shape.x, shape.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, std::max(1, shape.x / 2), std::max(1, shape.y / 2), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, px.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProg);
+        glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiVerts.clear();
+        uiImage = tex;
+        UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
+        UiFlush(uiVerts.size(), false);
+        uiImage = 0;
+        if (tex) glDeleteTextures(1, &tex);
+        break;
+    }
+    case 9: {
+        ParticleRenderer dots;
+        dots.particles.push_back({});
+        DrawParticles({&dots, glm::vec3(0.0f)}, view);
         break;
     }
     default:
@@ -864,11 +919,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glGenVertexArrays(1, &m.emptyVao);
     glGenTextures(1, &m.whiteArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, m.whiteArray);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    // Sampled as the face arrays are, so a software rasteriser's shader variant for one
-    // serves the other.
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    // Shaped and sampled as the face arrays are (a square of a power of two with a mipmap
+    // level below it), so a software rasteriser's shader variant for one serves the other.
+    const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 2, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 1);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -933,6 +989,10 @@ void GlRenderer::Draw(World& w) {
 }
 
 engine::FrameStats GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::PrepareForMeshes(engine::Picture* p) {
+    if (p && !impl_->released) impl_->toPrepare.push_back(p);
+}
 
 void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }
 

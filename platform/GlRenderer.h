@@ -62,6 +62,7 @@ public:
     void Draw(engine::World& w) override;
     bool Screenshot(engine::World& w, const std::string& file, std::string& error) override;
     engine::FrameStats stats() const override;
+    void PrepareForMeshes(engine::Picture* p) override;
 
     // The last frame's pixels, rows top first, alpha forced to 255.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);

@@ -168,6 +168,11 @@ struct GlRenderer::Impl {
     // launch screen's idle frames (one a frame) so no later first frame waits for them.
     int warmStep = 0;
     std::uint64_t frames = 0;
+    // Pictures asked for ahead, made ready after each frame for at most kPrepareMs.
+    static constexpr double kPrepareMs = 4.0;
+    std::vector<engine::Picture*> toPrepare;
+    std::size_t prepared = 0;
+    void PrepareSome();
 
     engine::FrameStats stats, current;
     engine::Log* log = nullptr;
