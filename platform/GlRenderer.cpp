@@ -305,7 +305,7 @@ bool GlRenderer::Impl::BeginFrame(World& w) {
     sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screenSize) * scale)), glm::ivec2(1));
     // The window's own framebuffer serves wherever nothing needs a separate colour buffer:
     // a copy of every pixel each frame, and its memory, saved.
-    direct = opt.present && samples == 0 && sceneSize == screenSize && presentSize == screenSize;
+    direct = opt.present && windowDepth && samples == 0 && sceneSize == screenSize && presentSize == screenSize;
     uiOnWindow = opt.present && presentSize.x > 0 && presentSize.y > 0;
     if (direct) {
         if (fbo) DeleteFramebuffer();
@@ -971,6 +971,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(m.samples, 0, std::max(0, static_cast<int>(maxSamples)));
     if (m.samples == 1) m.samples = 0;
+    if (options.present) {
+        // Drawn into directly only when the window's framebuffer has the depth a frame needs.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        m.windowDepth = depthBits >= 16;
+    }
     m.autoScale = options.present && options.renderScale <= 0.0f;
     m.fixedScale = options.present && options.renderScale > 0.0f
                        ? std::clamp(options.renderScale, engine::RenderScale::kFloor, 1.0f)

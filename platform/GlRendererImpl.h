@@ -141,6 +141,7 @@ struct GlRenderer::Impl {
     glm::ivec2 presentSize{0};
     glm::ivec2 screenSize{0};   // the frame's size: the UI's, and the window's
     glm::ivec2 sceneSize{0};    // the scene's pixels (screenSize × render scale)
+    bool windowDepth = false;   // the window's framebuffer has a depth buffer
     bool direct = false;        // this frame went straight into the window's framebuffer
     bool uiOnWindow = false;    // the UI, and so the finished frame, is in the window's framebuffer
 
