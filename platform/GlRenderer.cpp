@@ -810,6 +810,7 @@ void GlRenderer::Impl::Warm() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(uiProg);
         glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiKind = 0;
         uiVerts.clear();
         uiImage = tex;
         UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
@@ -843,7 +844,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
-    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg};
+    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint bufs[] = {instanceVbo, particleVbo, particleEbo, uiVbo, uiEbo};
@@ -884,7 +885,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
                  {&m.meshLitProg, shaders::kMeshLitVertex, shaders::kMeshLitFragment, "corner-lit mesh"},
                  {&m.particleProg, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
                  {&m.backdropProg, shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop"},
-                 {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"}};
+                 {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+                 {&m.uiTextProg, shaders::kUiVertex, shaders::kUiTextFragment, "ui text"}};
     for (auto& p : progs) {
         std::string err;
         *p.out = gl::BuildProgram(options.gles, p.vs, p.fs, err);
@@ -911,7 +913,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     m.uiScreen = U(m.uiProg, "uScreen");
     glUseProgram(m.uiProg);
     glUniform1i(U(m.uiProg, "uImage"), 0);
-    glUniform1i(U(m.uiProg, "uGlyphs"), 1);
+    m.uiTextScreen = U(m.uiTextProg, "uScreen");
+    glUseProgram(m.uiTextProg);
+    glUniform1i(U(m.uiTextProg, "uGlyphs"), 1);
     glUseProgram(0);
 
     m.textures.Init();

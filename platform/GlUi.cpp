@@ -46,8 +46,20 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
     glBindTexture(GL_TEXTURE_2D, uiImage ? uiImage : textures.white());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fontTex ? fontTex : textures.white());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++current.drawCalls;
+    // Runs of one kind, each with its program, in the order they were queued.
+    for (std::size_t q = 0; q < quads;) {
+        int kind = uiVerts[q * 4].kind > 0.5f ? 1 : 0;
+        std::size_t end = q + 1;
+        while (end < quads && (uiVerts[end * 4].kind > 0.5f ? 1 : 0) == kind) ++end;
+        if (kind != uiKind) {
+            glUseProgram(kind ? uiTextProg : uiProg);
+            uiKind = kind;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(q * 6 * sizeof(std::uint32_t)));
+        ++current.drawCalls;
+        q = end;
+    }
     current.triangles += static_cast<long long>(quads * 2);
     uiVerts.erase(uiVerts.begin(), uiVerts.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -187,8 +199,11 @@ void GlRenderer::Impl::DrawUi(World& w) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiTextProg);
+    glUniform2f(uiTextScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     glUseProgram(uiProg);
     glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    uiKind = 0;
     uiVerts.clear();
     uiImage = 0;
     for (auto& e : canvases) {
