@@ -301,6 +301,12 @@ bool GlRenderer::Impl::BeginFrame(World& w) {
         scale = scaler.scale();
     }
     lastFrameStart = now;
+    if (scale != loggedScale) {
+        if (log && (loggedScale > 0.0f || scale != 1.0f))
+            log->Write("renderer: the scene is drawn at " + std::to_string(static_cast<int>(std::lround(scale * 100.0f))) +
+                       "% of the window's width and height");
+        loggedScale = scale;
+    }
     screenSize = glm::clamp(w.screenSize, glm::ivec2(1), glm::ivec2(16384));
     sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screenSize) * scale)), glm::ivec2(1));
     // The window's own framebuffer serves wherever nothing needs a separate colour buffer:

@@ -147,6 +147,7 @@ struct GlRenderer::Impl {
 
     engine::RenderScale scaler;
     float fixedScale = 1.0f;
+    float loggedScale = 0.0f;
     bool autoScale = false;
     std::int64_t lastFrameStart = 0;  // steady clock, ns
 
