@@ -791,10 +791,11 @@ void GlRenderer::Impl::Warm() {
         break;
     }
     case 7:
-    case 8: {
-        // UI pictures' sides come as powers of two and not (the variant tells them apart);
-        // the glyphs are in their atlas by now.
-        static const glm::ivec2 shapes[] = {{2, 2}, {3, 3}};
+    case 8:
+    case 9: {
+        // Plain colours, and UI pictures with sides of powers of two and not (the variant
+        // tells them apart); the glyphs are in their atlas by now.
+        static const glm::ivec2 shapes[] = {{0, 0}, {2, 2}, {3, 3}};
         glm::ivec2 shape = shapes[step - 7];
         GLuint tex = 0;
         if (step > 7) {
@@ -816,7 +817,9 @@ void GlRenderer::Impl::Warm() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(uiProg);
         glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
-        uiKind = 0;
+        glUseProgram(uiColourProg);
+        glUniform2f(uiColourScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiKind = 2;
         uiVerts.clear();
         uiImage = tex;
         UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
@@ -825,7 +828,7 @@ void GlRenderer::Impl::Warm() {
         if (tex) glDeleteTextures(1, &tex);
         break;
     }
-    case 9: {
+    case 10: {
         ParticleRenderer dots;
         dots.particles.push_back({});
         DrawParticles({&dots, glm::vec3(0.0f)}, view);
@@ -850,7 +853,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
-    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg};
+    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg, uiColourProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint bufs[] = {instanceVbo, particleVbo, particleEbo, uiVbo, uiEbo};
@@ -892,7 +895,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
                  {&m.particleProg, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
                  {&m.backdropProg, shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop"},
                  {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"},
-                 {&m.uiTextProg, shaders::kUiVertex, shaders::kUiTextFragment, "ui text"}};
+                 {&m.uiTextProg, shaders::kUiVertex, shaders::kUiTextFragment, "ui text"},
+                 {&m.uiColourProg, shaders::kUiVertex, shaders::kUiColourFragment, "ui colour"}};
     for (auto& p : progs) {
         std::string err;
         *p.out = gl::BuildProgram(options.gles, p.vs, p.fs, err);
@@ -920,6 +924,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glUseProgram(m.uiProg);
     glUniform1i(U(m.uiProg, "uImage"), 0);
     m.uiTextScreen = U(m.uiTextProg, "uScreen");
+    m.uiColourScreen = U(m.uiColourProg, "uScreen");
     glUseProgram(m.uiTextProg);
     glUniform1i(U(m.uiTextProg, "uGlyphs"), 1);
     glUseProgram(0);

@@ -44,7 +44,7 @@ struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
     float lx, ly;             // pixels from the rectangle's centre
-    float hw, hh, radius, kind;
+    float hw, hh, radius, kind;  // kind: 0 picture, 1 text, 2 plain colour
 };
 
 // What one frame draws, gathered once for every camera; kept between frames for its storage.
@@ -117,11 +117,11 @@ struct GlRenderer::Impl {
     bool haveFrame = false;
 
     // Programs and their uniforms: meshes lit per pixel, and lit at their corners.
-    GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0, uiTextProg = 0;
+    GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0, uiTextProg = 0, uiColourProg = 0;
     gl::MeshUniforms mu, mlu;
     GLint particleViewProj = -1, particleTextured = -1;
     GLint backdropTop = -1, backdropBottom = -1;
-    GLint uiScreen = -1, uiTextScreen = -1;
+    GLint uiScreen = -1, uiTextScreen = -1, uiColourScreen = -1;
 
     // Buffers.
     GLuint instanceVbo = 0, emptyVao = 0, whiteArray = 0;
@@ -215,7 +215,7 @@ struct GlRenderer::Impl {
     void DrawUi(engine::World& w);
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
-    int uiKind = -1;  // the UI program in use: 0 pictures and colours, 1 text
+    int uiKind = -1;  // the UI program in use: 0 pictures, 1 text, 2 plain colours
     // Layouts of texts drawn in the last kTextLayoutSweepFrames frames.
     static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
     std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;
