@@ -276,6 +276,7 @@ void GlRenderer::Impl::Draw(World& w) {
     current = {};
     log = &w.log;
     textures.SetContext(&w.resources.assetRoot, &w.log);
+    assetRoot = w.resources.assetRoot;
     if (!BeginFrame(w)) return;
     Gather(w);
     for (auto& ce : cams) {
@@ -829,6 +830,23 @@ void GlRenderer::Impl::Warm() {
         break;
     }
     case 10: {
+        // Text: the font is opened now if no text has been drawn yet.
+        Text letter;
+        letter.text = "a";
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiTextProg);
+        glUniform2f(uiTextScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiKind = 1;
+        uiVerts.clear();
+        UiText({0, 0, 2, 2}, letter, glm::vec4(1.0f), 1.0f, assetRoot);
+        UiFlush(uiVerts.size(), true);
+        textLayouts.erase(&letter);
+        break;
+    }
+    case 11: {
         ParticleRenderer dots;
         dots.particles.push_back({});
         DrawParticles({&dots, glm::vec3(0.0f)}, view);

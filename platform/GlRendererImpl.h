@@ -178,6 +178,7 @@ struct GlRenderer::Impl {
 
     engine::FrameStats stats, current;
     engine::Log* log = nullptr;
+    std::string assetRoot;
 
     // The frame, stage by stage.
     std::vector<gl::DrawItem> items;
