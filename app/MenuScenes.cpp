@@ -564,6 +564,9 @@ void BuildLaunchScreen(World& w) {
     GameObject* splash = w.Create("Splash");
     GameObject* canvas = MakeCanvas(w, splash);
     BuildTitle(w, canvas, StartScriptState::Langauge == "Chinese");
+    // The menu's tile shape wears the Mahjong faces: ready before the hand-over.
+    for (const auto& [path, m] : w.resources.materials())
+        if (path.rfind("CellMaterials/Mahjong/", 0) == 0 && m->texture) w.renderer().PrepareForMeshes(m->texture);
 }
 
 void BuildMenuScene(World& w) {

@@ -122,6 +122,10 @@ public:
     // Writes a PNG of the last drawn frame; false with a reason when it cannot.
     virtual bool Screenshot(World& w, const std::string& file, std::string& error) = 0;
     virtual FrameStats stats() const = 0;
+    // A picture for meshes (tile faces) that a coming scene's first frame will draw: made
+    // ready a few at a time in the frames before (a launch screen's idle time), so that first
+    // frame costs what any frame costs. Nothing changes on screen.
+    virtual void PrepareForMeshes(Picture*) {}
 };
 
 class NullRenderer : public RenderBackend {

@@ -276,6 +276,7 @@ void GlRenderer::Impl::Draw(World& w) {
     current = {};
     log = &w.log;
     textures.SetContext(&w.resources.assetRoot, &w.log);
+    assetRoot = w.resources.assetRoot;
     if (!BeginFrame(w)) return;
     Gather(w);
     for (auto& ce : cams) {
@@ -301,11 +302,17 @@ bool GlRenderer::Impl::BeginFrame(World& w) {
         scale = scaler.scale();
     }
     lastFrameStart = now;
+    if (scale != loggedScale) {
+        if (log && (loggedScale > 0.0f || scale != 1.0f))
+            log->Write("renderer: the scene is drawn at " + std::to_string(static_cast<int>(std::lround(scale * 100.0f))) +
+                       "% of the window's width and height");
+        loggedScale = scale;
+    }
     screenSize = glm::clamp(w.screenSize, glm::ivec2(1), glm::ivec2(16384));
     sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screenSize) * scale)), glm::ivec2(1));
     // The window's own framebuffer serves wherever nothing needs a separate colour buffer:
     // a copy of every pixel each frame, and its memory, saved.
-    direct = opt.present && samples == 0 && sceneSize == screenSize && presentSize == screenSize;
+    direct = opt.present && windowDepth && samples == 0 && sceneSize == screenSize && presentSize == screenSize;
     uiOnWindow = opt.present && presentSize.x > 0 && presentSize.y > 0;
     if (direct) {
         if (fbo) DeleteFramebuffer();
@@ -694,7 +701,21 @@ void GlRenderer::Impl::Present() {
     }
 }
 
+void GlRenderer::Impl::PrepareSome() {
+    // After the frame's own work, so the frame is not late for it; at least one a frame.
+    auto start = std::chrono::steady_clock::now();
+    while (prepared < toPrepare.size()) {
+        textures.GetLayer(toPrepare[prepared++]);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kPrepareMs) break;
+    }
+    if (prepared == toPrepare.size()) {
+        toPrepare.clear();
+        prepared = 0;
+    }
+}
+
 void GlRenderer::Impl::EndFrame() {
+    if (!toPrepare.empty()) PrepareSome();
     if (opt.finishEachFrame) glFinish();
     haveFrame = true;
     stats = current;
@@ -754,7 +775,8 @@ void GlRenderer::Impl::Warm() {
         UseMeshProgram(cornerLit, view);
         DrawRun(d, 0, 1, blended);
     };
-    switch (warmStep++) {
+    int step = warmStep++;
+    switch (step) {
     case 0: mesh(false, 0, false); break;
     case 1: mesh(false, 1, false); break;
     case 2: mesh(true, 0, false); break;
@@ -767,6 +789,67 @@ void GlRenderer::Impl::Warm() {
         look = &plain;
         DrawBackdrop(view);
         look = was;
+        break;
+    }
+    case 7:
+    case 8:
+    case 9: {
+        // Plain colours, and UI pictures with sides of powers of two and not (the variant
+        // tells them apart); the glyphs are in their atlas by now.
+        static const glm::ivec2 shapes[] = {{0, 0}, {2, 2}, {3, 3}};
+        glm::ivec2 shape = shapes[step - 7];
+        GLuint tex = 0;
+        if (step > 7) {
+            const std::vector<std::uint8_t> px(static_cast<std::size_t>(shape.x * shape.y * 4), 0);
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, shape.x, shape.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, std::max(1, shape.x / 2), std::max(1, shape.y / 2), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, px.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProg);
+        glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        glUseProgram(uiColourProg);
+        glUniform2f(uiColourScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiKind = 2;
+        uiVerts.clear();
+        uiImage = tex;
+        UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
+        UiFlush(uiVerts.size(), false);
+        uiImage = 0;
+        if (tex) glDeleteTextures(1, &tex);
+        break;
+    }
+    case 10: {
+        // Text: the font is opened now if no text has been drawn yet.
+        Text letter;
+        letter.text = "a";
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiTextProg);
+        glUniform2f(uiTextScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+        uiKind = 1;
+        uiVerts.clear();
+        UiText({0, 0, 2, 2}, letter, glm::vec4(1.0f), 1.0f, assetRoot);
+        UiFlush(uiVerts.size(), true);
+        textLayouts.erase(&letter);
+        break;
+    }
+    case 11: {
+        ParticleRenderer dots;
+        dots.particles.push_back({});
+        DrawParticles({&dots, glm::vec3(0.0f)}, view);
         break;
     }
     default:
@@ -788,7 +871,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
-    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg};
+    GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg, uiColourProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);
     GLuint bufs[] = {instanceVbo, particleVbo, particleEbo, uiVbo, uiEbo};
@@ -829,7 +912,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
                  {&m.meshLitProg, shaders::kMeshLitVertex, shaders::kMeshLitFragment, "corner-lit mesh"},
                  {&m.particleProg, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
                  {&m.backdropProg, shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop"},
-                 {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"}};
+                 {&m.uiProg, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+                 {&m.uiTextProg, shaders::kUiVertex, shaders::kUiTextFragment, "ui text"},
+                 {&m.uiColourProg, shaders::kUiVertex, shaders::kUiColourFragment, "ui colour"}};
     for (auto& p : progs) {
         std::string err;
         *p.out = gl::BuildProgram(options.gles, p.vs, p.fs, err);
@@ -856,7 +941,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     m.uiScreen = U(m.uiProg, "uScreen");
     glUseProgram(m.uiProg);
     glUniform1i(U(m.uiProg, "uImage"), 0);
-    glUniform1i(U(m.uiProg, "uGlyphs"), 1);
+    m.uiTextScreen = U(m.uiTextProg, "uScreen");
+    m.uiColourScreen = U(m.uiColourProg, "uScreen");
+    glUseProgram(m.uiTextProg);
+    glUniform1i(U(m.uiTextProg, "uGlyphs"), 1);
     glUseProgram(0);
 
     m.textures.Init();
@@ -864,11 +952,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glGenVertexArrays(1, &m.emptyVao);
     glGenTextures(1, &m.whiteArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, m.whiteArray);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    // Sampled as the face arrays are, so a software rasteriser's shader variant for one
-    // serves the other.
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    // Shaped and sampled as the face arrays are (a square of a power of two with a mipmap
+    // level below it), so a software rasteriser's shader variant for one serves the other.
+    const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 2, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 1);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -915,6 +1004,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(m.samples, 0, std::max(0, static_cast<int>(maxSamples)));
     if (m.samples == 1) m.samples = 0;
+    if (options.present) {
+        // Drawn into directly only when the window's framebuffer has the depth a frame needs.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        m.windowDepth = depthBits >= 16;
+    }
     m.autoScale = options.present && options.renderScale <= 0.0f;
     m.fixedScale = options.present && options.renderScale > 0.0f
                        ? std::clamp(options.renderScale, engine::RenderScale::kFloor, 1.0f)
@@ -933,6 +1029,10 @@ void GlRenderer::Draw(World& w) {
 }
 
 engine::FrameStats GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::PrepareForMeshes(engine::Picture* p) {
+    if (p && !impl_->released) impl_->toPrepare.push_back(p);
+}
 
 void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }
 

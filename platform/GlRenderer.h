@@ -1,18 +1,22 @@
-// The OpenGL renderer: draws a World into its own framebuffer, then shows it in the window.
+// The OpenGL renderer: draws a World straight into the window's framebuffer, or into its own
+// (offscreen surfaces, multisampling, a reduced render scale) and then shows it there.
 //
 // Scene: every active Camera with renderScene, by depth (ties in tree order), in its
 // viewport. A camera clears its viewport with its clearColor unless the colour's alpha is 0
 // (then it draws over what is there); the main camera (or the first one drawn) shows the
-// SceneLook gradient and fog instead. Mesh renderers are batched by mesh, material slot and
-// texture array, each batch one instanced draw; opaque instances go front to back, transparent
+// SceneLook gradient and fog instead, the gradient drawn after the opaque meshes where they
+// left the far plane. Mesh renderers are batched by program, mesh, material slot and texture
+// array, each batch one instanced draw; opaque instances go front to back, transparent
 // ones (a transparent material or a tint or colour with alpha below 1) back to front, blended,
-// with particles among them. The view is left-handed, so front faces are found per mesh from
+// with particles among them. Flat slots of a mesh drawn as its small copy (tile faces far
+// away) are lit at their corners, the rest per pixel. The view is left-handed, so front faces are found per mesh from
 // its winding, and pictures on faces whose texture mapping the mirror would flip are flipped
 // back. Later material slots of a multi-slot mesh (tile faces over the body) get a small depth
 // offset so they never fight the slot below at any zoom.
 //
-// UI: every active Canvas by sortOrder (ties in tree order), its objects in tree order (a nested
-// canvas is drawn in its own turn): Image (picture or colour, rounded corners), then Text.
+// UI: at the window's full resolution whatever the scene's scale. Every active Canvas by
+// sortOrder (ties in tree order), its objects in tree order (a nested canvas is drawn in its
+// own turn): Image (picture or colour, rounded corners), then Text.
 // A Button tints every graphic of its subtree with its normal, pressed or disabled colour.
 //
 // It needs a current GL 3.3 core or GLES 3 context with the loader initialised, and must
@@ -62,6 +66,7 @@ public:
     void Draw(engine::World& w) override;
     bool Screenshot(engine::World& w, const std::string& file, std::string& error) override;
     engine::FrameStats stats() const override;
+    void PrepareForMeshes(engine::Picture* p) override;
 
     // The last frame's pixels, rows top first, alpha forced to 255.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);

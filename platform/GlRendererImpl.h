@@ -44,7 +44,7 @@ struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
     float lx, ly;             // pixels from the rectangle's centre
-    float hw, hh, radius, kind;
+    float hw, hh, radius, kind;  // kind: 0 picture, 1 text, 2 plain colour
 };
 
 // What one frame draws, gathered once for every camera; kept between frames for its storage.
@@ -117,11 +117,11 @@ struct GlRenderer::Impl {
     bool haveFrame = false;
 
     // Programs and their uniforms: meshes lit per pixel, and lit at their corners.
-    GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0;
+    GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0, uiTextProg = 0, uiColourProg = 0;
     gl::MeshUniforms mu, mlu;
     GLint particleViewProj = -1, particleTextured = -1;
     GLint backdropTop = -1, backdropBottom = -1;
-    GLint uiScreen = -1;
+    GLint uiScreen = -1, uiTextScreen = -1, uiColourScreen = -1;
 
     // Buffers.
     GLuint instanceVbo = 0, emptyVao = 0, whiteArray = 0;
@@ -141,11 +141,13 @@ struct GlRenderer::Impl {
     glm::ivec2 presentSize{0};
     glm::ivec2 screenSize{0};   // the frame's size: the UI's, and the window's
     glm::ivec2 sceneSize{0};    // the scene's pixels (screenSize × render scale)
+    bool windowDepth = false;   // the window's framebuffer has a depth buffer
     bool direct = false;        // this frame went straight into the window's framebuffer
     bool uiOnWindow = false;    // the UI, and so the finished frame, is in the window's framebuffer
 
     engine::RenderScale scaler;
     float fixedScale = 1.0f;
+    float loggedScale = 0.0f;
     bool autoScale = false;
     std::int64_t lastFrameStart = 0;  // steady clock, ns
 
@@ -168,9 +170,15 @@ struct GlRenderer::Impl {
     // launch screen's idle frames (one a frame) so no later first frame waits for them.
     int warmStep = 0;
     std::uint64_t frames = 0;
+    // Pictures asked for ahead, made ready after each frame for at most kPrepareMs.
+    static constexpr double kPrepareMs = 4.0;
+    std::vector<engine::Picture*> toPrepare;
+    std::size_t prepared = 0;
+    void PrepareSome();
 
     engine::FrameStats stats, current;
     engine::Log* log = nullptr;
+    std::string assetRoot;
 
     // The frame, stage by stage.
     std::vector<gl::DrawItem> items;
@@ -208,6 +216,7 @@ struct GlRenderer::Impl {
     void DrawUi(engine::World& w);
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
+    int uiKind = -1;  // the UI program in use: 0 pictures, 1 text, 2 plain colours
     // Layouts of texts drawn in the last kTextLayoutSweepFrames frames.
     static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
     std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;

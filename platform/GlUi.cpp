@@ -46,22 +46,37 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
     glBindTexture(GL_TEXTURE_2D, uiImage ? uiImage : textures.white());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fontTex ? fontTex : textures.white());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++current.drawCalls;
+    // Runs of one kind, each with its program, in the order they were queued.
+    auto kindOf = [&](std::size_t q) { return static_cast<int>(uiVerts[q * 4].kind + 0.5f); };
+    for (std::size_t q = 0; q < quads;) {
+        int kind = kindOf(q);
+        std::size_t end = q + 1;
+        while (end < quads && kindOf(end) == kind) ++end;
+        if (kind != uiKind) {
+            glUseProgram(kind == 1 ? uiTextProg : kind == 2 ? uiColourProg : uiProg);
+            uiKind = kind;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(q * 6 * sizeof(std::uint32_t)));
+        ++current.drawCalls;
+        q = end;
+    }
     current.triangles += static_cast<long long>(quads * 2);
     uiVerts.erase(uiVerts.begin(), uiVerts.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void GlRenderer::Impl::UiQuad(const Rect& r, glm::vec4 c, float radius, GLuint image) {
     if (r.w <= 0.0f || r.h <= 0.0f || c.a <= 0.0f) return;
-    if (image != uiImage) {
+    // A plain colour reads no picture: it joins whatever batch is open.
+    if (image && image != uiImage) {
         UiFlush(uiVerts.size(), true);
         uiImage = image;
     }
     float hw = r.w * 0.5f, hh = r.h * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    float kind = image ? 0.0f : 2.0f;
     auto v = [&](float x, float y, float u, float t, float lx, float ly) {
-        uiVerts.push_back({x, y, u, t, c.r, c.g, c.b, c.a, lx, ly, hw, hh, radius, 0.0f});
+        uiVerts.push_back({x, y, u, t, c.r, c.g, c.b, c.a, lx, ly, hw, hh, radius, kind});
     };
     v(r.x, r.y, 0, 0, -hw, -hh);
     v(r.x + r.w, r.y, 1, 0, hw, -hh);
@@ -187,8 +202,13 @@ void GlRenderer::Impl::DrawUi(World& w) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiTextProg);
+    glUniform2f(uiTextScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    glUseProgram(uiColourProg);
+    glUniform2f(uiColourScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     glUseProgram(uiProg);
     glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    uiKind = 0;
     uiVerts.clear();
     uiImage = 0;
     for (auto& e : canvases) {

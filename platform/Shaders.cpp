@@ -263,11 +263,53 @@ void main() {
 }
 )";
 
-// vShape: x, y half size in pixels, z corner radius, w kind (0 picture or colour, 1 text).
+// The UI's pictures, its plain colours and its text, each in a program of its own: a software
+// rasteriser runs both sides of a branch on a quad's kind, and so read both textures for
+// every pixel of the UI, and a plain colour needs no texture read at all.
+// vShape: x, y half size in pixels, z corner radius, w kind (0 picture, 1 text, 2 colour).
 const char* kUiFragment = R"(
 precision highp float;
 precision mediump sampler2D;
 uniform sampler2D uImage;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uImage, vUV);
+    if (vShape.z > 0.0) {
+        vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+const char* kUiColourFragment = R"(
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vShape.z > 0.0) {
+        vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+const char* kUiTextFragment = R"(
+precision highp float;
+precision mediump sampler2D;
 uniform sampler2D uGlyphs;
 in vec2 vUV;
 in vec4 vColor;
@@ -276,16 +318,7 @@ flat in vec4 vShape;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (vShape.w > 0.5) {
-        c.a *= texture(uGlyphs, vUV).r;
-    } else {
-        c *= texture(uImage, vUV);
-        if (vShape.z > 0.0) {
-            vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-            c.a *= clamp(0.5 - d, 0.0, 1.0);
-        }
-    }
+    c.a *= texture(uGlyphs, vUV).r;
     if (c.a <= 0.0) discard;
     fragColor = c;
 }

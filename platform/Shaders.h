@@ -22,8 +22,11 @@ extern const char* kParticleFragment;
 // The backdrop gradient behind the main camera, from a vertex-less full-screen triangle.
 extern const char* kBackdropVertex;
 extern const char* kBackdropFragment;
-// UI quads: pictures, plain colours with rounded corners, and text from the glyph atlas.
+// UI quads, a fragment stage for each kind: pictures and plain colours with rounded corners,
+// and text from the glyph atlas.
 extern const char* kUiVertex;
 extern const char* kUiFragment;
+extern const char* kUiColourFragment;
+extern const char* kUiTextFragment;
 
 }  // namespace platform::shaders

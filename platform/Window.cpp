@@ -162,8 +162,10 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        // The renderer draws into its own framebuffer; the window's needs no depth.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // A shown window is drawn into directly and needs the depth a frame uses; an offscreen
+        // surface's frames go to the renderer's own framebuffer.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, hidden ? 0 : 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, hidden ? 0 : 8);
         Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         // Offscreen frames go to the renderer's own framebuffer: the surface can be tiny.
         int sw = hidden ? 16 : width, sh = hidden ? 16 : height;

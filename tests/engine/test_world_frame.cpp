@@ -15,6 +15,7 @@
 
 namespace {
 
+using engine::Camera;
 using engine::Component;
 using engine::GameObject;
 using engine::MessageArg;
@@ -403,6 +404,46 @@ TEST(WorldObjects, ARefToADestroyedObjectNeverFindsItsSuccessor) {
         EXPECT_EQ(w.Get(made[i])->name, "Second" + std::to_string(i));
     }
     EXPECT_FALSE(w.Alive(ObjectRef{}));
+}
+
+TEST(Queries, DrawListsHoldLiveComponentsInCreationOrderAndTheMainCameraIsFirstInTheTree) {
+    World w;
+    GameObject* rig = w.Create("Rig");
+    GameObject* a = w.Create("A");
+    auto* ra = a->AddComponent<engine::MeshRenderer>();
+    GameObject* b = w.Create("B", rig);
+    auto* rb = b->AddComponent<engine::MeshRenderer>();
+    auto* light = b->AddComponent<engine::Light>();
+    GameObject* c = w.Create("C");
+    c->AddComponent<engine::Canvas>();
+    auto* pr = c->AddComponent<engine::ParticleRenderer>();
+    // Made first but deeper in the tree than the camera made after it.
+    GameObject* inner = w.Create("Inner", rig);
+    inner->tag = "MainCamera";
+    auto* innerCam = inner->AddComponent<Camera>();
+    GameObject* outer = w.Create("Outer");
+    outer->tag = "MainCamera";
+    auto* outerCam = outer->AddComponent<Camera>();
+    w.Create("Look")->AddComponent<engine::SceneLook>();
+
+    EXPECT_THAT(w.meshRenderers(), ElementsAre(ra, rb));
+    EXPECT_THAT(w.particleRenderers(), ElementsAre(pr));
+    EXPECT_THAT(w.lights(), ElementsAre(light));
+    EXPECT_EQ(w.canvases().size(), 1u);
+    EXPECT_EQ(w.looks().size(), 1u);
+    EXPECT_THAT(w.cameras(), ElementsAre(innerCam, outerCam));
+    EXPECT_EQ(Camera::main(w), innerCam) << "the rig comes first in the tree";
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(w), outerCam) << "a hidden camera is not the main one";
+
+    w.Destroy(rig);
+    w.Step(0.02f);
+    EXPECT_THAT(w.meshRenderers(), ElementsAre(ra));
+    EXPECT_TRUE(w.lights().empty());
+    EXPECT_THAT(w.cameras(), ElementsAre(outerCam));
+    w.DestroyImmediate(c);
+    EXPECT_TRUE(w.particleRenderers().empty());
+    EXPECT_TRUE(w.canvases().empty());
 }
 
 }  // namespace
