@@ -278,6 +278,11 @@ void CameraFramer::Update() {
     const float hud = HudSignature();
     if (hud != hudSignature_) {
         hudSignature_ = hud;
+        if (!playerZoomed_) hudReframePending_ = true;
+    }
+    if (w.input.PointerDown() || w.input.PointerHeld()) lastPress_ = w.time.time;
+    if (hudReframePending_ && w.time.time - lastPress_ >= kHudReframeQuiet) {
+        hudReframePending_ = false;
         if (!playerZoomed_) Reframe();
     }
     if (zooming_) {

@@ -104,4 +104,9 @@ private:
     bool following_ = false;
     bool playerZoomed_ = false;
     float hudSignature_ = 0.0f;
+    // A framing the HUD asked for waits until the pointer has rested a moment: the board must
+    // not slide away between the two taps of a pair.
+    bool hudReframePending_ = false;
+    float lastPress_ = -1.0e9f;
+    static constexpr float kHudReframeQuiet = 1.5f;
 };

@@ -204,6 +204,24 @@ TEST_F(Framing, TheGroupTakesTheRoomTheTipsLeave) {
     }
 }
 
+// The tips going while a finger is on the glass (between the two taps of a pair, say) must
+// not slide the board from under it: the framing waits until the pointer has rested.
+TEST_F(Framing, TheRoomTheTipsLeaveIsTakenOnlyOnceThePointerRests) {
+    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsEnPanel";
+    w.settings().SetInt(keys::TipsShowCount(), 0);
+    Start({1280, 720}, 0, 4);
+    ASSERT_NE(w.Find(tips), nullptr);
+    const float withTips = Framer()->framedDistance;
+    w.input.SetPointer({1000.0f, 330.0f});  // open water right of the group
+    w.input.SetButton(0, true);
+    Seconds(30.0f);
+    ASSERT_EQ(w.Find(tips), nullptr) << "the tips have gone";
+    EXPECT_EQ(Framer()->framedDistance, withTips) << "no framing under a held pointer";
+    w.input.SetButton(0, false);
+    Seconds(2.0f);
+    EXPECT_LT(Framer()->framedDistance, withTips * 0.95f) << "framed once the pointer rested";
+}
+
 // Dragging down as far as it goes stops the camera above the lowest tile of the group.
 TEST_F(Framing, TheTurnStopsAboveTheLowestTile) {
     Start({1280, 720}, 0, 4);
