@@ -95,6 +95,8 @@ PageOptions ParsePageOptions(const std::string& query) {
         } else if (name == "msaa") {
             ok = ParseUnsigned(value, 4, u) && (u == 0 || u == 2 || u == 4);
             if (ok) o.msaa = static_cast<int>(u);
+        } else if (name == "fast") {
+            ok = ParseFlag(value, o.fast);
         } else if (name == "ads") {
             ok = ParseFlag(value, o.adPlaceholders);
         } else {

@@ -176,26 +176,34 @@ void Frame() {
     if (game.ended || !game.pacer.Due(now)) return;
     if (game.input.paused()) return;  // a hidden page draws nothing and its game stands still
     if (game.contextLost) return;
-    if (!game.loop->Script()) {
-        End(game, game.loop->exitStatus(), game.loop->message());
-        return;
-    }
-    if (game.held && Unpacked(*game.held)) {
-        if (!game.held->standIn) PageEvent("loading", 0);
-        game.world.LoadScene(game.held->scene);
-        game.held = nullptr;
-    }
-    UpdateSize(game);
-    bool standIn = game.held != nullptr;
-    game.loop->Step(now);
-    // performance.now() counts from the navigation: the figure a player waits. A stand-in
-    // is not the scene's first frame.
-    if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
-    if (!game.restAsked && game.world.sceneName() == "Menu") {
-        game.restAsked = true;
-        PageEvent("load-rest", 0);
-    }
-    if (game.world.quitRequested) End(game, 0, "");
+    // A fast scripted run takes several fixed steps a tick, as a headless desktop run does.
+    const double budgetEnd = emscripten_get_now() + (game.options.fast ? 12.0 : 0.0);
+    do {
+        if (game.held && Unpacked(*game.held)) {
+            if (!game.held->standIn) PageEvent("loading", 0);
+            game.world.LoadScene(game.held->scene);
+            game.held = nullptr;
+        }
+        // A script waits with the scene it waits for: its clicks are meant for that scene.
+        if (!game.held && !game.loop->Script()) {
+            End(game, game.loop->exitStatus(), game.loop->message());
+            return;
+        }
+        UpdateSize(game);
+        bool standIn = game.held != nullptr;
+        game.loop->Step(now);
+        // performance.now() counts from the navigation: the figure a player waits. A stand-in
+        // is not the scene's first frame.
+        if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+        if (!game.restAsked && game.world.sceneName() == "Menu") {
+            game.restAsked = true;
+            PageEvent("load-rest", 0);
+        }
+        if (game.world.quitRequested) {
+            End(game, 0, "");
+            return;
+        }
+    } while (!game.held && emscripten_get_now() < budgetEnd);
 }
 
 // ---- browser events ----
@@ -364,7 +372,11 @@ int main() {
         PageEvent("no-webgl", 0);
         return 0;
     }
-    if (!CreateRenderer(game, err)) {
+    // A fast scripted run that neither takes screenshots nor frame costs plays the same game
+    // on the null renderer, as a headless desktop run does, and finishes sooner.
+    bool drawless = scripted && game.options.fast && !game.runner.Uses("screenshot") && !game.runner.Uses("stats");
+    if (drawless) w.log.Write("display: a fast scripted run draws nothing");
+    else if (!CreateRenderer(game, err)) {
         w.log.Write("display: cannot draw: " + err);
         PageEvent("no-webgl", 0);
         return 0;

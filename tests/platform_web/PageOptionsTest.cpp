@@ -17,7 +17,7 @@ namespace {
 
 TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     PageOptions o = platform::web::ParsePageOptions("?seed=42&lang=ChineseSimplified&script=e2e%2Fmenu_flow.script&dpr=1.5"
-                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4");
+                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast");
     EXPECT_TRUE(o.problems.empty());
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
@@ -29,6 +29,7 @@ TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     EXPECT_FLOAT_EQ(o.dt, 0.05f);
     EXPECT_TRUE(o.adPlaceholders);
     EXPECT_EQ(o.msaa, 4);
+    EXPECT_TRUE(o.fast) << "a flag without a value is on";
 
     PageOptions none = platform::web::ParsePageOptions("");
     EXPECT_FALSE(none.seeded);
