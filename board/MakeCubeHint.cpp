@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/Sounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +96,7 @@ void MakeCube::FindShape(int rei) {
     if (SeledRunCount == 0) SeledRunCount = 1;
     SetAllSpeedToStop(rei == -2 ? -1 : 0);
     w.log.Write("SetNextaaaarei " + N(TouchLocShape) + " " + N(rei));
-    PlayScriptState::PlayAudioIndex = 11;
+    PlayScriptState::PlayAudioIndex = sound::Change;
 }
 
 void MakeCube::SetHint(int) {
@@ -135,7 +136,7 @@ void MakeCube::SetHint(int) {
     SeledCount = 0;
     ShowHintTime = 10.5f;
     BusyTime = 0.15f;
-    PlayScriptState::PlayAudioIndex = 9;
+    PlayScriptState::PlayAudioIndex = sound::Hint;
     // The allowance comes back from the store: count down without signed overflow.
     PlayScriptState::HintCount = static_cast<int>(static_cast<unsigned>(PlayScriptState::HintCount) - 1u);
 }

@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/Sounds.h"
 
 engine::GameObject* MakeCube::TappedTile(const std::string& str, TileNameFields& out) const {
     // The name comes from whatever the pointer hit: markers ("MJMask0"), objects being
@@ -36,7 +37,7 @@ void MakeCube::SeledObject(const std::string& str) {
         HideMaskCube1(0);
         if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
         PlayScriptState::CardStyleStatus = 2;
-        PlayScriptState::PlayAudioIndex = 11;
+        PlayScriptState::PlayAudioIndex = sound::Change;
         return;
     }
 
@@ -88,7 +89,7 @@ void MakeCube::SeledObject(const std::string& str) {
     PlayScriptState::CardStyleStatus = 2;
     if (CardSeledAmount == 0 && CardAmount >= 1) {
         SetAllSpeedToStop(0);
-        PlayScriptState::PlayAudioIndex = 12;
+        PlayScriptState::PlayAudioIndex = sound::FinalOne;
     }
 
     const int second = GridIdx(TouchLocX1, TouchLocY1, TouchLocZ1);

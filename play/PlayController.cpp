@@ -127,7 +127,7 @@ void PlayScript::RunStepMachine() {
         break;
     case 1001:
         if (StepCount <= 0.0f) {
-            PlayAudioIndex = AudioIdStart;
+            PlayAudioIndex = sound::Start;
             SendToBoard("Start0", SelLevel);
             GameOverType = 0;
             RunStep = 2010;
@@ -175,7 +175,7 @@ void PlayScript::RunStepMachine() {
             GameOverType = savedgame::kFinalShown;
             ShowFinalDialog();
             CreateExpFinal();
-            PlayAudioIndex = AudioIdCompleted;
+            PlayAudioIndex = sound::Completed;
             RunStep = 10002;
             StepCount = -1.0f;
         }

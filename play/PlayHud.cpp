@@ -7,35 +7,10 @@
 #include "engine/World.h"
 
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 namespace {
-
 const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
-
-struct SoundEntry {
-    engine::AudioClip* PlayScript::*clip;
-    float volume;
-};
-
-// Clip and volume by request id; id 10 (no pair) is cleared without a sound.
-const SoundEntry kSounds[13] = {
-    {nullptr, 0.0f},
-    {&PlayScript::AudioPaired, 0.1f},
-    {&PlayScript::AudioDick, 1.0f},
-    {&PlayScript::AudioReshuffle, 0.6f},
-    {&PlayScript::AudioCompleted, 0.7f},
-    {&PlayScript::AudioGameOver, 1.0f},
-    {&PlayScript::AudioGood, 1.0f},
-    {&PlayScript::AudioFail, 1.0f},
-    {&PlayScript::AudioStart, 0.7f},
-    {&PlayScript::AudioHint, 0.6f},
-    {nullptr, 0.0f},
-    {&PlayScript::AudioChange, 0.7f},
-    {&PlayScript::AudioFinalOne, 0.6f},
-};
-
 }  // namespace
 
 int PlayScript::WideShift(int screenWidth) {
@@ -116,18 +91,39 @@ void PlayScript::SetNextShapeButtonStatus(bool flag) {
     if (ObjNextShapeButton && !flag) ObjNextShapeButton->interactable = false;
 }
 
+PlayScript::ClipSlot PlayScript::ClipField(int id) {
+    // No default: a new sound id that has no field here is a compiler warning.
+    switch (static_cast<sound::Id>(id)) {
+        case sound::Paired: return &PlayScript::AudioPaired;
+        case sound::Dick: return &PlayScript::AudioDick;
+        case sound::Reshuffle: return &PlayScript::AudioReshuffle;
+        case sound::Completed: return &PlayScript::AudioCompleted;
+        case sound::GameOver: return &PlayScript::AudioGameOver;
+        case sound::Good: return &PlayScript::AudioGood;
+        case sound::Fail: return &PlayScript::AudioFail;
+        case sound::Start: return &PlayScript::AudioStart;
+        case sound::Hint: return &PlayScript::AudioHint;
+        case sound::NoPair: return &PlayScript::AudioNoPair;
+        case sound::Change: return &PlayScript::AudioChange;
+        case sound::FinalOne: return &PlayScript::AudioFinalOne;
+        case sound::None:
+        case sound::kCount: break;
+    }
+    return nullptr;
+}
+
 engine::AudioClip* PlayScript::ClipFor(int id) const {
-    if (id < 0 || id >= static_cast<int>(std::size(kSounds)) || !kSounds[id].clip) return nullptr;
-    return this->*kSounds[id].clip;
+    const ClipSlot field = ClipField(id);
+    return field ? this->*field : nullptr;
 }
 
 void PlayScript::CheckPlaySound() {
     // With the sound off the request stays pending: it plays once the sound is back on.
     if (!MenuScriptState::SelSound) return;
-    int id = PlayAudioIndex;
-    if (engine::AudioClip* clip = ClipFor(id)) {
-        if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
-            source->PlayOneShot(clip, kSounds[id].volume);
+    const int id = PlayAudioIndex;
+    const sound::Sound* request = sound::Playable(id);
+    if (engine::AudioClip* clip = request ? ClipFor(id) : nullptr) {
+        if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, request->volume);
     }
     PlayAudioIndex = 0;
 }
