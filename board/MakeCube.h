@@ -179,7 +179,7 @@ public:
     // A tile name from outside (a tap) is checked against the grid and the tile table before
     // anything changes; a tile object is reached only through childCubeObjects, whose entry
     // is cleared the moment the tile is destroyed.
-    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue", "Undo"
+    void RegisterPlayMessages();  // the play rules' messages of state/BoardMessages.h
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;

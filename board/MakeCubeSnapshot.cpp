@@ -7,18 +7,19 @@
 #include "board/PathFollower.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <algorithm>
 
 void MakeCube::RegisterPlayMessages() {
-    OnMessage("SeledObject", [this](const engine::MessageArg& a) { SeledObject(engine::ArgString(a)); });
-    OnMessage("FindShape", [this](const engine::MessageArg& a) { FindShape(engine::ArgInt(a)); });
-    OnMessage("SetHint", [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
-    OnMessage("SetReshuffle", [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
-    OnMessage("StartContinue", [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
-    OnMessage("Undo", [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SeledObject, [this](const engine::MessageArg& a) { SeledObject(engine::ArgString(a)); });
+    OnMessage(boardmsg::FindShape, [this](const engine::MessageArg& a) { FindShape(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetHint, [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetReshuffle, [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
+    OnMessage(boardmsg::StartContinue, [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
+    OnMessage(boardmsg::Undo, [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
 }
 
 // ---- exit, pause, quit ----

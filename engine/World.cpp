@@ -193,6 +193,8 @@ int World::SendMessage(GameObject* obj, const std::string& name, const MessageAr
     for (auto& c : obj->components_) comps.push_back(c.get());
     for (auto* c : comps)
         if (c->HandleMessage(name, arg)) ++n;
+    if (n == 0 && reportUnreceivedMessages && unreceived_.insert(name).second)
+        log.Write("message \"" + name + "\" has no receiver on " + obj->PathName());
     return n;
 }
 

@@ -32,6 +32,12 @@ class Image;
 
 using SceneBuilder = std::function<void(World&)>;
 
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;
+#endif
+
 class World {
 public:
     World();
@@ -72,6 +78,9 @@ public:
     // name; returns how many received it (0 is not an error).
     int SendMessage(GameObject* obj, const std::string& name, const MessageArg& arg = {});
     int SendMessage(const std::string& path, const std::string& name, const MessageArg& arg = {});
+    // A live object with no receiver for a name logs that name once, so a misspelt message
+    // leaves a trace instead of vanishing. On in debug builds, where a developer reads the log.
+    bool reportUnreceivedMessages = kDebugBuild;
 
     // Scenes by name. LoadScene takes effect at the end of the frame; LoadSceneNow at once.
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
@@ -178,6 +187,7 @@ private:
     // Objects torn down since the last flush; while none are, every live object is in the tree.
     std::vector<GameObject*> torn_;
     std::map<std::string, SceneBuilder> scenes_;
+    std::unordered_set<std::string> unreceived_;  // message names already logged as received by no one
     std::string sceneName_, pendingScene_;
     unsigned long long nextOrder_ = 0;
     std::unique_ptr<Clock> clock_;

@@ -3,6 +3,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
@@ -18,7 +19,6 @@ void CountDown(float& t, float dt) {
     if (t >= 0.0f) t -= dt;
 }
 
-const char* const kBoardPath = "Scripts";
 const char* const kGameScene = "MainGame_UnderSea";
 const char* const kFinalPanel = "UiPanel/FinalPanel";
 const char* const kFinalText = "UiPanel/FinalPanel/Canvas/TextFinal";
@@ -32,7 +32,7 @@ const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
 void PlayScript::Start() {
     engine::World& w = world();
     w.input.multiTouchEnabled = true;
-    CubeManager = w.Find(kBoardPath);
+    CubeManager = w.Find(boardmsg::kBoardObject);
 
     float width = static_cast<float>(std::max(1, w.screenSize.x));
     float height = static_cast<float>(std::max(1, w.screenSize.y));
@@ -85,7 +85,7 @@ void PlayScript::Update() {
     switch (SelMenuFunction) {
     case MenuReshuffle:
         SelMenuFunction = 0;
-        if (ReshuffleCount != 0) SendToBoard("SetReshuffle", 0);
+        if (ReshuffleCount != 0) SendToBoard(boardmsg::SetReshuffle, 0);
         break;
     case MenuPlayAgain:
         SelMenuFunction = 0;
@@ -128,14 +128,14 @@ void PlayScript::RunStepMachine() {
     case 1001:
         if (StepCount <= 0.0f) {
             PlayAudioIndex = sound::Start;
-            SendToBoard("Start0", SelLevel);
+            SendToBoard(boardmsg::Start0, SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
         break;
     case 1002:
         if (StepCount <= 0.0f) {
-            SendToBoard("StartContinue", SelLevel);
+            SendToBoard(boardmsg::StartContinue, SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
@@ -310,6 +310,6 @@ void PlayScript::CreateExpFinal() {
 void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
     engine::World& w = world();
     engine::GameObject* board = w.Get(CubeManager);
-    if (!board) CubeManager = board = w.Find(kBoardPath);
+    if (!board) CubeManager = board = w.Find(boardmsg::kBoardObject);
     if (board) w.SendMessage(board, name, arg);
 }

@@ -3,6 +3,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/BoardMessages.h"
 
 #include "engine/World.h"
 
@@ -158,7 +159,7 @@ void PlayScript::OnButtonNextShape() {
     if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;
     KeyBusyTime = 0.35f;
-    SendToBoard("FindShape", -1);
+    SendToBoard(boardmsg::FindShape, -1);
 }
 
 void PlayScript::OnButtonSelShape(int rei) {
@@ -166,7 +167,7 @@ void PlayScript::OnButtonSelShape(int rei) {
     // Only slots of built groups are offered; the board indexes its group tables with it.
     if (rei < 0 || rei >= MakeCubeState::CardStyleMax) return;
     CheckRayTime = 0.25f;
-    SendToBoard("FindShape", rei);
+    SendToBoard(boardmsg::FindShape, rei);
 }
 
 void PlayScript::OnButtonHint() {
@@ -174,7 +175,7 @@ void PlayScript::OnButtonHint() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard("SetHint", 0);
+    SendToBoard(boardmsg::SetHint, 0);
 }
 
 void PlayScript::OnButtonReshuffle() {
@@ -190,5 +191,5 @@ void PlayScript::OnButtonUndo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard("Undo", 0);
+    SendToBoard(boardmsg::Undo, 0);
 }

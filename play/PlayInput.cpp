@@ -5,6 +5,7 @@
 // passes of one frame each count; they also keep those passes from handling the same
 // press or release twice.
 #include "play/PlayScript.h"
+#include "state/BoardMessages.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -29,12 +30,12 @@ void PlayScript::CheckKeyboard() {
     if (in.GetKeyDown("Up") && MouseMoveScale <= 2.0f) MouseMoveScale += 0.1f;
     if (in.GetKeyDown("Down") && MouseMoveScale > 0.1f) MouseMoveScale -= 0.1f;
     if (in.GetKeyDown("Home")) MouseMoveScale = 1.0f;
-    if (in.GetKeyDown("Q")) SendToBoard("SetChangeSprite", 20);
-    if (in.GetKeyDown("W")) SendToBoard("SetChangeSprite", 15);
-    if (in.GetKeyDown("E")) SendToBoard("SetChangeSprite", 10);
+    if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
+    if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
+    if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
     if (in.GetKeyDown("Tab")) {
         KeyBusyTime = 0.3f;
-        SendToBoard("FindShape", -2);
+        SendToBoard(boardmsg::FindShape, -2);
     }
     const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl");
     if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
@@ -84,7 +85,7 @@ bool PlayScript::CheckRayed() {
     if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
     // The top-right HUD corner belongs to its buttons, whatever lies behind it.
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
-    SendToBoard("SeledObject", hit.object->name);
+    SendToBoard(boardmsg::SeledObject, hit.object->name);
     return true;
 }
 
