@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "play/PlayScript.h"
+#include "state/BoardMessages.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,16 +26,17 @@ T* FindComponent(engine::World& w) {
     return found;
 }
 
-// The tile object of a serial: tiles are named "MJ:<group>:<serial>:<type>:<X>:<Y>:<Z>".
+MakeCube* FindBoard(engine::World& w) {
+    engine::GameObject* o = w.Find(boardmsg::kBoardObject);
+    return o ? o->GetComponent<MakeCube>() : nullptr;
+}
+
+// The live tile of a serial, from the board's own tile table: a tile being taken keeps its
+// entry under another name until it is gone.
 engine::GameObject* FindTile(engine::World& w, int serial) {
-    engine::GameObject* found = nullptr;
-    std::string key = ":" + std::to_string(serial) + ":";
-    w.ForEach([&](engine::GameObject* o) {
-        if (found || o->name.rfind("MJ:", 0) != 0 || o->destroyPending()) return;
-        auto second = o->name.find(':', 3);
-        if (second != std::string::npos && o->name.compare(second, key.size(), key) == 0) found = o;
-    });
-    return found;
+    const MakeCube* board = FindBoard(w);
+    engine::GameObject* tile = board ? board->TileObject(serial) : nullptr;
+    return tile && !tile->destroyPending() && MakeCube::IsTileName(tile->name) ? tile : nullptr;
 }
 
 // What the player looks through: the main camera and the play screen whose HUD corner
@@ -88,7 +90,7 @@ public:
             if (!action_(w)) return false;
             action_ = nullptr;
         }
-        MakeCube* board = FindComponent<MakeCube>(w);
+        MakeCube* board = FindBoard(w);
         PlayScript* play = FindComponent<PlayScript>(w);
         if (!board) {
             err = "solve: no board in this scene";

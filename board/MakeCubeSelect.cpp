@@ -8,7 +8,7 @@
 engine::GameObject* MakeCube::TappedTile(const std::string& str, TileNameFields& out) const {
     // The name comes from whatever the pointer hit: markers ("MJMask0"), objects being
     // taken ("Deaded…") and anything else must fall out here, before the board changes.
-    if (str.size() < 3 || str.compare(0, 3, "MJ:") != 0) return nullptr;
+    if (str.rfind(kTilePrefix, 0) != 0) return nullptr;
     if (!ParseTileName(str, out)) return nullptr;
     if (!ValidGroupSlot(out.slot) || out.serial < 0 || out.serial >= DefChildCubeObjectsObjMax) return nullptr;
     if (!InBoard(out.x, out.y, out.z) || GridIdx(out.x, out.y, out.z) != out.serial) return nullptr;

@@ -52,17 +52,16 @@ void MakeCube::OnApplicationQuit() { world().log.Write("OnApplicationQuit"); }
 
 // ---- the tile string ----
 
-void MakeCube::RemarkCubeExistInit() { RemarkCubeExistVal.fill('0'); }
+void MakeCube::RemarkCubeExistInit() { RemarkCubeExistVal.fill(kNoTileChar); }
 
 void MakeCube::RemarkCubeExist(int idx, int rev) {
     if (idx < 0 || idx >= kTileSerials) return;
-    // Type codes are 1-55; anything that would not fit a character is no tile.
-    RemarkCubeExistVal[static_cast<std::size_t>(idx)] = rev < 0 || rev > 127 - 48 ? '0' : static_cast<char>(48 + rev);
+    RemarkCubeExistVal[static_cast<std::size_t>(idx)] = TileChar(rev);
 }
 
 void MakeCube::SanitizeTileString() {
     for (char& c : RemarkCubeExistVal)
-        if (c != '0' && FaceIndex(static_cast<unsigned char>(c) - 48) < 0) c = '0';
+        if (c != kNoTileChar && FaceIndex(CharType(c)) < 0) c = kNoTileChar;
 }
 
 void MakeCube::BackupCubeExistOne(int rei) {
