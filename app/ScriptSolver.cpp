@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <vector>
-#include <cstdlib>
 #include <memory>
 
 namespace app {
@@ -79,7 +78,7 @@ bool PickPoint(engine::World& w, const Sight& sight, engine::GameObject* tile, g
 // A player who clears the board: waits while the game is busy, taps a free pair it can see
 // (turning the camera when none is in sight, never tapping where the HUD lies), moves on
 // when the focused group is empty and reshuffles when no pair is free or none can be seen
-// from any side. Everything goes through the pointer. MD_SOLVE_DEBUG=1 logs its choices.
+// from any side. Everything goes through the pointer.
 class Solver {
 public:
     Solver(int pairs) : pairsWanted_(pairs) {}
@@ -145,12 +144,10 @@ public:
                 Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
                 return false;
             }
-            if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: no free pair in sight, turning");
             Orbit(w);
             return false;
         }
         blindTurns_ = 0;
-        if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: tap " + std::to_string(want));
         action_ = script::Tap(p);
         pause_ = 0.2f;
         return false;

@@ -23,7 +23,7 @@ void MakeCube::SeledObject(const std::string& str) {
     engine::GameObject* obj = TappedTile(str, tapped);
     if (!obj) return;
     const glm::vec3 p = obj->position();
-    if (BusyTime > 0.0f || str.empty() || str[0] != 'M') return;
+    if (BusyTime > 0.0f) return;
 
     TouchLocShapeo = TouchLocShape;
     GetTouchedIndexXY(str, true);

@@ -45,10 +45,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game code runs in (the last one constructed and not yet destroyed).
-    static World& current();
-    static bool hasCurrent();
-
     // Objects. Create makes a root object (or a child of parent, keeping local values).
     GameObject* Create(const std::string& name, GameObject* parent = nullptr);
     // A copy of a prefab at a world position and rotation; nullptr when the path is unknown.
@@ -197,7 +193,6 @@ private:
     class Button* pressedButton_ = nullptr;
     ObjectRef pressedObject_;  // the pressed button's object: the press may last many frames
     std::vector<float> frameTimes_;
-    World* previous_ = nullptr;
 };
 
 // activeInHierarchy of many objects in a row while nothing is shown or hidden: remembers
@@ -223,8 +218,5 @@ private:
     const GameObject* parent_ = nullptr;
     bool objShown_ = false, parentShown_ = false;
 };
-
-// Shorthands for game code: the current world's services.
-inline World& W() { return World::current(); }
 
 }  // namespace engine

@@ -149,12 +149,6 @@ void PlayScript::OnButtonExit() {
     KeyBusyTime = 1.75f;
 }
 
-void PlayScript::OnButtonExitToMenu() {
-    if (KeyBusyTime > 0.0f) return;
-    world().LoadScene("Menu");
-    KeyBusyTime = 1.75f;
-}
-
 void PlayScript::OnButtonNextShape() {
     if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;

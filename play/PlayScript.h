@@ -77,7 +77,6 @@ public:
     // The fixed-sequence level after this one, when it exists and is open; else -1.
     int NextOpenLevel() const;
     void OnButtonExit();
-    void OnButtonExitToMenu();
     void OnButtonNextShape();
     void OnButtonSelShape(int rei);
     void OnButtonHint();
