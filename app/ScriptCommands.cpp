@@ -213,7 +213,11 @@ void RunWheel(ScriptRun& r) {
 
 void RunKey(ScriptRun& r) {
     std::string k = r.arg(0);
-    r.step = Sequence({[k](World& w) { w.input.SetKey(k, true); }, [k](World& w) { w.input.SetKey(k, false); }});
+    auto down = [k](World& w) { w.input.SetKey(k, true); };
+    auto up = [k](World& w) { w.input.SetKey(k, false); };
+    // With S, the key stays down S seconds, as a player's press does.
+    if (r.line.args.size() > 1) r.step = Glide(r.num(1), down, [](World&, float) {}, up);
+    else r.step = Sequence({down, up});
 }
 
 void RunPause(ScriptRun& r) { r.world.Pause(true); }
@@ -316,7 +320,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"drag", {A::Pixel, A::Pixel, A::Pixel, A::Pixel, A::Seconds}, 0, nullptr, RunDrag},
         {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
         {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
-        {"key", {A::Word}, 0, nullptr, RunKey},
+        {"key", {A::Word, A::Seconds}, 1, nullptr, RunKey},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
         {"pause", {}, 0, nullptr, RunPause},

@@ -2,6 +2,7 @@
 
 #include "app/ScriptCommands.h"
 #include "app/Scenes.h"
+#include "engine/FloatText.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
@@ -47,8 +48,7 @@ bool ReadNumber(const std::string& s, double& v) {
     const char* b = s.data();
     const char* e = b + s.size();
     if (b != e && *b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e && b != e && std::isfinite(v);
+    return b != e && engine::ParseDouble(std::string_view(b, static_cast<std::size_t>(e - b)), v) && std::isfinite(v);
 }
 
 bool IsWholeNumberText(const std::string& s) {

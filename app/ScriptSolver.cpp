@@ -39,40 +39,27 @@ engine::GameObject* FindTile(engine::World& w, int serial) {
 }
 
 // What the player looks through: the main camera and the play screen whose HUD corner
-// takes no taps. Found once per decision, not once per point looked at.
+// takes no taps, and the board that judges what the camera sees. Found once per decision,
+// not once per point looked at.
 struct Sight {
     engine::Camera* cam = nullptr;
     const PlayScript* play = nullptr;
+    const MakeCube* board = nullptr;
 };
-Sight LookAround(engine::World& w) { return {engine::Camera::main(w), FindComponent<PlayScript>(w)}; }
+Sight LookAround(engine::World& w) {
+    return {engine::Camera::main(w), FindComponent<PlayScript>(w), FindBoard(w)};
+}
 
-// A screen point where the camera ray really hits the tile: its centre, else points on
-// the tile's faces; false when the tile is hidden from this viewpoint.
-bool PickPoint(engine::World& w, const Sight& sight, engine::GameObject* tile, glm::vec2& out) {
-    engine::Camera* cam = sight.cam;
-    if (!cam) return false;
-    auto* box = tile->GetComponent<engine::BoxCollider>();
-    glm::vec3 c = box ? box->center : glm::vec3(0);
-    glm::vec3 h = box ? box->size * 0.4f : glm::vec3(0.4f);
-    const glm::vec3 probes[] = {{0, 0, 0},  {h.x, 0, 0},  {-h.x, 0, 0}, {0, h.y, 0},
-                                {0, -h.y, 0}, {0, 0, h.z}, {0, 0, -h.z}};
-    for (auto& d : probes) {
-        glm::vec3 wp = tile->TransformPoint(c + d);
-        glm::vec3 sp = cam->WorldToScreenPoint(wp);
-        if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x >= static_cast<float>(w.screenSize.x) ||
-            sp.y >= static_cast<float>(w.screenSize.y))
-            continue;
-        // A point under the HUD is no place to tap: a button would take it, or the play
-        // screen keeps the top-right corner for its own buttons.
-        if (w.UIBlocks({sp.x, sp.y})) continue;
-        if (sight.play && sp.y > sight.play->PanelLimitPos.y && sp.x > sight.play->PanelLimitPos.x) continue;
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(w, cam->ScreenPointToRay({sp.x, sp.y}), hit) && hit.object == tile) {
-            out = {sp.x, sp.y};
-            return true;
-        }
-    }
-    return false;
+// A screen point where the camera ray really hits the tile (the board's own judgement, the
+// one its hints use), never in the corner the play screen keeps for its buttons; false
+// when the tile is hidden from this viewpoint.
+bool PickPoint(engine::World&, const Sight& sight, engine::GameObject* tile, glm::vec2& out) {
+    if (!sight.board) return false;
+    const PlayScript* play = sight.play;
+    auto tappable = [play](glm::vec2 p) {
+        return !(play && p.y > play->PanelLimitPos.y && p.x > play->PanelLimitPos.x);
+    };
+    return sight.board->TileSeen(tile, sight.cam, nullptr, tappable, &out);
 }
 
 // A player who clears the board: waits while the game is busy, taps a free pair it can see

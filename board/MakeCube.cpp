@@ -9,6 +9,7 @@
 void MakeCube::Awake() {
     OnMessage(boardmsg::Start0, [this](const engine::MessageArg& a) { Start0(engine::ArgInt(a)); });
     OnMessage(boardmsg::SetChangeSprite, [this](const engine::MessageArg& a) { SetChangeSprite(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetPause, [this](const engine::MessageArg& a) { SetPause(engine::ArgInt(a)); });
     RegisterPlayMessages();
 }
 
@@ -58,7 +59,22 @@ void MakeCube::Start() {
     SeledPairCount = 0;
 }
 
-void MakeCube::Update() { FrameStep(world().time.deltaTime); }
+// A paused board keeps every timer where it is (hint, re-deal, count, preview, final delay);
+// the exit request still goes through, so the pause panel's Menu saves as Exit does.
+void MakeCube::Update() { FrameStep(GamePaused ? 0.0f : world().time.deltaTime); }
+
+void MakeCube::SetPause(int on) {
+    const bool paused = on != 0;
+    if (paused == GamePaused) return;
+    GamePaused = paused;
+    // The faces come off while the game is paused, so a pause cannot be used to study the
+    // board; the hint markers go with them and come back with the hint's time untouched.
+    ChangeCubeMaterial(TouchLocShape, paused ? -1 : SelStyle);
+    for (engine::GameObject* marker : {childCubeHint0, childCubeHint1})
+        if (marker) marker->SetActive(!paused);
+}
+
+void MakeCube::LateUpdate() { FollowHintMarkers(); }
 
 void MakeCube::InitRemovedCube() {
     for (int i = 0; i < 10; ++i) childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
@@ -85,6 +101,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     InitCubeValue();
     undoPairs_.clear();
     CreateSpaceMaterial();
+    TakeFaceView();
     CardAmount = 0;
     TouchLocShapeo = -1;
     TouchLocShape = GetLevelBufferInfo(rel, restoring);

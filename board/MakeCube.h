@@ -18,9 +18,11 @@
 #include "state/TileNames.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ public:
     static constexpr int kRemovedSlots = 22;     // removal queue (slots 0-9 in use)
     static constexpr int TextureColorMax = 79;   // plain colours loaded
     static constexpr int kFaces = 34;
+    static constexpr int kThemes = 4;            // Mahjong, Fruit, Plant, Aquarium
     static constexpr float MasterStepX = 1.0f;
     float MasterStepY = 1.0f;
     float MasterStepZ = 1.0f;
@@ -53,6 +56,12 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // After every group has moved this frame: the hint markers catch up with their tiles.
+    void LateUpdate() override;
+    // "SetPause" (int, 1 paused, 0 playing), sent by the play screen's pause control: the
+    // group in focus shows its plain colour and the frame step stands still meanwhile.
+    void SetPause(int on);
+    bool GamePaused = false;
 
     // ---- start-up and new game (MakeCube.cpp) ----
     // Allocates the grid and the per-tile tables once; safe to call again.
@@ -142,6 +151,18 @@ public:
     void RandomStartup();
     void SetChangeSprite(int rei);
     void UpdateChangeSprite(float dtime);
+
+    // Face pictures upright. FaceTurns gives the quarter turn of each of a tile's six face
+    // pictures (mesh face order) for a tile turned by tileRotation: a side shows its top
+    // towards world up, a face lying flat shows its top pointing along view, the way the
+    // camera looks when play starts (FaceView, taken at the build). OrientFaces puts a
+    // group's tiles on the mesh copy whose pictures stand upright for the group's turn now;
+    // it only looks at one tile while that turn has not changed.
+    static std::array<int, 6> FaceTurns(const glm::quat& tileRotation, const glm::vec3& view);
+    void OrientFaces(int rei, bool force);
+    void TakeFaceView();
+    glm::vec3 FaceView{0.0f, 0.0f, -1.0f};
+    std::array<int, kMastSlots> FaceTurnCode{};
 
     std::vector<int> TabDefBuf;  // the dealt faces of the group being built
     int TabDefBufDealt = 0;      // entries of TabDefBuf that hold this group's faces
@@ -240,8 +261,12 @@ public:
     void ChangeShapeProc();
     int GetShapeExist();
     void DestroyHintMarkers();
+    // Keeps each hint marker on its tile while the tile's group travels.
+    void FollowHintMarkers();
     engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
     engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
+    // The serials the hint shows: only a tap on one of them cuts the hint short.
+    int HintSerial0 = -1, HintSerial1 = -1;
 
     // Moving groups, the camera target and the radar.
     void CheckSpeedProc(int rei, int reo);
@@ -287,6 +312,16 @@ public:
     // while it is), the live object of a serial, the first selected tile (-1 none), and the
     // next group that still has tiles (-1 none).
     bool FindFreePair(int& serialA, int& serialB) const;
+    // Whether the camera sees a tile: from where it stands (a probe point of the tile on
+    // screen, not under the HUD, accepted by tappable when given, and the first thing the ray
+    // through it meets; at receives that screen point), or from eye, a viewpoint it is
+    // turned to (only what lies in between counts).
+    bool TileSeen(const engine::GameObject* tile, const engine::Camera* cam, const glm::vec3* eye,
+                  const std::function<bool(glm::vec2)>& tappable, glm::vec2* at) const;
+    // A free pair of the focused group whose two tiles the camera sees, from here or from
+    // the nearest turn about the vertical (turn, degrees, 0 when from here); false when no
+    // free pair shows from any side.
+    bool PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, float& turn) const;
     bool IsBusy() const;
     engine::GameObject* TileObject(int serial) const;
     int SelectedSerial() const;

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -148,7 +149,91 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
             mr->SetMaterial(0, ObjMaterialEdge);
         }
     }
+    if (type >= 0) OrientFaces(rei, true);
     return visited;
+}
+
+// ---- upright pictures ----
+
+std::array<int, 6> MakeCube::FaceTurns(const glm::quat& tileRotation, const glm::vec3& view) {
+    const glm::vec3 worldUp(0.0f, 1.0f, 0.0f);
+    std::array<int, 6> turns{};
+    const auto& faces = engine::RoundedBoxFaces();
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const glm::vec3 normal = tileRotation * faces[f].normal;
+        // A side reads with its top up; a face lying flat (within 45° of it) is read from
+        // the camera's side, so its top points the way the camera looks.
+        const glm::vec3 want = std::abs(normal.y) < 0.70710678f ? worldUp : view;
+        // Each quarter turn counter-clockwise about the outward normal.
+        glm::vec3 up = tileRotation * faces[f].up;
+        float best = -2.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float d = glm::dot(up, want);
+            if (d > best + 1e-4f) {
+                best = d;
+                turns[f] = k;
+            }
+            up = glm::cross(normal, up);
+        }
+    }
+    return turns;
+}
+
+void MakeCube::TakeFaceView() {
+    FaceTurnCode.fill(-1);
+    // The opening shot swings the camera half a circle round the shapes: play starts with
+    // the camera looking back along the rig's forward.
+    glm::vec3 f = MainCameraObject ? -MainCameraObject->forward() : glm::vec3(0.0f, 0.0f, -1.0f);
+    f.y = 0.0f;
+    FaceView = glm::length(f) > 1e-3f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, -1.0f);
+}
+
+void MakeCube::OrientFaces(int rei, bool force) {
+    if (!ValidGroupSlot(rei) || MjMastObj.empty() || !MjMastObj[static_cast<std::size_t>(rei)]) return;
+    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)];
+    // The tiles of a group share one turn: the first one tells it.
+    engine::GameObject* first = nullptr;
+    for (engine::GameObject* tile : root->children())
+        if (IsTileName(tile->name)) {
+            first = tile;
+            break;
+        }
+    if (!first) return;
+    const std::array<int, 6> turns = FaceTurns(first->rotation(), FaceView);
+    int code = 0;
+    for (std::size_t f = 0; f < turns.size(); ++f) code |= turns[f] << (2 * f);
+    int& known = FaceTurnCode[static_cast<std::size_t>(rei)];
+    if (!force && known == code) return;
+    known = code;
+
+    engine::Resources& res = world().resources;
+    auto turned = [&](engine::Mesh* current) -> engine::Mesh* {
+        if (!current || current->name.empty()) return current;
+        std::string base = current->name;
+        if (const auto cut = base.find("/turn"); cut != std::string::npos) base.resize(cut);
+        engine::Mesh* upright = res.GetMesh(base);
+        if (!upright || code == 0) return upright ? upright : current;
+        const std::string name = base + "/turn" + std::to_string(code);
+        if (engine::Mesh* m = res.GetMesh(name)) return m;
+        engine::Mesh* m = res.AddMesh(name, engine::TurnFacePictures(*upright, turns));
+        if (upright->lod) {
+            m->lod = res.AddMesh(name + "/far", engine::TurnFacePictures(*upright->lod, turns));
+            m->lodBelowPixels = upright->lodBelowPixels;
+        }
+        return m;
+    };
+    engine::Mesh* from = nullptr;
+    engine::Mesh* to = nullptr;
+    for (engine::GameObject* tile : root->children()) {
+        if (!IsTileName(tile->name)) continue;
+        auto* mr = tile->GetComponent<engine::MeshRenderer>();
+        if (!mr) continue;
+        if (mr->mesh != from) {
+            from = mr->mesh;
+            to = turned(from);
+        }
+        mr->mesh = to;
+    }
 }
 
 // ---- re-deal of the group in focus ----
@@ -188,8 +273,10 @@ void MakeCube::UpdateChangeSprite(float dtime) {
     ChangeSpriteTime -= dtime;
     if (ChangeSpriteTime > 0.0f) return;
     ChangeSpriteTime = ChangeSpriteDefTime;
-    // The stored theme can hold any number; the sum is done wide so it cannot overflow.
-    const int theme = static_cast<int>((static_cast<long long>(ChangeSpriteIdx) + SelStyle) % 3);
-    ChangeCubeMaterial(TouchLocShape, theme);
-    ChangeSpriteIdx = ChangeSpriteIdx + 1 > 3 ? -1 : ChangeSpriteIdx + 1;
+    // Every theme in turn from the chosen one, and back to it: counting modulo three never
+    // showed Aquarium and left an Aquarium player on Mahjong faces. A stored theme outside
+    // the four shows Mahjong, so the round starts from there.
+    const int chosen = SelStyle >= 0 && SelStyle < kThemes ? SelStyle : 0;
+    ChangeCubeMaterial(TouchLocShape, (chosen + ChangeSpriteIdx) % kThemes);
+    ChangeSpriteIdx = ChangeSpriteIdx + 1 > kThemes ? -1 : ChangeSpriteIdx + 1;
 }

@@ -3,10 +3,13 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 #include "state/Sounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,17 @@ void MakeCube::DestroyHintMarkers() {
         }
 }
 
+void MakeCube::FollowHintMarkers() {
+    // A group set drifting (Tab) carries its tiles away; a marker left where the tile was
+    // would point at water.
+    for (auto [marker, serial] : {std::pair{childCubeHint0, HintSerial0}, std::pair{childCubeHint1, HintSerial1}}) {
+        engine::GameObject* tile = marker ? TileObject(serial) : nullptr;
+        if (!tile) continue;
+        if (const engine::GameObject* root = tile->parent()) marker->setRotation(root->rotation());
+        marker->setPosition(tile->position());
+    }
+}
+
 void MakeCube::FindShape(int rei) {
     engine::World& w = world();
     w.log.Write("FindShape  " + N(TouchLocShape) + " " + N(TouchLocShapeo) + " " + N(rei));
@@ -102,7 +116,10 @@ void MakeCube::FindShape(int rei) {
 void MakeCube::SetHint(int) {
     engine::World& w = world();
     w.log.Write("SetHint " + N(TouchLocShape) + " " + N(SeledRunCount));
-    if (BusyTime > 0.0f || enPairHitX1 < 0 || ShowHintTime > 0.0f) return;
+    // Until the pairs of a newly focused (or newly dealt) group are counted, the reported
+    // pair is the old group's: refused, and free.
+    if (BusyTime > 0.0f || MaskCanbeSelectTime > 0.0f || RepTime > 0.0f || enPairHitX1 < 0 || ShowHintTime > 0.0f)
+        return;
     // The reported pair is from the last count; a tile taken since then is no hint.
     engine::GameObject* partner = TileObject(enPairSel1);
     engine::GameObject* firstTile = TileObject(enPairSel2);
@@ -117,6 +134,18 @@ void MakeCube::SetHint(int) {
         FindShape(TouchLocShape);
     }
     w.log.Write("SetHint " + N(TouchLocShape));
+
+    // Of the free pairs, one the player can see; when none shows from here, the camera
+    // turns to the nearest side from which one does.
+    float turn = 0.0f;
+    if (PickSeenPair(partner, firstTile, turn) && turn != 0.0f && MainCameraObject)
+        w.SendMessage(MainCameraObject, boardmsg::TurnBy, static_cast<int>(std::lround(turn)));
+    auto serialOf = [](const engine::GameObject* t) {
+        TileNameFields f;
+        return t && ParseTileName(t->name, f) ? f.serial : -1;
+    };
+    HintSerial0 = serialOf(partner);
+    HintSerial1 = serialOf(firstTile);
 
     engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? MjMastObj[static_cast<std::size_t>(TouchLocShape)] : nullptr;
     auto place = [&](engine::GameObject*& marker, engine::GameObject* over) {
@@ -149,5 +178,8 @@ void MakeCube::SetReshuffle(int) {
     HideMaskCube0(0);
     HideMaskCube1(0);
     SeledCount = 0;
+    // The hint ends with its markers: left running, its timer would refuse every hint for
+    // up to ten seconds with nothing on screen.
     DestroyHintMarkers();
+    ShowHintTime = -1.0f;
 }

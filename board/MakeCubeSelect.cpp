@@ -46,7 +46,8 @@ void MakeCube::SeledObject(const std::string& str) {
         CreateShakeCube(GridIdx(TouchLocXR, TouchLocYR, TouchLocZR), held);
         return;
     }
-    if (ShowHintTime > 0.3f) ShowHintTime = 0.3f;
+    // The hint stays until one of its pair is tapped (or it runs out).
+    if (ShowHintTime > 0.3f && (tapped.serial == HintSerial0 || tapped.serial == HintSerial1)) ShowHintTime = 0.3f;
 
     auto selectFirst = [&] {
         TouchLocX0 = TouchLocXR;

@@ -16,6 +16,7 @@ void MakeCube::FrameStep(float dt) {
     CheckShakeCube(dt);
     UpdateRader(dt);
     UpdateChangeSprite(dt);
+    OrientFaces(TouchLocShape, false);  // a group turning on its path keeps its pictures upright
     if (SeledRunCount == 0) FollowerProc();
 
     if (RunStatus == savedgame::kExitRequest) {

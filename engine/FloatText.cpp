@@ -55,6 +55,18 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseDouble(std::string_view text, double& out) {
+    if (text.empty() || text.size() > 256 || !DecimalShape(text)) return false;
+    std::string copy(text);
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+    if (errno == ERANGE && (std::isinf(v) || v == 0.0)) return false;
+    out = v;
+    return true;
+}
+
 std::string FormatFloat(float v) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";

@@ -13,6 +13,9 @@ namespace engine {
 // '+', no hex). False for anything else or a value out of float range.
 bool ParseFloat(std::string_view text, float& out);
 
+// The same for a double (script numbers): out of double range is false.
+bool ParseDouble(std::string_view text, double& out);
+
 // The shortest text that reads back as exactly v ("0.1", "3", "1e+30", "-inf").
 std::string FormatFloat(float v);
 

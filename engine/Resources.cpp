@@ -138,6 +138,45 @@ Mesh MakeBoxMesh(glm::vec3 size) {
     return m;
 }
 
+namespace {
+// Normal, right and up of each face quad; right × up is the normal, so no picture is mirrored.
+const glm::vec3 kBoxFaceAxes[6][3] = {
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+};
+}  // namespace
+
+const std::array<BoxFace, 6>& RoundedBoxFaces() {
+    static const std::array<BoxFace, 6> faces = [] {
+        std::array<BoxFace, 6> f{};
+        for (std::size_t i = 0; i < 6; ++i) f[i] = {kBoxFaceAxes[i][0], kBoxFaceAxes[i][2]};
+        return f;
+    }();
+    return faces;
+}
+
+Mesh TurnFacePictures(const Mesh& box, const std::array<int, 6>& quarterTurns) {
+    Mesh m = box;
+    m.name.clear();
+    m.lod = nullptr;
+    if (m.submeshes.size() < 2) return m;
+    // The face slot is six quads of four corners, in face order; a quarter turn hands each
+    // corner the texture coordinate of the corner before it.
+    const Mesh::SubMesh& faces = m.submeshes[1];
+    if (faces.count < 36 || faces.first >= m.indices.size()) return m;
+    const std::size_t first = m.indices[faces.first];
+    if (first + 24 > m.vertices.size()) return m;
+    for (std::size_t f = 0; f < 6; ++f) {
+        const int k = ((quarterTurns[f] % 4) + 4) % 4;
+        const std::size_t base = first + 4 * f;
+        glm::vec2 uv[4];
+        for (std::size_t c = 0; c < 4; ++c) uv[c] = box.vertices[base + c].uv;
+        for (std::size_t c = 0; c < 4; ++c)
+            m.vertices[base + c].uv = uv[(c + 4 - static_cast<std::size_t>(k)) % 4];
+    }
+    return m;
+}
+
 Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
     // Body (slot 0): only the rounded edges and corners. The flat middle of every side is
     // left open because the face quad (slot 1) covers it exactly, so no body triangle lies
@@ -221,11 +260,7 @@ Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
     auto faceStart = static_cast<std::uint32_t>(m.indices.size());
     float smallest = std::min({size.x, size.y, size.z});
     float lift = smallest * 0.002f, overlap = r * 0.08f;
-    const glm::vec3 axes[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-    };
-    for (auto& ax : axes) {
+    for (auto& ax : kBoxFaceAxes) {
         float hu = glm::dot(glm::abs(ax[1]), inner) + overlap, hv = glm::dot(glm::abs(ax[2]), inner) + overlap;
         float ext = glm::dot(glm::abs(ax[0]), h) + lift;
         AddFace(m, ax[0] * ext, ax[1] * hu, ax[2] * hv, ax[0]);

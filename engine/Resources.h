@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -113,6 +114,16 @@ private:
 Mesh MakeBoxMesh(glm::vec3 size);
 // A rounded tile body: slot 0 body and edges, slot 1 the flat faces of every side.
 Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments);
+// The six flat faces of a rounded box (slot 1), in mesh order: the outward normal and the
+// way the picture's top points (texture v growing).
+struct BoxFace {
+    glm::vec3 normal, up;
+};
+const std::array<BoxFace, 6>& RoundedBoxFaces();
+// A copy of a rounded box whose face pictures are turned by whole quarter turns, one count
+// per face in RoundedBoxFaces order, counter-clockwise as seen from outside. The copy keeps
+// the name and LOD link of nothing: the caller registers it.
+Mesh TurnFacePictures(const Mesh& box, const std::array<int, 6>& quarterTurns);
 Mesh MakeQuadMesh(glm::vec2 size);
 Mesh MakeSphereMesh(float radius, int rings, int sectors);
 Mesh MakeRingMesh(float inner, float outer, int sectors);

@@ -253,6 +253,7 @@ void World::UpdateButtons() {
     // so that a button destroyed while held is never touched.
     glm::vec2 p = input.mousePosition();
     if (input.PointerDown()) {
+        pressOnUI_ = UIBlocks(p);
         pressedButton_ = ButtonAt(p);
         pressedObject_ = pressedButton_ ? pressedButton_->gameObject() : nullptr;
         if (pressedButton_) pressedButton_->pressed = true;

@@ -120,6 +120,10 @@ public:
     class Button* ButtonAt(glm::vec2 pixels) const;
     // True when a visible raycast-target image or button covers the point.
     bool UIBlocks(glm::vec2 pixels) const;
+    // True when the last primary press went down on a visible button or tap-taking image
+    // (it stays so through the press and its release): such a press belongs to the UI, and
+    // the scene behind must not take it as a tap or a drag.
+    bool PointerPressOnUI() const { return pressOnUI_; }
     // Frame times (ms) of the last frames, for stats.
     const std::vector<float>& frameTimes() const { return frameTimes_; }
     void RecordFrameTime(float ms);
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     class Button* pressedButton_ = nullptr;
     ObjectRef pressedObject_;  // the pressed button's object: the press may last many frames
+    bool pressOnUI_ = false;
     std::vector<float> frameTimes_;
 };
 

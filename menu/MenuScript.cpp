@@ -37,7 +37,9 @@ void MenuScript::Update() {
 void MenuScript::Checkray() {
     if (CheckRayTime > 0) return;
     engine::World& w = world();
-    if (w.input.GetKey("Escape")) {
+    // Only a fresh press steps back: a key still held from the page or scene before (the
+    // level select hands over while the key is down) must not walk on to quitting.
+    if (w.input.GetKeyDown("Escape")) {
         switch (MainPage) {
         case PAGE_SUB:
             ShowMainPage();
@@ -54,7 +56,7 @@ void MenuScript::Checkray() {
             CheckRayTime = 0.5f;
             break;
         case PAGE_MAIN:
-            // A held key must not deliver the quit notification frame after frame.
+            // A second press before the application has ended must not notify it again.
             if (!w.quitRequested) {
                 w.Quit();
                 w.quitRequested = true;

@@ -20,6 +20,9 @@ public:
     // True when Present waits for the screen at about 60 frames a second; otherwise (no
     // vertical sync, as under a virtual X server) the caller paces the frames itself.
     virtual bool paced() const { return false; }
+    // Fills the screen or goes back to a window; false when the display cannot (offscreen).
+    virtual bool SetFullscreen(bool) { return false; }
+    virtual bool fullscreen() const { return false; }
 };
 
 // The swap interval that brings a screen refreshing refreshHz times a second closest to 60

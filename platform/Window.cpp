@@ -53,6 +53,41 @@ public:
     }
     bool paced() const override { return paced_; }
 
+    bool SetFullscreen(bool on) override {
+        if (offscreen_ || on == fullscreen_) return !offscreen_;
+        if (on) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        }
+        // A window manager frames the window (its frame's size is known): ask it for the
+        // desktop's own fullscreen, no mode switch. A bare X server has none, and SDL would
+        // then only pretend, drawing a screen's worth into the unchanged window: there the
+        // window is laid over the whole display by hand, without its frame.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool managed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                             (top | left | bottom | right) != 0;
+        if (on && managed) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        } else if (on) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return false;
+            byHand_ = true;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else if (byHand_) {
+            byHand_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            return false;
+        }
+        fullscreen_ = on;
+        return true;
+    }
+    bool fullscreen() const override { return fullscreen_; }
+
     void UpdateSizes(engine::World& w) {
         if (offscreen_) {
             // The surface is never shown: events are in the frame's pixels.
@@ -74,6 +109,9 @@ private:
     SDL_GLContext context_;
     bool offscreen_;
     bool paced_;
+    bool fullscreen_ = false;
+    bool byHand_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     GlRenderer* renderer_;
     std::shared_ptr<const bool> rendererAlive_;
     EventPump pump_;

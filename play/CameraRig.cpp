@@ -2,6 +2,7 @@
 
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,8 @@ void PivotRig::Awake() {
 
 void FreeLookCam::Awake() {
     PivotRig::Awake();
+    // The board asks for a turn when the pair it hints at cannot be seen from here.
+    OnMessage(boardmsg::TurnBy, [this](const engine::MessageArg& a) { m_LookAngle += static_cast<float>(engine::ArgInt(a)); });
     if (m_Pivot) {
         m_PivotEulers = engine::ToEulerDeg(m_Pivot->rotation());
         m_PivotTargetRot = m_Pivot->localRotation;
@@ -97,6 +100,18 @@ void FreeLookCam::FollowTarget(float deltaTime) {
     rig->setPosition(glm::mix(rig->position(), target->position(), t));
 }
 
+float FreeLookCam::FloorTilt() const {
+    float lowest = -m_TiltMin;
+    if (!std::isfinite(m_FloorHeight)) return lowest;
+    // The camera stands the zoom distance from the pivot: at a tilt t its height is the
+    // pivot's plus distance × sin t.
+    const float dist = std::max(ProtectCameraFromWallClipState::closestDistance1, 0.5f);
+    const float rise = (m_FloorHeight + m_FloorClearance - gameObject()->position().y) / dist;
+    if (rise >= 1.0f) return m_TiltMax;
+    if (rise <= -1.0f) return lowest;
+    return std::max(lowest, glm::degrees(std::asin(rise)));
+}
+
 void FreeLookCam::HandleRotationMovement() {
     engine::World& w = world();
     if (w.time.timeScale < std::numeric_limits<float>::denorm_min()) return;
@@ -110,14 +125,16 @@ void FreeLookCam::HandleRotationMovement() {
                                : glm::mix(0.0f, m_TiltMax, std::min(-y, 1.0f));
     } else {
         m_TiltAngle -= y * m_TurnSpeed;
-        m_TiltAngle = std::clamp(m_TiltAngle, -m_TiltMin, m_TiltMax);
+        m_TiltAngle = std::clamp(m_TiltAngle, std::min(FloorTilt(), m_TiltMax), m_TiltMax);
     }
     m_PivotTargetRot = engine::EulerDeg(m_TiltAngle, m_PivotEulers.y, m_PivotEulers.z);
 
     engine::GameObject* rig = gameObject();
     if (m_TurnSmoothing > 0.0f) {
-        // The fraction is capped at 1 so that a long frame lands on the target, never past it.
-        float t = std::clamp(m_TurnSmoothing * w.time.deltaTime, 0.0f, 1.0f);
+        // The smoothing was tuned as the share of the way covered in a 60th of a second;
+        // compounded over the frame time, it settles alike at any frame rate and a long
+        // frame lands on the target, never past it.
+        float t = play::SmoothingFraction(m_TurnSmoothing / 60.0f, w.time.deltaTime);
         if (m_Pivot) m_Pivot->localRotation = glm::normalize(glm::slerp(m_Pivot->localRotation, m_PivotTargetRot, t));
         rig->localRotation = glm::normalize(glm::slerp(rig->localRotation, m_TransformTargetRot, t));
     } else {
@@ -186,10 +203,27 @@ void ProtectCameraFromWallClip::LateUpdate() {
     m_CurrentDist = play::SmoothDamp(m_CurrentDist, target, m_MoveVelocity, smooth, w.time.deltaTime);
     if (m_CurrentDist < closestDistance1) m_CurrentDist = closestDistance1;
     else if (m_CurrentDist > m_OriginalDist) m_CurrentDist = m_OriginalDist;
-    m_Cam->localPosition = glm::vec3(0.0f, 0.0f, -m_CurrentDist);
+    glm::vec2 shift(0.0f);
+    if (auto* cam = m_Cam->GetComponent<engine::Camera>(); cam && !cam->orthographic) {
+        const float ty = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        const float aspect = w.screenSize.y > 0 ? static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y) : 1.0f;
+        shift = -screenCentre * m_CurrentDist * glm::vec2(ty * aspect, ty);
+    }
+    m_Cam->localPosition = glm::vec3(shift, -m_CurrentDist);
 }
 
 namespace play {
+
+float SmoothingFraction(float perSixtieth, float deltaTime) {
+    if (!(deltaTime > 0.0f)) return 0.0f;
+    const float keep = 1.0f - std::clamp(perSixtieth, 0.0f, 1.0f);
+    return 1.0f - std::pow(keep, 60.0f * deltaTime);
+}
+
+float PerSixtieth(float factor, float deltaTime) {
+    if (!(deltaTime > 0.0f)) return 1.0f;
+    return std::pow(factor, 60.0f * deltaTime);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     void Update() override;
     void FollowTarget(float deltaTime) override;
     void HandleRotationMovement();
+    // The lowest tilt that keeps the camera above the floor height, in degrees.
+    float FloorTilt() const;
 
     float m_MoveSpeed = 1.0f;
     float m_TurnSpeed = 1.5f;
@@ -86,6 +89,11 @@ public:
     float m_LookAngle = 0.0f;
     float m_TiltAngle = 0.0f;
     glm::vec3 m_PivotEulers{0.0f};
+    // World height of the lowest tile of the group in focus (set by the framing): the tilt
+    // never takes the camera below it, where the faces are seen from underneath and in
+    // shadow. Minus infinity: no floor.
+    float m_FloorHeight = -std::numeric_limits<float>::infinity();
+    float m_FloorClearance = 0.5f;
     glm::quat m_PivotTargetRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat m_TransformTargetRot{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -105,6 +113,10 @@ public:
     float sphereCastRadius = 0.1f;
     float closestDistance = 0.5f;
     std::string dontClipTag = "Player";
+    // Where on the screen the pivot is drawn (normalised device coordinates): the camera
+    // stands off to the side by as much, at any distance, so that the board can be framed in
+    // the part of the screen the HUD leaves free. Turning still turns about the pivot.
+    glm::vec2 screenCentre{0.0f};
 
     engine::GameObject* m_Cam = nullptr;
     engine::GameObject* m_Pivot = nullptr;
@@ -127,6 +139,11 @@ private:
 };
 
 namespace play {
+// Per-frame steps tuned at 60 frames a second, made to behave alike at any frame rate: the
+// share of the way a smoothing covers in deltaTime when it covers perSixtieth of it in a
+// 60th of a second, and a factor applied once per 60th compounded over deltaTime.
+float SmoothingFraction(float perSixtieth, float deltaTime);
+float PerSixtieth(float factor, float deltaTime);
 // Critically damped approach of current to target (velocity is the caller's state).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 }  // namespace play

@@ -2,11 +2,13 @@
 // clock, the saved-game reader and the final dialog.
 #include "play/PlayScript.h"
 
+#include "play/CameraFraming.h"
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
+#include "engine/Ads.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -26,6 +28,18 @@ const char* const kFinalBest = "UiPanel/FinalPanel/Canvas/NewBest";
 const char* const kFinalButtons = "UiPanel/FinalPanel/Canvas/";
 const char* const kCameraPath = "Cameras/FreeLookCameraRig/Pivot/MainCamera";
 const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
+const char* const kPausePanel = "UiPanel/PausePanel";
+
+// An interstitial shows full screen on the advert canvas while its view is up; the game
+// below it is not seen and must not run on.
+bool FullScreenAdvertShown(engine::World& w) {
+    engine::ads::MobileAds* sdk = engine::ads::MobileAds::Find(w);
+    if (!sdk || !sdk->canvas()) return false;
+    for (engine::GameObject* ad : sdk->canvas()->children())
+        if (ad->name == "Interstitial")
+            if (engine::GameObject* view = ad->Find("View"); view && view->activeInHierarchy()) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -40,12 +54,15 @@ void PlayScript::Start() {
     MouseMoveRate = 720.0f / width;
     Langauge = StartScriptState::Langauge;
 
+    if (engine::GameObject* rig = w.Find("Cameras/FreeLookCameraRig")) Framer = rig->GetComponent<CameraFramer>();
     engine::Camera* mainCamera = engine::Camera::main(w);
     if (!_camPlayer) _camPlayer = mainCamera;
     if (mainCamera) mainCamera->fieldOfView = 24.0f;
     if (!gameObject()->GetComponent<engine::AudioSource>()) gameObject()->AddComponent<engine::AudioSource>();
 
     InitFinalDialog();
+    PauseDialogObject = w.Find(kPausePanel);
+    if (PauseDialogObject) PauseDialogObject->SetActive(false);
     InitMenuPanel();
     InitMenuFishStylePanel0();
 
@@ -67,6 +84,7 @@ void PlayScript::Start() {
 
 void PlayScript::Update() {
     float dt = world().time.deltaTime;
+    AdvertShown = FullScreenAdvertShown(world());
     CheckPlaySound();
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
@@ -118,6 +136,10 @@ void PlayScript::Update() {
 
     CountDown(StepCount, dt);
     RunStepMachine();
+    // The clock stands still while play is held: a pause or an advert adds nothing to it.
+    // Its start moves with the frames, so it shows the same time when play goes on.
+    if (StartRunFlag && GameOverType == 0 && PlayHeld())
+        StartRunTime = world().time.time - (CurrentRunTime - RecordLastTime);
 }
 
 void PlayScript::RunStepMachine() {
@@ -141,15 +163,26 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 2010:
-        // The opening shot: the camera swings round the shapes and backs away.
-        FreeLookCamState::RotXVal = 1.0f;
+        // The opening shot: the camera swings round the shapes and backs away. The turn
+        // rate is degrees per frame, tuned at 60 frames a second: scaled by the frame time
+        // the swing is as wide at every frame rate.
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
         SmoothZoomTime = 1.0f;
         SmoothZoomIdx = 1;
+        // Backing away for that second ends where the group in focus is framed in the
+        // free part of the screen, whatever its size and the screen's shape.
+        if (Framer && Framer->Measure()) {
+            StartZoomGoal = Framer->framedDistance;
+            ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal / std::pow(1.008f, 60.0f);
+        }
         RunStep = 2011;
         StepCount = 2.0f;
         break;
     case 2011:
-        if (ProtectCameraFromWallClipState::closestDistance1 > 84.0f || StepCount <= 0.0f) {
+        FreeLookCamState::RotXVal = 60.0f * world().time.deltaTime;
+        // A large group is framed from beyond 84: the swing then keeps its full length.
+        if (ProtectCameraFromWallClipState::closestDistance1 > std::max(84.0f, StartZoomGoal * 1.01f) ||
+            StepCount <= 0.0f) {
             FreeLookCamState::RotXVal = 0.0f;
             RunStep = 2012;
             StepCount = 0.3f;
@@ -161,6 +194,7 @@ void PlayScript::RunStepMachine() {
             BusyTime = 0.1f;
             CheckTouchTime1 = -1.0f;
             StartRunFlag = true;
+            if (Framer) Framer->GoLive();
             RunStep = 2013;
             StepCount = -1.0f;
         }
@@ -247,16 +281,23 @@ void PlayScript::SetAllowances() {
 void PlayScript::OnGUI() {
     if (!StartRunFlag) {
         StartRunTime = world().time.time;
-    } else if (BusyTime <= 0.0f) {
-        CheckKeyboard();
-        Checkray();
-        CheckMouse();
-        CheckTouch();
+    } else {
+        CheckPauseKeys();
+        if (PlayHeld()) {
+            DropPress();
+        } else if (BusyTime <= 0.0f) {
+            CheckKeyboard();
+            Checkray();
+            CheckMouse();
+            CheckTouch();
+        }
     }
     CheckFishStyle();
     ShowUI();
     SetHintButtonValue();
 }
+
+void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }
 
 bool PlayScript::ReadProgress() {
     return savedgame::LoadForContinue(world().settings(), MenuScriptState::SelProgress, RecordLastTime);

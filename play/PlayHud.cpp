@@ -26,7 +26,7 @@ void PlayScript::InitMenuPanel() {
         // edge elements in.
         float shift = static_cast<float>(WideShift(w.screenSize.x));
         for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
-        for (const char* n : {"ButtonExit", "ButtonHint", "ButtonUndo", "PanelLimit"})
+        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "PanelLimit"})
             play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
     }
 
@@ -64,7 +64,8 @@ void PlayScript::ShowUI_OneTime() {
 }
 
 void PlayScript::ShowUI() {
-    if (GameOverType == 0) {
+    // While play is held the clock keeps the value it had (its start moves on meanwhile).
+    if (GameOverType == 0 && !(StartRunFlag && PlayHeld())) {
         float elapsed = world().time.time - StartRunTime;
         // After 6000 s the clock stops rather than grow without bound.
         if (elapsed < 6000.0f) CurrentRunTime = elapsed + RecordLastTime;
@@ -181,9 +182,33 @@ void PlayScript::OnButtonReshuffle() {
 }
 
 void PlayScript::OnButtonUndo() {
-    if (!StartRunFlag || GameOverType > 0) return;
+    if (!StartRunFlag || GameOverType > 0 || GamePaused || AdvertShown) return;
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
     SendToBoard(boardmsg::Undo, 0);
+}
+
+void PlayScript::OnButtonPause() {
+    if (!StartRunFlag || GameOverType > 0 || GamePaused || AdvertShown || KeyBusyTime > 0.0f) return;
+    CheckRayTime = 0.25f;
+    KeyBusyTime = 0.3f;
+    SetGamePaused(true);
+}
+
+void PlayScript::OnButtonResume() {
+    if (!GamePaused || KeyBusyTime > 0.0f) return;
+    CheckRayTime = 0.25f;
+    KeyBusyTime = 0.3f;
+    SetGamePaused(false);
+}
+
+void PlayScript::SetGamePaused(bool paused) {
+    GamePaused = paused;
+    if (PauseDialogObject) PauseDialogObject->SetActive(paused);
+    if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
+        t->text = FinalTimeFormatted;
+    // The board covers the faces (a pause is no time to study them) and holds its timers.
+    SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
+    DropPress();
 }

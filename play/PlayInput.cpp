@@ -5,16 +5,30 @@
 // passes of one frame each count; they also keep those passes from handling the same
 // press or release twice.
 #include "play/PlayScript.h"
+
+#include "play/CameraFraming.h"
+#include "play/CameraRig.h"
 #include "state/BoardMessages.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 float& Zoom() { return ProtectCameraFromWallClipState::closestDistance1; }
 }  // namespace
+
+float PlayScript::ZoomNearest(bool pinch) const {
+    if (Framer && Framer->framedDistance > 0.0f) return Framer->zoomNear;
+    return pinch ? ZoomInLimit : 8.0f;
+}
+
+float PlayScript::ZoomFarthest(bool pinch) const {
+    if (Framer && Framer->framedDistance > 0.0f) return Framer->zoomFar;
+    return pinch ? ZoomOutLimit : 200.0f;
+}
 
 void PlayScript::CheckKeyboard() {
     if (KeyBusyTime > 0.0f) return;
@@ -22,14 +36,20 @@ void PlayScript::CheckKeyboard() {
     if (in.GetKeyDown("PageUp")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 2;
+        if (Framer) Framer->StopZoom();
     }
     if (in.GetKeyDown("PageDown")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 1;
+        if (Framer) Framer->StopZoom();
     }
     if (in.GetKeyDown("Up") && MouseMoveScale <= 2.0f) MouseMoveScale += 0.1f;
     if (in.GetKeyDown("Down") && MouseMoveScale > 0.1f) MouseMoveScale -= 0.1f;
-    if (in.GetKeyDown("Home")) MouseMoveScale = 1.0f;
+    if (in.GetKeyDown("Home")) {
+        MouseMoveScale = 1.0f;
+        // Home also brings the group in focus back into view, as a double tap on the water does.
+        if (Framer) Framer->Reframe();
+    }
     if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
     if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
     if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
@@ -57,7 +77,7 @@ void PlayScript::Checkray() {
     if (in.PointerUp() || ReleasePending) {
         ReleasePending = false;
         if (MouseDownFlag) {
-            if (!MoveingFlag) CheckRayed();
+            if (!MoveingFlag && !world().PointerPressOnUI() && !CheckRayed()) WaterTap();
             CheckRayTime = 0.15f;
             MoveEnableVal = 0.1f;
         }
@@ -65,7 +85,13 @@ void PlayScript::Checkray() {
         MoveingFlag = false;
         MoveTime = 0.0f;
     }
-    if (in.PointerDown()) {
+    // A press that lands on a HUD control (or an advert) is the control's: it never becomes
+    // a tile tap or a turn of the camera, even when its release comes after the press lock.
+    if (in.PointerDown() && world().PointerPressOnUI()) {
+        MouseDownFlag = false;
+        MoveingFlag = false;
+        ReleasePending = false;
+    } else if (in.PointerDown()) {
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -75,6 +101,24 @@ void PlayScript::Checkray() {
         // Down and up in one frame: the release comes after the press.
         ReleasePending = in.PointerUp();
     }
+}
+
+void PlayScript::CheckPauseKeys() {
+    const engine::Input& in = world().input;
+    if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
+    // The lock-out set by either handler keeps the second GUI pass of the frame from
+    // toggling back.
+    if (GamePaused) OnButtonResume();
+    else OnButtonPause();
+}
+
+void PlayScript::DropPress() {
+    MouseDownFlag = false;
+    MoveingFlag = false;
+    ReleasePending = false;
+    ScrZoom = false;
+    FreeLookCamState::RotXVal = 0.0f;
+    FreeLookCamState::RotYVal = 0.0f;
 }
 
 bool PlayScript::CheckRayed() {
@@ -87,6 +131,21 @@ bool PlayScript::CheckRayed() {
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
     SendToBoard(boardmsg::SeledObject, hit.object->name);
     return true;
+}
+
+void PlayScript::WaterTap() {
+    engine::World& w = world();
+    const glm::vec2 p = w.input.mousePosition();
+    // A tap on the HUD is the HUD's, not the water's.
+    if (w.UIBlocks(p) || (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x)) return;
+    const float now = w.time.time;
+    if (now - WaterTapTime <= kWaterDoubleTap && glm::distance(p, WaterTapPos) <= kWaterDoubleTapPixels) {
+        WaterTapTime = -100.0f;
+        if (Framer) Framer->Reframe();
+        return;
+    }
+    WaterTapTime = now;
+    WaterTapPos = p;
 }
 
 void PlayScript::CheckMouse() {
@@ -103,19 +162,29 @@ void PlayScript::CheckMouse() {
         SmoothZoomTime = 0.15f;
         SmoothZoomIdx = 1;
     }
-    if (!MouseDownFlag || MoveTime < 0.1f) {
+    if (wheel != 0.0f && Framer) Framer->StopZoom();
+    // Only a pointer held down now drags: a release the press handling never saw (it came
+    // under a button's lock-out) must not leave a hovering mouse turning the camera.
+    if (!MouseDownFlag || !in.PointerHeld() || world().PointerPressOnUI() || MoveTime < 0.1f) {
         FreeLookCamState::RotXVal = 0.0f;
         FreeLookCamState::RotYVal = 0.0f;
+        LastTurnMoveTime = world().time.time;
         return;
     }
-    // A reading that fails its test keeps the last rate: holding still after a drag
-    // keeps the camera turning until the finger lifts. Jumps of 7.5 or more are ignored.
+    // A reading that fails its test keeps the last rate, so a drag turns smoothly between
+    // readings; but a pointer held still for kStillStopsTurn seconds stops the turn, as a
+    // finger resting on the glass would. Jumps of 7.5 or more are ignored.
+    if (world().time.time - LastTurnMoveTime >= kStillStopsTurn) {
+        FreeLookCamState::RotXVal = 0.0f;
+        FreeLookCamState::RotYVal = 0.0f;
+    }
     float mx = in.GetAxis("Mouse X");
     float nx = std::fabs(mx) * MouseMoveRate;
     if (MoveEnableVal < nx && nx < 7.5f) {
         FreeLookCamState::RotXVal = mx * 0.95f * MouseMoveScale;
         MoveEnableVal = 0.01f;
         MoveingFlag = true;
+        LastTurnMoveTime = world().time.time;
     }
     float my = in.GetAxis("Mouse Y");
     float ny = std::fabs(my) * MouseMoveRate;
@@ -123,6 +192,7 @@ void PlayScript::CheckMouse() {
         FreeLookCamState::RotYVal = my * 0.95f * MouseMoveScale;
         MoveEnableVal = 0.01f;
         MoveingFlag = true;
+        LastTurnMoveTime = world().time.time;
     }
 }
 
@@ -153,20 +223,25 @@ void PlayScript::CheckTouch() {
     float diff = d - ScrTouchDistanceo;
     if (std::fabs(diff) <= 1.85f) return;
     float z = Zoom();
-    if (diff > 0.0f && z > ZoomInLimit) z *= 0.97f;
-    else if (diff < 0.0f && z < ZoomOutLimit) z *= 1.03f;
+    if (diff > 0.0f && z > ZoomNearest(true)) z *= 0.97f;
+    else if (diff < 0.0f && z < ZoomFarthest(true)) z *= 1.03f;
     Zoom() = z;
+    if (Framer) Framer->StopZoom();
     ScrTouchDistanceo = d;
 }
 
 void PlayScript::UpdateSmoothZoom(float dtime) {
     if (SmoothZoomTime <= 0.0f) return;
+    // The factor was tuned per 60th of a second; it is compounded over the part of this
+    // frame that the request still covers, so a notch or the opening shot zooms as far at
+    // 20 frames a second as at 144.
+    const float covered = std::min(dtime, SmoothZoomTime);
     SmoothZoomTime -= dtime;
-    // The factor applies once per frame whatever the frame time: the zoom speed was tuned per frame.
     float& z = Zoom();
+    const float nearest = ZoomNearest(false), farthest = ZoomFarthest(false);
     if (SmoothZoomIdx == 1) {
-        if (z < 200.0f) z *= 1.008f;
+        if (z < farthest) z = std::min(z * play::PerSixtieth(1.008f, covered), std::max(z, farthest * 1.008f));
     } else if (SmoothZoomIdx == 2) {
-        if (z > 8.0f) z *= 0.992f;
+        if (z > nearest) z = std::max(z * play::PerSixtieth(0.992f, covered), std::min(z, nearest * 0.992f));
     }
 }

@@ -1,5 +1,6 @@
 #include "play/PlaySceneContent.h"
 
+#include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
@@ -184,6 +185,15 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
                engine::TextAlign::Center, true);
     UI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
 
+    // Beside it, the pause control: a round button with the two bars every player knows.
+    engine::GameObject* pause = ButtonObject(w, canvasObj, "ButtonPause", topRight, {-124, -14}, {52, 52}, {1, 1},
+                                             "UI/Buttons/round_blue", {0.2f, 0.45f, 0.8f, 0.95f}, 26,
+                                             [ps] { ps->OnButtonPause(); });
+    for (float x : {-7.0f, 7.0f}) {
+        engine::GameObject* bar = UI(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22});
+        Panel(w, bar, "", kWhite, 3);
+    }
+
     // Bottom right: the hint button under the thumb, with the hints left as a badge.
     engine::GameObject* hint = ButtonObject(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, {1, 0},
                                             "PlayUi/Buttons/Hint", {0.95f, 0.68f, 0.18f, 1.0f}, 56,
@@ -267,7 +277,7 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasFitWidth>()->minWidth = 620.0f;
+    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
     engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
@@ -306,6 +316,47 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     finalPanel->SetActive(false);
 }
 
+// ---- the pause panel ----
+
+// Over the board while the game is paused: the whole screen is the panel's (its backdrop is
+// a button that does nothing, so no HUD control under it can be pressed), and a card like
+// the final dialog's offers Resume and Menu.
+void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
+    engine::GameObject* pausePanel = w.Create("PausePanel", uiPanel);
+    engine::GameObject* canvasObj = w.Create("Canvas", pausePanel);
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->sortOrder = 9;
+    canvas->referenceHeight = 720.0f;
+    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
+    const glm::vec2 mid{0.5f, 0.5f};
+
+    engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
+    dim->GetComponent<engine::UIRect>()->stretch = true;
+    Panel(w, dim, "", {0.0f, 0.03f, 0.07f, 0.72f}, 0)->raycastTarget = true;
+    auto* blocker = dim->AddComponent<engine::Button>();
+    blocker->pressedColor = blocker->normalColor;
+    engine::GameObject* card = UI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
+    Panel(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
+    TextObject(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Paused", "暂停"), 38, kGold,
+               engine::TextAlign::Center, true);
+    TextObject(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
+    TextObject(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
+    TextObject(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
+               Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
+    engine::GameObject* resume =
+        ButtonObject(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, mid, "PlayUi/Buttons/Again",
+                     {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
+    TextObject(w, resume, "Text", mid, {0, 0}, {190, 44}, Say("Resume", "继续"), 24, kWhite,
+               engine::TextAlign::Center, true);
+    // Menu leaves as Exit does: through the board, which saves the game in its slot.
+    engine::GameObject* menu =
+        ButtonObject(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, mid, "PlayUi/Buttons/Menu",
+                     {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
+    TextObject(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center,
+               true);
+    pausePanel->SetActive(false);
+}
+
 // ---- camera rig, light, backdrop ----
 
 engine::Camera* BuildCameraRig(engine::World& w) {
@@ -332,6 +383,7 @@ engine::Camera* BuildCameraRig(engine::World& w) {
     look->m_TurnSmoothing = 12.0f;
     look->m_MoveSpeed = 3.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
+    rig->AddComponent<CameraFramer>();
     return cam;
 }
 
@@ -413,6 +465,7 @@ void BuildPlaySceneObjects(engine::World& w) {
     engine::GameObject* uiPanel = w.Create("UiPanel");
     BuildHud(w, uiPanel, ps);
     BuildFinalPanel(w, uiPanel, ps);
+    BuildPausePanel(w, uiPanel, ps);
 }
 
 // ---- BubbleBurst ----
@@ -471,22 +524,19 @@ void RadarFrame::LateUpdate() {
     cam->viewport = {r.x / screen.x, r.y / screen.y, r.w / screen.x, r.h / screen.y};
 }
 
+// ---- CanvasMinWidth ----
+
+void CanvasMinWidth::Apply() {
+    engine::World& w = world();
+    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
+    if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
+    float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
+    canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
+}
+
 // ---- HudLayout ----
 
 void HudLayout::Awake() { Apply(); }
-
-void CanvasFitWidth::Update() {
-    if (world().screenSize != applied_) Apply();
-}
-
-void CanvasFitWidth::Apply() {
-    engine::World& w = world();
-    applied_ = w.screenSize;
-    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
-    if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
-    const float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
-    canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
-}
 
 void HudLayout::Update() {
     if (world().screenSize != applied_) Apply();

@@ -79,17 +79,14 @@ private:
     glm::ivec2 applied_{0, 0};
 };
 
-// A dialog's canvas keeps at least minWidth reference pixels across the screen, so a card
-// laid out for landscape fits a portrait phone (the canvas grows taller instead).
-class CanvasFitWidth : public engine::Component {
+// Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a
+// landscape screen fits a portrait one (the reference height grows instead).
+class CanvasMinWidth : public engine::Component {
 public:
     void Awake() override { Apply(); }
-    void Update() override;
+    void Update() override { Apply(); }
     void Apply();
     float minWidth = 600.0f;
-
-private:
-    glm::ivec2 applied_{0, 0};
 };
 
 // Keeps the board's radar view ("RadarObjects/RadarCamera") inside the HUD's radar frame,

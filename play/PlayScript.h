@@ -42,6 +42,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    // The application going to the background (focus lost, a phone's pause) holds the clock.
+    void OnApplicationPause(bool paused) override;
 
     // Saved game and final dialog.
     bool ReadProgress();
@@ -61,6 +63,8 @@ public:
     void CheckMouse();
     void CheckTouch();
     void UpdateSmoothZoom(float dtime);
+    // A tap that hit no tile: the second of two quick ones on the water frames the group again.
+    void WaterTap();
 
     // HUD, button states and sounds.
     void InitMenuPanel();
@@ -82,6 +86,14 @@ public:
     void OnButtonHint();
     void OnButtonReshuffle();
     void OnButtonUndo();
+    // The pause control (and P or Escape in a level): the clock and the input stop, the
+    // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
+    void OnButtonPause();
+    void OnButtonResume();
+    void SetGamePaused(bool paused);
+    // True while play stands still: paused by the player or the application, or under a
+    // full-screen advert. The clock does not run and the board takes no input meanwhile.
+    bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);
@@ -119,6 +131,10 @@ public:
     std::string FinalTimeFormatted = "00:00";
     engine::GameObject* SeledExpFinal0 = nullptr;
     engine::GameObject* SeledExpFinal1 = nullptr;
+    engine::GameObject* PauseDialogObject = nullptr;  // "UiPanel/PausePanel"
+    bool GamePaused = false;
+    bool AppPaused = false;
+    bool AdvertShown = false;   // a full-screen advert covers the game (read every frame)
 
     // --- Input ---
     bool MouseDownFlag = false;
@@ -139,6 +155,21 @@ public:
     glm::vec3 PanelLimitPos{0.0f, 999999.0f, 0.0f};
     engine::Camera* _camPlayer = nullptr;
     float _fDistance = 2000.0f;
+    // The rig's framing of the group in focus (absent in a scene without it: the zoom then
+    // keeps its fixed bounds). A second tap on the water within kWaterDoubleTap seconds and
+    // kWaterDoubleTapPixels of the first frames the group again.
+    class CameraFramer* Framer = nullptr;
+    float StartZoomGoal = 0.0f;
+    float WaterTapTime = -100.0f;
+    glm::vec2 WaterTapPos{0.0f};
+    // When the pointer last moved enough to turn the camera (engine time).
+    float LastTurnMoveTime = 0.0f;
+    static constexpr float kWaterDoubleTap = 0.45f;
+    static constexpr float kWaterDoubleTapPixels = 60.0f;
+    static constexpr float kStillStopsTurn = 0.1f;
+    // Zoom bounds: the framing's when there is one, else the fixed ones.
+    float ZoomNearest(bool pinch) const;
+    float ZoomFarthest(bool pinch) const;
 
     // --- HUD ---
     engine::Button* ObjHintButton = nullptr;
@@ -191,6 +222,10 @@ private:
     void SendToBoard(const std::string& name, const engine::MessageArg& arg);
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
+    // P and Escape pause and resume; they work while the rest of the input is held.
+    void CheckPauseKeys();
+    // Forgets the press under way and stops a turn, when input stops in the middle of one.
+    void DropPress();
     void RunStep1000();
     void SetAllowances();
 };

@@ -73,7 +73,9 @@ void PlayScript::InitTipsPanel(int rei) {
 
 void PlayScript::CheckTipsShow(float dtime) {
     if (!CheckTipsShowFlag || TipsShowCount == keys::kTipsDismissed) return;
-    TipsShowTime -= dtime;
+    // The tips' time counts while the board can be seen: from the build on, never under an
+    // advert or a pause.
+    if (RunStep >= 2010 && !PlayHeld()) TipsShowTime -= dtime;
     if (TipsShowTime > 0.0f && MakeCubeState::SeledPairCount < 2) return;
     CheckTipsShowFlag = false;
     TipsShowCount = keys::kTipsDismissed;

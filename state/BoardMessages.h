@@ -1,5 +1,5 @@
-// The named messages the board receives, each spelled once, with who sends it and what its
-// argument is.
+// The named messages between the board and the play screen, each spelled once, with who
+// sends it and what its argument is.
 //
 // The play screen never calls the board: it sends these to the board object and reads the
 // answers from the cross-scene state. Both sides sit above state/, so the names live here;
@@ -33,5 +33,13 @@ inline constexpr const char* SetChangeSprite = "SetChangeSprite";
 // Put back the last pair taken: the undo button, Backspace and Ctrl+Z, all through
 // OnButtonUndo (play/PlayHud.cpp).
 inline constexpr const char* Undo = "Undo";
+// Arg 1 pauses the board (faces covered, timers held), 0 plays on: the pause and resume
+// buttons, P and Escape, all through SetGamePaused (play/PlayHud.cpp).
+inline constexpr const char* SetPause = "SetPause";
+
+// The one the board sends, to the camera rig's object: turn the view by arg degrees about
+// the vertical, so that the pair a hint shows comes into sight (board/MakeCubeHint.cpp;
+// received in play/CameraRig.cpp).
+inline constexpr const char* TurnBy = "TurnBy";
 
 }  // namespace boardmsg

@@ -27,6 +27,8 @@ const std::vector<KeyInfo>& Table();
 inline std::string SelStyle() { return "SelStyle"; }
 inline std::string SelSound() { return "SelSound"; }
 inline std::string TipsShowCount() { return "TipsShowCount"; }
+// The desktop window's choice, toggled by F11 or Alt+Enter.
+inline std::string Fullscreen() { return "Fullscreen"; }
 
 // Level progress and records. d difficulty, r random flag, l level index.
 std::string RunMaxLevel(int d);

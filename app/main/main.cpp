@@ -1,6 +1,7 @@
 // mahjong-drift: the executable. Parses the command line, opens the settings store and the
 // display, registers the game and runs the frame loop, headless or in a window.
 #include "app/FrameLoop.h"
+#include "app/Fullscreen.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
+        if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
     }
     // The sound device opens after the first frame is on screen: finding that there is none
     // (asking the sound server, then ALSA, then settling for the dummy driver) can take a
@@ -288,6 +290,10 @@ int main(int argc, char** argv) {
         }
         if (!o.headless && display && !display->PumpEvents(w)) break;
         loop.Step(seconds());
+        if (!o.headless && display && app::FullscreenToggleAsked(w.input)) {
+            const bool on = !display->fullscreen();
+            if (display->SetFullscreen(on)) app::StoreFullscreen(w.settings(), on);
+        }
         if (display) display->Present();
         if (!o.headless && display && !display->paced())
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));

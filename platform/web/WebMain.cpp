@@ -307,7 +307,6 @@ int main() {
     bool scripted = !game.options.script.empty();
     if (scripted) {
         std::string err;
-        app::RegisterScriptCommands();
         // The page fetched the script to this file before the game started.
         if (!game.runner.Load("/page.script", err)) {
             w.log.Write(err);

@@ -3,7 +3,11 @@
 #include "BoardFixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -123,25 +127,82 @@ TEST_F(ShownBoard, ReDealKeepsTheFaceMultisetOfTheFocusedGroupOnly) {
     ExpectShown(0, 3);
 }
 
-TEST_F(ShownBoard, PreviewFromAquariumShowsFruitPlantMahjongAndStops) {
-    ASSERT_EQ(board->SelStyle, 3);
-    w.SendMessage("Scripts", "SetChangeSprite", 10);  // 1.0 s a step
+// The preview shows every other theme in turn and comes back to the chosen one, where it
+// stays; a stored theme outside the four counts as Mahjong.
+TEST_F(ShownBoard, PreviewShowsEveryThemeAndEndsOnTheChosenOne) {
+    const struct {
+        int chosen;
+        std::vector<const char*> folders;
+    } cases[] = {
+        {3, {"CellMaterials/Mahjong/", "CellMaterials/FruitB/", "CellMaterials/PlantB/", "CellMaterials/Aquarium/"}},
+        {0, {"CellMaterials/FruitB/", "CellMaterials/PlantB/", "CellMaterials/Aquarium/", "CellMaterials/Mahjong/"}},
+        {2, {"CellMaterials/Aquarium/", "CellMaterials/Mahjong/", "CellMaterials/FruitB/", "CellMaterials/PlantB/"}},
+        {7, {"CellMaterials/FruitB/", "CellMaterials/PlantB/", "CellMaterials/Aquarium/", "CellMaterials/Mahjong/"}},
+    };
     const float dt = 0.25f;
-    auto themeOfTile0 = [&] { return MaterialPath(Tile(0), 1); };
-    const std::string plain = themeOfTile0();
-    struct Step { int frames; const char* folder; };
-    for (auto s : {Step{3, ""}, Step{1, "CellMaterials/FruitB/"}, Step{4, "CellMaterials/PlantB/"},
-                   Step{4, "CellMaterials/Mahjong/"}}) {
-        for (int i = 0; i < s.frames; ++i) w.Step(dt);
-        if (*s.folder)
-            EXPECT_EQ(themeOfTile0().rfind(s.folder, 0), 0u) << themeOfTile0();
-        else
-            EXPECT_EQ(themeOfTile0(), plain);
+    auto shown = [&] { return MaterialPath(Tile(0), 1); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        board->SelStyle = c.chosen;
+        board->ChangeCubeMaterial(0, -1);
+        const std::string plain = shown();
+        w.SendMessage("Scripts", "SetChangeSprite", 10);  // 1.0 s a step
+        for (int i = 0; i < 3; ++i) w.Step(dt);
+        EXPECT_EQ(shown(), plain) << "nothing before the first second";
+        for (const char* folder : c.folders) {
+            for (int i = 0; i < 4; ++i) w.Step(dt);
+            EXPECT_EQ(shown().rfind(folder, 0), 0u) << shown();
+        }
+        EXPECT_EQ(board->ChangeSpriteIdx, -1);
+        const std::string last = shown();
+        for (int i = 0; i < 8; ++i) w.Step(dt);
+        EXPECT_EQ(shown(), last) << "stopped on the chosen theme";
     }
-    EXPECT_EQ(board->ChangeSpriteIdx, -1);
-    board->ChangeCubeMaterial(0, -1);
-    for (int i = 0; i < 8; ++i) w.Step(dt);
-    EXPECT_EQ(themeOfTile0(), plain);  // stopped: nothing shown any more
+}
+
+// A theme's 34 faces are 34 different pictures. The names are the art's, written out here
+// rather than taken from the board's tables, and the pictures on disk differ in content.
+TEST_F(ShownBoard, EachThemeShowsThirtyFourDistinctPictures) {
+    const int codes[MakeCube::kFaces] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24,
+                                         25, 33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55};
+    const struct {
+        int theme;
+        const char* folder;
+        const char* prefix;
+        const char* names;  // one per code above
+    } themes[] = {
+        {0, "CellMaterials/Mahjong/", "mjpng_",
+         "w1 w2 w3 w4 w5 w6 w7 w8 w9 c1 c2 c3 c4 c5 c6 c7 c8 c9 t1 t2 t3 t4 t5 t6 t7 t8 t9 ee ss ww nn cc ff bb"},
+        {1, "CellMaterials/FruitB/", "frpng_",
+         "01 02 03 04 05 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 23 24 25 26 27 28 29 30 31 32 33 34 35 36"},
+        {2, "CellMaterials/PlantB/", "plmat_",
+         "01 02 03 04 06 07 09 10 11 12 13 14 15 16 17 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37"},
+        {3, "CellMaterials/Aquarium/", "aqpng_",
+         "01 02 03 04 05 06 07 08 09 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35"},
+    };
+    for (int i = 0; i < MakeCube::kFaces; ++i) {
+        MakeCube::TileNameFields f;
+        ASSERT_TRUE(MakeCube::ParseTileName(Tile(i)->name, f));
+        board->childCubeObjType[MakeCube::CellIndex(f.x, f.y, f.z)] = codes[i];
+    }
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.folder);
+        board->ChangeCubeMaterial(0, t.theme);
+        std::istringstream names(t.names);
+        std::set<std::string> paths, pictures;
+        for (int i = 0; i < MakeCube::kFaces; ++i) {
+            std::string name;
+            ASSERT_TRUE(names >> name);
+            const std::string path = t.folder + (t.prefix + name);
+            EXPECT_EQ(MaterialPath(Tile(i), 1), path) << "code " << codes[i];
+            paths.insert(MaterialPath(Tile(i), 1));
+            std::ifstream png("../../assets/" + path + ".png", std::ios::binary);
+            ASSERT_TRUE(png) << path;
+            pictures.insert(std::string(std::istreambuf_iterator<char>(png), {}));
+        }
+        EXPECT_EQ(paths.size(), 34u);
+        EXPECT_EQ(pictures.size(), 34u);
+    }
 }
 
 TEST_F(ShownBoard, ASecondPreviewMessageRestartsFromTheFirstStep) {
@@ -157,7 +218,89 @@ TEST_F(ShownBoard, ASecondPreviewMessageRestartsFromTheFirstStep) {
     board->ChangeCubeMaterial(0, -1);
     w.Step(0.25f);
     EXPECT_EQ(board->ChangeSpriteIdx, 2);
-    EXPECT_EQ(MaterialPath(Tile(0), 1).rfind("CellMaterials/FruitB/", 0), 0u);
+    EXPECT_EQ(MaterialPath(Tile(0), 1).rfind("CellMaterials/Mahjong/", 0), 0u);  // the first step after Aquarium
+}
+
+// The way a face picture's top points in the world, read off the mesh as it is drawn: the
+// corners' offsets from the face centre weighted by how far up the picture they lie.
+glm::vec3 DrawnPictureUp(const engine::Mesh& m, std::size_t face, const glm::quat& turn) {
+    const std::size_t first = m.indices[m.submeshes[1].first] + 4 * face;
+    glm::vec3 centre(0.0f), up(0.0f);
+    for (std::size_t c = 0; c < 4; ++c) centre += m.vertices[first + c].position * 0.25f;
+    for (std::size_t c = 0; c < 4; ++c) up += (m.vertices[first + c].position - centre) * (m.vertices[first + c].uv.y - 0.5f);
+    return glm::normalize(turn * up);
+}
+
+// Whatever a group's turn, every side of a tile shows its picture upright and a face lying
+// flat shows it with its top away from the camera as play starts.
+TEST(FacePictures, UprightForEveryFaceDirection) {
+    const glm::vec3 view(0, 0, -1), up(0, 1, 0);
+    const struct {
+        glm::vec3 direction;  // where the face points in the world
+        glm::vec3 pictureUp;
+    } faces[] = {
+        {{1, 0, 0}, up}, {{-1, 0, 0}, up}, {{0, 0, 1}, up}, {{0, 0, -1}, up}, {{0, 1, 0}, view}, {{0, -1, 0}, view},
+    };
+    const glm::quat tileTurn = engine::EulerDeg(270, 0, 0);  // every tile's turn in its group
+    const glm::vec3 groupTurns[] = {{0, 0, 0},  {0, 90, 0},  {0, 180, 0}, {180, 0, 0},
+                                    {0, 0, 90}, {90, 0, 0},  {0, 270, 180}, {90, 90, 0}};
+    const engine::Mesh box = engine::MakeRoundedBoxMesh(glm::vec3(1.0f), 0.14f, 2);
+    for (const glm::vec3& g : groupTurns) {
+        const glm::quat r = engine::EulerDeg(g) * tileTurn;
+        const engine::Mesh drawn = engine::TurnFacePictures(box, MakeCube::FaceTurns(r, view));
+        int seen = 0;
+        for (const auto& f : faces)
+            for (std::size_t k = 0; k < 6; ++k) {
+                if (glm::dot(r * engine::RoundedBoxFaces()[k].normal, f.direction) < 0.99f) continue;
+                ++seen;
+                EXPECT_GT(glm::dot(DrawnPictureUp(drawn, k, r), f.pictureUp), 0.99f)
+                    << "group turn (" << g.x << ", " << g.y << ", " << g.z << "), face towards (" << f.direction.x
+                    << ", " << f.direction.y << ", " << f.direction.z << ")";
+            }
+        EXPECT_EQ(seen, 6);
+    }
+}
+
+// A group on a slant takes the nearest upright quarter turn.
+TEST(FacePictures, ASlantedGroupTakesTheNearestQuarterTurn) {
+    const glm::quat r = engine::EulerDeg(0, 30, 20) * engine::EulerDeg(270, 0, 0);
+    const engine::Mesh drawn =
+        engine::TurnFacePictures(engine::MakeRoundedBoxMesh(glm::vec3(1.0f), 0.14f, 2), MakeCube::FaceTurns(r, {0, 0, -1}));
+    for (std::size_t k = 0; k < 6; ++k) {
+        const glm::vec3 n = r * engine::RoundedBoxFaces()[k].normal;
+        const glm::vec3 want = std::abs(n.y) < 0.7071f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -1);
+        EXPECT_GT(glm::dot(DrawnPictureUp(drawn, k, r), want), 0.7f) << "face " << k;
+    }
+}
+
+// The focused group is drawn with those meshes, and a group turning on its path follows.
+TEST_F(ShownBoard, TheFocusedGroupIsDrawnWithUprightPictures) {
+    engine::GameObject* root = board->MjMastObj[0];
+    ASSERT_NE(root, nullptr);
+    board->ChangeCubeMaterial(0, 3);
+    auto meshOfFirstTile = [&]() -> engine::Mesh* {
+        for (engine::GameObject* t : root->children())
+            if (MakeCube::IsTileName(t->name)) return t->GetComponent<engine::MeshRenderer>()->mesh;
+        return nullptr;
+    };
+    engine::GameObject* first = nullptr;
+    for (engine::GameObject* t : root->children())
+        if (MakeCube::IsTileName(t->name)) first = first ? first : t;
+    ASSERT_NE(first, nullptr);
+    auto expectUpright = [&](const char* when) {
+        engine::Mesh* m = meshOfFirstTile();
+        ASSERT_NE(m, nullptr) << when;
+        const glm::quat r = first->rotation();
+        for (std::size_t k = 0; k < 6; ++k) {
+            const glm::vec3 n = r * engine::RoundedBoxFaces()[k].normal;
+            const glm::vec3 want = std::abs(n.y) < 0.7071f ? glm::vec3(0, 1, 0) : board->FaceView;
+            EXPECT_GT(glm::dot(DrawnPictureUp(*m, k, r), want), 0.7f) << when << ", face " << k;
+        }
+    };
+    expectUpright("as shown");
+    root->localRotation = engine::EulerDeg(0, 0, 180) * root->localRotation;
+    w.Step(kDt);
+    expectUpright("after turning over");
 }
 
 }  // namespace

@@ -187,4 +187,102 @@ TEST_F(Focus, AReshuffleLocksForLongerAndDealsAnewHalfASecondLater) {
     EXPECT_EQ(board->SeledCount, 1);
 }
 
+TEST_F(Focus, HintMarkersStayOnTheirTilesWhileTheGroupDrifts) {
+    StartEasy();
+    Find(-2);  // Tab: every group drifts, the new group in focus too
+    Settle();
+    ASSERT_NE(board->PathScripts[1]->speed, 0.0f);
+    PlayScriptState::HintCount = 3;
+    const int partner = board->enPairSel1, first = board->enPairSel2;
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    const glm::vec3 start = Tile(partner)->position();
+    Run(1.0f);
+    ASSERT_GT(glm::distance(Tile(partner)->position(), start), 0.5f) << "the group travelled";
+    EXPECT_LT(glm::distance(board->childCubeHint0->position(), Tile(partner)->position()), 1e-4f);
+    EXPECT_LT(glm::distance(board->childCubeHint1->position(), Tile(first)->position()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(board->childCubeHint0->rotation(), Tile(partner)->parent()->rotation())), 0.9999f);
+}
+
+// Within the 0.1 s after a focus change the reported pair is still the old group's: the
+// hint is refused and costs nothing; once the new group is counted it marks a pair of it.
+TEST_F(Focus, AHintWaitsForTheNewGroupsPairs) {
+    StartEasy();
+    Settle();
+    Tap(FindTile(0, 0));
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "FindShape", -1);
+    ASSERT_EQ(MakeCube::TouchLocShape, 1);
+    w.SendMessage("Scripts", "SetHint", 0);
+    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(PlayScriptState::HintCount, 3);
+    EXPECT_LE(board->ShowHintTime, 0.0f);
+    Settle();
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    EXPECT_EQ(PlayScriptState::HintCount, 2);
+    EXPECT_EQ(Cell(board->enPairSel1).slot, 1);
+    EXPECT_EQ(Cell(board->enPairSel2).slot, 1);
+}
+
+TEST_F(Focus, AReshuffleEndsTheRunningHint) {
+    StartEasy();
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    Settle();
+    w.SendMessage("Scripts", "SetReshuffle", 0);
+    EXPECT_EQ(board->childCubeHint0, nullptr);
+    Settle();  // the re-deal and its lock-out are over, well inside the old hint's 10.5 s
+    w.SendMessage("Scripts", "SetHint", 0);
+    EXPECT_NE(board->childCubeHint0, nullptr);
+    EXPECT_EQ(PlayScriptState::HintCount, 1);
+}
+
+// Paused, the group in focus shows its plain colour and the board's timers stand still (the
+// hint keeps its markers and its time); the exit request still goes through.
+TEST_F(Focus, APauseCoversTheFacesAndHoldsTheBoard) {
+    StartEasy();
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    Run(1.0f);
+    const float hintLeft = board->ShowHintTime;
+    auto facesShown = [&] {
+        int shown = 0;
+        for (int s : TilesOf(0)) {
+            auto* mr = Tile(s)->GetComponent<engine::MeshRenderer>();
+            shown += mr && mr->materials[1] && mr->materials[1]->path.rfind("CellMaterials/Genel/", 0) != 0;
+        }
+        return shown;
+    };
+    ASSERT_EQ(facesShown(), static_cast<int>(TilesOf(0).size()));
+
+    w.SendMessage("Scripts", "SetPause", 1);
+    EXPECT_EQ(facesShown(), 0);
+    EXPECT_FALSE(board->childCubeHint0->activeSelf());
+    w.SendMessage("Scripts", "SetChangeSprite", 10);  // no preview shows faces meanwhile
+    Run(20.0f);
+    EXPECT_EQ(facesShown(), 0);
+    EXPECT_FLOAT_EQ(board->ShowHintTime, hintLeft);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+
+    w.SendMessage("Scripts", "SetPause", 0);
+    EXPECT_EQ(facesShown(), static_cast<int>(TilesOf(0).size()));
+    EXPECT_TRUE(board->childCubeHint0->activeSelf());
+    Run(hintLeft + 0.1f);
+    EXPECT_EQ(board->childCubeHint0, nullptr);
+
+    int menuLoads = 0;
+    w.RegisterScene("Menu", [&](engine::World&) { ++menuLoads; });
+    w.SendMessage("Scripts", "SetPause", 1);
+    MakeCube::RunStatus = 100;
+    w.Step(kDt);
+    EXPECT_EQ(MakeCube::RunStatus, 0);
+    EXPECT_EQ(menuLoads, 1);
+}
+
 }  // namespace

@@ -79,7 +79,13 @@ TEST_F(Selection, AHeldTileShakesAndTheSelectionStays) {
 }
 
 TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
+    // A hint showing a and b stays through a tap on another tile and ends soon after a tap
+    // on one of its pair.
     board->ShowHintTime = 5.0f;
+    board->HintSerial0 = b;
+    board->HintSerial1 = a;
+    Tap(c);
+    EXPECT_FLOAT_EQ(board->ShowHintTime, 5.0f);
     Tap(a);  // no selection -> one selected
     EXPECT_EQ(board->SeledCount, 1);
     EXPECT_TRUE(MarkerOn(a));

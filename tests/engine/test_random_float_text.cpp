@@ -73,6 +73,22 @@ TEST(FloatText, ReadsWhatFromCharsReadsAndNothingElse) {
     float n = 0.0f;
     EXPECT_TRUE(engine::ParseFloat("nan", n));
     EXPECT_TRUE(std::isnan(n));
+
+    // Doubles take the same shapes, over their own range.
+    for (const Case& c : cases) {
+        if (std::string_view(c.text) == "1e99") continue;  // a double holds it
+        double d = 123.0;
+        EXPECT_EQ(engine::ParseDouble(c.text, d), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(d, static_cast<double>(c.value)) << c.text;
+        }
+    }
+    double d = 0.0;
+    EXPECT_TRUE(engine::ParseDouble("1e99", d));
+    EXPECT_EQ(d, 1e99);
+    EXPECT_TRUE(engine::ParseDouble("0.1", d));
+    EXPECT_EQ(d, 0.1) << "read as a double, not through a float";
+    EXPECT_FALSE(engine::ParseDouble("1e999", d));
 }
 
 TEST(FloatText, WritesTheShortestTextThatReadsBack) {

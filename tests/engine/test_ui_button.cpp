@@ -141,3 +141,37 @@ TEST(Button, FirstFingerTapsButtonsWithoutAMouseClick) {
 }
 
 }  // namespace
+
+// The scene behind the UI asks whether a press is the UI's: it is when it went down on a
+// shown button (enabled or not) or a tap-taking image, until the next press.
+TEST(Button, APressKnowsWhetherItBeganOnTheUI) {
+    struct Case {
+        const char* name;
+        bool buttonShown, interactable, panelTakesTaps;
+        glm::vec2 press;
+        bool onUI;
+    };
+    const Case cases[] = {
+        {"on a button", true, true, false, kOnButton, true},
+        {"on a disabled button", true, false, false, kOnButton, true},
+        {"on a hidden button", false, true, false, kOnButton, false},
+        {"beside it", true, true, false, kBeside, false},
+        {"on a panel that takes taps", true, true, true, kBeside, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui ui;
+        int clicks = 0;
+        Button* b = ui.AddButton(ui.canvas, "B", &clicks);
+        b->interactable = c.interactable;
+        b->gameObject()->SetActive(c.buttonShown);
+        GameObject* panel = engine::MakeUI(ui.w, ui.canvas, "Panel", {0.5f, 0.5f}, {260, 0}, {100, 100});
+        panel->AddComponent<engine::Image>()->raycastTarget = c.panelTakesTaps;
+        ui.Press(c.press);
+        EXPECT_EQ(ui.w.PointerPressOnUI(), c.onUI);
+        ui.Release(kBeside + glm::vec2(200, 200));
+        EXPECT_EQ(ui.w.PointerPressOnUI(), c.onUI) << "through the release";
+        ui.Press(kBeside + glm::vec2(200, 200));
+        EXPECT_FALSE(ui.w.PointerPressOnUI()) << "the next press on nothing";
+    }
+}

@@ -189,11 +189,15 @@ TEST_F(MenuTest, HelpClosesOnATapAndThenIgnoresInputForHalfASecond) {
     EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
     EXPECT_FLOAT_EQ(menu->CheckRayTime, 0.5f);
 
-    // Escape held right after: not polled until the half second is over, then it quits.
+    // Escape pressed right after: not polled until the half second is over, and a press
+    // made during the lock-out is not taken later; a fresh press then quits.
     HoldEscape(true);
-    Run(0.45f);
+    Run(0.6f);
     EXPECT_FALSE(w.quitRequested);
-    Run(0.1f);
+    HoldEscape(false);
+    Frames(1);
+    HoldEscape(true);
+    Frames(1);
     EXPECT_TRUE(w.quitRequested);
 }
 
@@ -208,23 +212,46 @@ TEST_F(MenuTest, EscapeOnHelpClosesIt) {
     EXPECT_FALSE(w.quitRequested);
 }
 
-TEST_F(MenuTest, EscapeHeldWalksBackFromTheListToQuitting) {
+// One press steps back one page, however long the key is held: the saved-games list, the
+// mode page, the main page; only a fresh press on the main page quits.
+TEST_F(MenuTest, EachEscapePressStepsBackOnePage) {
     Arrive();
     ToSub();
     menu->OnButtonLoad();
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_PROGRESS);
     EXPECT_TRUE(Shown("MenuGroup/Canvas/SubPanel/ProgressPanel"));
 
-    HoldEscape(true);
-    Frames(1);
+    auto pressAndHold = [&] {
+        HoldEscape(true);
+        Run(0.5f);
+        HoldEscape(false);
+        Frames(1);
+    };
+    pressAndHold();
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_SUB);
     EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel/ProgressPanel"));
     EXPECT_TRUE(Shown("MenuGroup/Canvas/SubPanel"));
-    Frames(1);
+    pressAndHold();
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
     EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel"));
     EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel"));
     EXPECT_FALSE(w.quitRequested);
+    pressAndHold();
+    EXPECT_TRUE(w.quitRequested);
+}
+
+// The level select hands over while Escape is still down: the menu that arrives under the
+// held key stays.
+TEST_F(MenuTest, EscapeHeldFromTheSceneBeforeDoesNotQuit) {
+    HoldEscape(true);
+    Frames(1);
+    Arrive();
+    Run(0.5f);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_FALSE(w.quitRequested);
+    HoldEscape(false);
+    Frames(1);
+    HoldEscape(true);
     Frames(1);
     EXPECT_TRUE(w.quitRequested);
 }

@@ -2,6 +2,7 @@
 // deferred requests, play again and exit.
 #include "PlayFixture.h"
 
+#include "play/CameraRig.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
@@ -34,7 +35,7 @@ TEST_F(PlayController, StartSequenceTiming) {
 
     // Then the camera turns and backs away for one second; a tap does nothing yet.
     Seconds(0.5f);
-    EXPECT_EQ(FreeLookCamState::RotXVal, 1.0f);
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.0f, 1e-5f);
     Tap(Centre());
     EXPECT_EQ(board()->Count("SeledObject"), 0);
     while (w->time.time < 1.6f) Frames(1);
@@ -50,6 +51,59 @@ TEST_F(PlayController, StartSequenceTiming) {
     Seconds(0.1f);  // the last lock-out of the input pass
     Tap(Centre());
     EXPECT_EQ(board()->Count("SeledObject"), 1);
+}
+
+// Every per-frame step was tuned at 60 frames a second; at 20 or 144 the opening shot must
+// end as far out and as far round, a wheel notch and a Page key must zoom as much, and a
+// smoothed turn must settle as fast.
+TEST_F(PlayController, StepsBehaveAlikeAtEveryFrameRate) {
+    struct Result {
+        float startZoom = 0, startTurn = 0, notch = 0, page = 0, settling = 0;
+    };
+    auto run = [&](float dt) {
+        Result r;
+        Build();
+        AddTile("MJ:0:1:5:10:2:7");
+        auto steps = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) w->Step(dt);
+        };
+        for (int i = 0; i < 2000 && !(ps()->StartRunFlag && ps()->BusyTime <= 0.0f); ++i) w->Step(dt);
+        EXPECT_TRUE(ps()->StartRunFlag) << dt;
+        auto* look = w->Find("Cameras/FreeLookCameraRig")->GetComponent<FreeLookCam>();
+        r.startZoom = Zoom();
+        r.startTurn = look->m_LookAngle;
+
+        float before = Zoom();
+        w->input.AddWheel(-1);
+        steps(0.5f);
+        r.notch = Zoom() / before;
+        before = Zoom();
+        w->input.SetKey("PageUp", true);
+        w->Step(dt);
+        w->input.SetKey("PageUp", false);
+        steps(0.5f);
+        r.page = Zoom() / before;
+
+        // A quarter turn asked for at once, and how much of it the rig has still to go a
+        // quarter of a second later (a whole number of frames at each rate).
+        engine::GameObject* rig = w->Find("Cameras/FreeLookCameraRig");
+        const float from = engine::ToEulerDeg(rig->localRotation).y;
+        look->m_LookAngle += 90.0f;
+        steps(0.25f);
+        r.settling = 90.0f - std::remainder(engine::ToEulerDeg(rig->localRotation).y - from, 360.0f);
+        return r;
+    };
+    const Result at60 = run(1.0f / 60.0f);
+    EXPECT_NEAR(at60.startZoom, 22.0f * std::pow(1.008f, 60.0f), 0.3f);
+    EXPECT_NEAR(at60.notch, std::pow(1.008f, 9.0f), 0.01f);
+    for (float dt : {1.0f / 20.0f, 1.0f / 144.0f}) {
+        const Result r = run(dt);
+        EXPECT_NEAR(r.startZoom / at60.startZoom, 1.0f, 0.01f) << "dt " << dt;
+        EXPECT_NEAR(r.startTurn / at60.startTurn, 1.0f, 0.04f) << "dt " << dt;
+        EXPECT_NEAR(r.notch / at60.notch, 1.0f, 0.01f) << "dt " << dt;
+        EXPECT_NEAR(r.page / at60.page, 1.0f, 0.01f) << "dt " << dt;
+        EXPECT_NEAR(r.settling / at60.settling, 1.0f, 0.01f) << "dt " << dt;
+    }
 }
 
 TEST_F(PlayController, NarrowScreenStartsFartherOut) {

@@ -7,6 +7,7 @@
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
 
+#include "engine/Ads.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -31,7 +32,7 @@ public:
     };
     void Awake() override {
         for (const char* n : {"Start0", "StartContinue", "SeledObject", "SetHint", "FindShape", "SetReshuffle",
-                              "SetChangeSprite"}) {
+                              "SetChangeSprite", "SetPause"}) {
             std::string name = n;
             OnMessage(name, [this, name](const engine::MessageArg& a) { msgs.push_back({name, a, world().time.time}); });
         }
@@ -122,6 +123,18 @@ protected:
         w->Step(kDt);
         w->input.SetKey(name, false);
         w->Step(kDt);
+    }
+
+    // A full-screen advert over the game, as the start-up component shows one; it stays
+    // until the handle closes it.
+    std::unique_ptr<engine::ads::InterstitialAd> ShowAdvert() {
+        engine::ads::MobileAds::Get(*w).sim.loadDelay = 0.0f;
+        auto ad = std::make_unique<engine::ads::InterstitialAd>(*w, "test-unit");
+        ad->LoadAd(engine::ads::AdRequest::Builder().Build());
+        for (int i = 0; i < 5 && !ad->IsLoaded(); ++i) w->Step(kDt);
+        EXPECT_TRUE(ad->IsLoaded());
+        ad->Show();
+        return ad;
     }
 
     // A tile the pick ray through the screen centre always hits.

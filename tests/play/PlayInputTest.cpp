@@ -38,7 +38,9 @@ TEST_F(PlayInput, TapOnNothingSendsNothing) {
     EXPECT_EQ(board()->Count("SeledObject"), 0);
 }
 
-TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
+// A drag turns the camera; a pointer that rests for a tenth of a second stops the turn (a
+// finger held on the glass holds the view); lifting it stops it too.
+TEST_F(PlayInput, DragTurnsAndStopsWhenHeldStillOrLifted) {
     Live();
     Press(Centre());
     Frames(8);  // past the 0.1 s before a drag can start
@@ -46,7 +48,12 @@ TEST_F(PlayInput, DragTurnsAndKeepsTurningUntilLifted) {
     // "Mouse X" is 2.0 per frame: normalised 0.75, a turn rate of 1.9.
     EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
     EXPECT_TRUE(ps()->MoveingFlag);
-    Frames(10);  // held still
+    Frames(3);  // a pause between readings keeps the turn smooth
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
+    Frames(4);  // held still past a tenth of a second
+    EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+    EXPECT_TRUE(ps()->MouseDownFlag);
+    MoveBy({20, 0});
     EXPECT_NEAR(FreeLookCamState::RotXVal, 1.9f, 1e-4f);
     MoveBy({0, -10});
     EXPECT_NEAR(FreeLookCamState::RotYVal, -0.95f, 1e-4f);
@@ -105,7 +112,7 @@ TEST_F(PlayInput, TapInTheHudCornerSelectsNothing) {
     ASSERT_LT(limit.y, 1080.0f);
     Tap(limit + glm::vec2(5, 5));  // inside the corner, clear of the exit button
     EXPECT_EQ(board()->Count("SeledObject"), 0);
-    Tap(limit + glm::vec2(-20, 20));
+    Tap(limit + glm::vec2(-100, 20));  // left of the corner and of the pause control beside it
     EXPECT_EQ(board()->Count("SeledObject"), 1);
     Tap(limit + glm::vec2(20, -20));
     EXPECT_EQ(board()->Count("SeledObject"), 2);
@@ -191,4 +198,82 @@ TEST_F(PlayInput, KeysSendTheirMessages) {
     EXPECT_NEAR(ps()->MouseMoveScale, 1.2f, 1e-5f);
     Key("Home");
     EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
+}
+
+// A press that lands on a HUD control belongs to it, enabled or not: held past the press
+// lock (still, or moved a little) and released, it neither taps the tile behind it nor
+// turns the camera.
+TEST_F(PlayInput, APressOnAControlNeverReachesTheBoard) {
+    const struct {
+        const char* control;
+        bool disabled, moves;
+    } cases[] = {
+        {"FishStyles/FishStyle0", false, false}, {"FishStyles/FishStyle1", false, true},
+        {"ButtonHint", false, true},  {"ButtonHint", true, false}, {"ButtonHint", true, true},
+        {"ButtonReshuffle", false, true}, {"ButtonNextShape", false, true}, {"ButtonExit", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.control << (c.disabled ? " disabled" : "") << (c.moves ? " moved" : ""));
+        ResetCrossSceneState();
+        Build();
+        AddTile("MJ:0:0:1:0:0:0", {500, 500, 500});  // behind every point of the screen
+        RunUntilLive();
+        MakeCubeState::CardStyleMax = 2;  // two shape slots
+        MakeCubeState::EveryCardAmount[0] = MakeCubeState::EveryCardAmount[1] = 8;
+        PlayScriptState::CardStyleStatus = 1;
+        if (c.disabled) PlayScriptState::HintCount = 0;
+        Frames(1);
+        ASSERT_EQ(Ui(c.control)->GetComponent<engine::Button>()->interactable, !c.disabled);
+        engine::Rect r = Ui(c.control)->GetComponent<engine::UIRect>()->ScreenRect();
+        Press({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        Frames(20);  // past the press lock and the time a drag needs
+        for (int i = 0; i < 5; ++i) {
+            if (c.moves) MoveBy({4, 3});
+            else Frames(1);
+            EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+            EXPECT_EQ(FreeLookCamState::RotYVal, 0.0f);
+        }
+        Release();
+        Frames(30);
+        EXPECT_EQ(board()->Count("SeledObject"), 0);
+        EXPECT_FALSE(ps()->MouseDownFlag);
+    }
+}
+
+// Only a held pointer turns the camera: a mouse hovering after a button click, or after a
+// release that came while a key's lock-out kept the press handling away, turns nothing.
+TEST_F(PlayInput, HoverNeverTurnsTheCamera) {
+    const struct {
+        const char* name;
+        const char* control;  // clicked as a player clicks; nullptr: a press on the board
+    } cases[] = {
+        {"after Next shape", "ButtonNextShape"},
+        {"after Hint", "ButtonHint"},
+        {"after Reshuffle", "ButtonReshuffle"},
+        {"after a release under Tab's lock-out", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCrossSceneState();
+        Live();
+        MakeCubeState::CardSeledAmount = 10;  // the hint and reshuffle buttons act
+        if (c.control) {
+            engine::Rect r = Ui(c.control)->GetComponent<engine::UIRect>()->ScreenRect();
+            Press({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+            Frames(8);
+            Release();
+        } else {
+            Press(Centre());
+            Frames(8);
+            Key("Tab");
+            Release();
+        }
+        PointerAt(Centre());
+        Frames(1);
+        for (int i = 0; i < 40; ++i) {
+            MoveBy({8, 5});
+            ASSERT_EQ(FreeLookCamState::RotXVal, 0.0f) << "frame " << i;
+            ASSERT_EQ(FreeLookCamState::RotYVal, 0.0f) << "frame " << i;
+        }
+    }
 }

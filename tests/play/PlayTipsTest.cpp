@@ -26,14 +26,39 @@ TEST_F(PlayTips, ShownOnTheFirstLevelUntilTheSecondPair) {
     EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
 }
 
-TEST_F(PlayTips, GoneAfterTwentyFiveSeconds) {
-    Build();
-    Seconds(24.9f);
-    EXPECT_NE(Ui("TipsEnPanel"), nullptr);
-    EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 0);
-    Seconds(0.2f);
-    EXPECT_EQ(Ui("TipsEnPanel"), nullptr);
-    EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
+// The tips stay for 25 s of the board being seen: counted from its build (0.3 s into the
+// scene), and not while an advert covers it (here from the scene's start, as the
+// interstitial of a new game does) or the game is paused.
+TEST_F(PlayTips, GoneAfterTwentyFiveSecondsOfTheBoard) {
+    const struct {
+        const char* name;
+        float advertSeconds, pausedSeconds;
+    } cases[] = {{"plain", 0, 0}, {"under an advert", 5, 0}, {"paused", 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCrossSceneState();
+        Build();
+        float countFrom = 0.3f + c.pausedSeconds;
+        if (c.advertSeconds > 0) {
+            auto ad = ShowAdvert();
+            Seconds(c.advertSeconds);
+            ad->Close();
+            countFrom = w->time.time;
+        }
+        if (c.pausedSeconds > 0) {
+            RunUntilLive();
+            ps()->OnButtonPause();
+            ASSERT_TRUE(ps()->GamePaused);
+            Seconds(c.pausedSeconds);
+            ps()->SetGamePaused(false);
+        }
+        while (w->time.time < countFrom + 24.8f) w->Step(kDt);
+        EXPECT_NE(Ui("TipsEnPanel"), nullptr);
+        EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 0);
+        Seconds(0.4f);
+        EXPECT_EQ(Ui("TipsEnPanel"), nullptr);
+        EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
+    }
 }
 
 TEST_F(PlayTips, NoneOnceDismissed) {

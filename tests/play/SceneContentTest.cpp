@@ -13,9 +13,11 @@ TEST_F(SceneContent, EveryPathThePlayScreenUsesExists) {
     Build();
     std::vector<std::string> paths = {
         "UiPanel/FinalPanel/Canvas/TextFinal", "UiPanel/FinalPanel/Canvas/ButtonAgain",
-        "UiPanel/FinalPanel/Canvas/ButtonMenu", "Cameras/FreeLookCameraRig/Pivot/MainCamera"};
+        "UiPanel/FinalPanel/Canvas/ButtonMenu", "Cameras/FreeLookCameraRig/Pivot/MainCamera",
+        "UiPanel/PausePanel/Canvas/ButtonResume", "UiPanel/PausePanel/Canvas/ButtonMenu",
+        "UiPanel/PausePanel/Canvas/TextTime"};
     for (const char* n : {"TextMessage", "TextLevel", "TextTiles", "TextTime", "TextBest", "ButtonHint/Text",
-                          "ButtonReshuffle/Text", "ButtonNextShape", "ButtonExit", "PanelLimit", "Raders",
+                          "ButtonReshuffle/Text", "ButtonNextShape", "ButtonExit", "ButtonPause", "PanelLimit", "Raders",
                           "TipsZhPanel/RadarImage", "TipsZhPanel/FishImage", "TipsZhPanel/HintImage",
                           "TipsEnPanel/RadarImage", "TipsEnPanel/FishImage", "TipsEnPanel/HintImage"})
         paths.push_back(kCanvas + n);
@@ -56,7 +58,7 @@ TEST_F(SceneContent, HudStaysOnScreen) {
 
 TEST_F(SceneContent, HudElementsDoNotOverlap) {
     const std::vector<std::string> names = {
-        "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
+        "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonPause", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
         "TipsEnPanel/TipCard", "TipsEnPanel/FishImage", "TipsEnPanel/RadarImage", "TipsEnPanel/HintImage"};
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

@@ -39,6 +39,7 @@ TEST(SavedKeys, SpelledLetterForLetter) {
         {keys::SelStyle(), "SelStyle"},
         {keys::SelSound(), "SelSound"},
         {keys::TipsShowCount(), "TipsShowCount"},
+        {keys::Fullscreen(), "Fullscreen"},
     };
     for (auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
@@ -52,6 +53,7 @@ TEST(SavedKeys, NoTwoKeysOfTheGameCollide) {
     add(keys::SelStyle(), "SelStyle");
     add(keys::SelSound(), "SelSound");
     add(keys::TipsShowCount(), "TipsShowCount");
+    add(keys::Fullscreen(), "Fullscreen");
     add(keys::RecordAllCount(), "RecordAllCount");
     add(keys::RecordLastCheck(), "RecordLastCheck");
     for (int d = 0; d < 2; ++d) {

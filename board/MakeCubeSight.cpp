@@ -1,0 +1,90 @@
+// What the player can see of the board: whether a tile shows from the camera (or from a
+// camera turned about the vertical), and the free pair a hint shows.
+#include "board/MakeCube.h"
+
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+bool MakeCube::TileSeen(const engine::GameObject* tile, const engine::Camera* cam, const glm::vec3* eye,
+                        const std::function<bool(glm::vec2)>& tappable, glm::vec2* at) const {
+    if (!tile || !cam) return false;
+    engine::World& w = world();
+    auto* box = tile->GetComponent<engine::BoxCollider>();
+    const glm::vec3 c = box ? box->center : glm::vec3(0.0f);
+    const glm::vec3 h = box ? box->size * 0.4f : glm::vec3(0.4f);
+    // Its centre, else points on its faces: a tile half behind another still shows.
+    const glm::vec3 probes[] = {{0, 0, 0}, {h.x, 0, 0}, {-h.x, 0, 0}, {0, h.y, 0}, {0, -h.y, 0}, {0, 0, h.z}, {0, 0, -h.z}};
+    for (const glm::vec3& d : probes) {
+        const glm::vec3 wp = tile->TransformPoint(c + d);
+        engine::Ray ray;
+        if (eye) {
+            // From a viewpoint the camera is not at yet: only what lies in between counts.
+            ray.origin = *eye;
+            ray.direction = glm::normalize(wp - *eye);
+        } else {
+            const glm::vec3 sp = cam->WorldToScreenPoint(wp);
+            if (sp.z <= 0 || sp.x < 0 || sp.y < 0 || sp.x >= static_cast<float>(w.screenSize.x) ||
+                sp.y >= static_cast<float>(w.screenSize.y))
+                continue;
+            // A point under the HUD cannot be tapped: a button would take it.
+            if (w.UIBlocks({sp.x, sp.y}) || (tappable && !tappable({sp.x, sp.y}))) continue;
+            ray = cam->ScreenPointToRay({sp.x, sp.y});
+            if (at) *at = {sp.x, sp.y};
+        }
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(w, ray, hit) && hit.object == tile) return true;
+    }
+    return false;
+}
+
+bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, float& turn) const {
+    turn = 0.0f;
+    engine::World& w = world();
+    const engine::Camera* cam = engine::Camera::main(w);
+    if (!cam || UsedingchildCubeIdx.empty()) return false;
+    // The free tiles of the group in focus that have a partner, by face.
+    std::map<int, std::vector<engine::GameObject*>> byFace;
+    const int n = std::clamp(UsedingchildCubeMax, 0, kGroupTilesMax);
+    for (int i = 0; i < n; ++i) {
+        const std::size_t e = static_cast<std::size_t>(i);
+        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
+        const int serial = GridIdx(x, y, z);
+        if (serial < 0 || CheckOneCanbeSelect(x, y, z) != 0) continue;
+        if (engine::GameObject* t = TileObject(serial); t && !t->destroyPending()) byFace[GridType(x, y, z)].push_back(t);
+    }
+    // The current view first, then the camera turned either way, nearest first.
+    const glm::vec3 camAt = cam->gameObject()->position();
+    const glm::vec3 pivot = MainCameraObject ? MainCameraObject->position() : camAt;
+    for (int step = 0; step <= 12; ++step)
+        for (int side : {1, -1}) {
+            if (step == 0 && side < 0) continue;
+            const float degrees = 15.0f * static_cast<float>(step * side);
+            const glm::vec3 eye = pivot + glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (camAt - pivot);
+            const glm::vec3* from = step == 0 ? nullptr : &eye;
+            std::map<const engine::GameObject*, bool> seen;
+            auto sees = [&](const engine::GameObject* t) {
+                auto it = seen.find(t);
+                if (it == seen.end()) it = seen.emplace(t, TileSeen(t, cam, from, nullptr, nullptr)).first;
+                return it->second;
+            };
+            for (auto& [face, tiles] : byFace) {
+                if (tiles.size() < 2) continue;
+                for (std::size_t i = 0; i < tiles.size(); ++i) {
+                    if (!sees(tiles[i])) continue;
+                    for (std::size_t j = i + 1; j < tiles.size(); ++j)
+                        if (sees(tiles[j])) {
+                            a = tiles[i];
+                            b = tiles[j];
+                            turn = degrees;
+                            return true;
+                        }
+                }
+            }
+        }
+    return false;
+}

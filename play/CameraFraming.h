@@ -1,0 +1,97 @@
+// Framing the group in focus: the camera stands far enough back, and draws its pivot off
+// the screen's centre, so that the whole group lies in the part of the screen the HUD leaves
+// free, however the camera is turned about the vertical.
+//
+// CameraFramer sits on the camera rig. It frames the group in focus whenever the focus
+// moves and when asked (a double tap on the water, the Home key), sets the zoom limits from
+// the group's size, keeps the vertical turn above the group's lowest tile, and follows a
+// group that drifts out of the free part of the screen. It reads the board only through the
+// scene ("MastObjects/PMjMast:<slot>") and the cross-scene focus; the play screen starts it
+// once the opening shot is over, which frames by itself (OpeningDistance).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/UI.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+class World;
+}  // namespace engine
+class FreeLookCam;
+class ProtectCameraFromWallClip;
+
+namespace play {
+
+// The largest rectangle of the screen clear of every blocked box, for a picture of the
+// given width/height shape: the one in which such a picture can be drawn tallest.
+engine::Rect LargestClearRect(glm::vec2 screen, const std::vector<engine::Rect>& blocked, float shape);
+
+// The boxes of the HUD on the play canvas that the board should not lie under: every shown
+// element that draws something (a picture, a button, a text that is not empty), looking
+// inside panels that stretch over the whole screen (the tips) rather than at them.
+std::vector<engine::Rect> HudBoxes(engine::World& w);
+
+// A camera placement: the pivot, its turn, the vertical field of view, the screen and where
+// on it the pivot is drawn (normalised device coordinates, -1..1).
+struct FramingView {
+    glm::vec3 pivot{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    float fovY = 24.0f;
+    glm::vec2 screen{1280.0f, 720.0f};
+    glm::vec2 centre{0.0f};
+};
+// The nearest distance behind the pivot from which every point is drawn inside the screen
+// rectangle `into` (pixels), with the pivot drawn at its centre.
+float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into);
+// Where a rectangle's centre lies, and how big half of it is, in normalised device coordinates.
+glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);
+
+}  // namespace play
+
+class CameraFramer : public engine::Component {
+public:
+    void Update() override;
+
+    // Frames the group in focus now: sets the distance to reach, the pivot's place on the
+    // screen and the zoom limits. False when there is no group to frame.
+    bool Measure();
+    // Measures and moves the camera there smoothly.
+    void Reframe();
+    // The player zoomed: the framing stops pulling the distance.
+    void StopZoom() { zooming_ = false; }
+    // Starts watching the focus and the drift (the play screen, once the opening shot ends).
+    void GoLive() { live_ = true; }
+
+    // Distance that frames the group (after Measure) and the zoom limits it sets.
+    float framedDistance = 0.0f;
+    float zoomNear = 8.0f, zoomFar = 200.0f;
+    // The free part of the screen found at the last measure (pixels).
+    engine::Rect freeRect;
+    // Seconds to cover most of the way to a new framing.
+    float settleShare = 0.12f;  // of the way per 60th of a second
+
+    // Zoom limits as multiples of the framed distance.
+    static constexpr float kNearShare = 0.35f;
+    static constexpr float kFarShare = 2.5f;
+
+private:
+    bool GroupPoints(std::vector<glm::vec3>& points, float& lowest, glm::vec3& centre) const;
+    engine::GameObject* GroupRoot(int slot) const;
+    FreeLookCam* Look() const;
+    ProtectCameraFromWallClip* Clip() const;
+    engine::Camera* Cam() const;
+    void Follow();
+
+    bool live_ = false;
+    bool zooming_ = false;
+    int framedShape_ = -1;
+    glm::vec2 centreGoal_{0.0f};
+    glm::vec3 lastGroupCentre_{0.0f};  // where the group's root stood last frame
+    bool following_ = false;
+};
