@@ -169,9 +169,20 @@ TEST_F(PlayHud, SoundsWaitForTheSoundSetting) {
         int id;
         const char* path;  // nullptr: cleared silently
         float volume;
-    } cases[] = {{sound::NoPair, nullptr, 0},      {99, nullptr, 0},
-                 {-3, nullptr, 0},                             {sound::Paired, "Sounds/Paired", 0.1f},
-                 {sound::Hint, "Sounds/Hint", 0.6f}, {sound::FinalOne, "Sounds/FinalOne", 0.6f}};
+    } cases[] = {{sound::NoPair, nullptr, 0},
+                 {99, nullptr, 0},
+                 {-3, nullptr, 0},
+                 {sound::Paired, "Sounds/Paired", 0.1f},
+                 {sound::Hint, "Sounds/Hint", 0.6f},
+                 {sound::FinalOne, "Sounds/FinalOne", 0.6f},
+                 // Every other id reaches its own clip.
+                 {sound::Dick, "Sounds/Dick", 1.0f},
+                 {sound::Reshuffle, "Sounds/Reshuffle", 0.6f},
+                 {sound::Completed, "Sounds/Completed", 0.7f},
+                 {sound::GameOver, "Sounds/GameOver", 1.0f},
+                 {sound::Good, "Sounds/Good", 1.0f},
+                 {sound::Fail, "Sounds/Fail", 1.0f},
+                 {sound::Change, "Sounds/Change", 0.7f}};
     for (const Case& c : cases) {
         audio().played.clear();
         PlayScriptState::PlayAudioIndex = c.id;
