@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Render.h"
 #include "state/CrossScene.h"
+#include "state/Sounds.h"
 
 #include <cmath>
 
@@ -125,7 +126,7 @@ void RegisterBoardRulesResources(engine::World& w) {
     engine::Picture* ringPic = res.GetPicture("Effects/ring");
     engine::Material* ring = Translucent(res, "Effects/ShockRing", {0.75f, 0.95f, 1.0f, 0.9f}, "Effects/ring");
     engine::Material* spark = Translucent(res, "Effects/ShockSpark", {1.0f, 0.95f, 0.7f, 1.0f}, "Effects/sparkle");
-    engine::AudioClip* paired = res.GetClip("Sounds/Paired");
+    engine::AudioClip* paired = res.GetClip(sound::Path(sound::Paired));
     engine::Mesh* ringMesh = res.GetMesh("ShockRing");
     if (!ringMesh) ringMesh = res.AddMesh("ShockRing", engine::MakeRingMesh(0.8f, 1.0f, 40));
     res.RegisterPrefab("MyParticles/MyShockwave", [=](engine::World& world) {

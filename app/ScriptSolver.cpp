@@ -6,10 +6,10 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "play/PlayScript.h"
+#include "state/BoardMessages.h"
 
 #include <algorithm>
 #include <vector>
-#include <cstdlib>
 #include <memory>
 
 namespace app {
@@ -25,16 +25,17 @@ T* FindComponent(engine::World& w) {
     return found;
 }
 
-// The tile object of a serial: tiles are named "MJ:<group>:<serial>:<type>:<X>:<Y>:<Z>".
+MakeCube* FindBoard(engine::World& w) {
+    engine::GameObject* o = w.Find(boardmsg::kBoardObject);
+    return o ? o->GetComponent<MakeCube>() : nullptr;
+}
+
+// The live tile of a serial, from the board's own tile table: a tile being taken keeps its
+// entry under another name until it is gone.
 engine::GameObject* FindTile(engine::World& w, int serial) {
-    engine::GameObject* found = nullptr;
-    std::string key = ":" + std::to_string(serial) + ":";
-    w.ForEach([&](engine::GameObject* o) {
-        if (found || o->name.rfind("MJ:", 0) != 0 || o->destroyPending()) return;
-        auto second = o->name.find(':', 3);
-        if (second != std::string::npos && o->name.compare(second, key.size(), key) == 0) found = o;
-    });
-    return found;
+    const MakeCube* board = FindBoard(w);
+    engine::GameObject* tile = board ? board->TileObject(serial) : nullptr;
+    return tile && !tile->destroyPending() && MakeCube::IsTileName(tile->name) ? tile : nullptr;
 }
 
 // What the player looks through: the main camera and the play screen whose HUD corner
@@ -46,7 +47,7 @@ struct Sight {
     const MakeCube* board = nullptr;
 };
 Sight LookAround(engine::World& w) {
-    return {engine::Camera::main(w), FindComponent<PlayScript>(w), FindComponent<MakeCube>(w)};
+    return {engine::Camera::main(w), FindComponent<PlayScript>(w), FindBoard(w)};
 }
 
 // A screen point where the camera ray really hits the tile (the board's own judgement, the
@@ -64,7 +65,7 @@ bool PickPoint(engine::World&, const Sight& sight, engine::GameObject* tile, glm
 // A player who clears the board: waits while the game is busy, taps a free pair it can see
 // (turning the camera when none is in sight, never tapping where the HUD lies), moves on
 // when the focused group is empty and reshuffles when no pair is free or none can be seen
-// from any side. Everything goes through the pointer. MD_SOLVE_DEBUG=1 logs its choices.
+// from any side. Everything goes through the pointer.
 class Solver {
 public:
     Solver(int pairs) : pairsWanted_(pairs) {}
@@ -75,7 +76,7 @@ public:
             if (!action_(w)) return false;
             action_ = nullptr;
         }
-        MakeCube* board = FindComponent<MakeCube>(w);
+        MakeCube* board = FindBoard(w);
         PlayScript* play = FindComponent<PlayScript>(w);
         if (!board) {
             err = "solve: no board in this scene";
@@ -130,12 +131,10 @@ public:
                 Press(w, "UiPanel/MenuPanel/Canvas/ButtonReshuffle");
                 return false;
             }
-            if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: no free pair in sight, turning");
             Orbit(w);
             return false;
         }
         blindTurns_ = 0;
-        if (std::getenv("MD_SOLVE_DEBUG")) w.log.Write("solve: tap " + std::to_string(want));
         action_ = script::Tap(p);
         pause_ = 0.2f;
         return false;

@@ -8,6 +8,7 @@
 #include "board/MakeCube.h"
 #include "engine/PathFile.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 #include "state/CrossScene.h"
 
 #include <benchmark/benchmark.h>
@@ -36,11 +37,12 @@ struct LargestLevel {
         w.Step(kDt);
         MenuScriptState::SelDiff = 1;
         MenuScriptState::SelLevel = 199;
-        w.SendMessage("Scripts", "Start0", 199);
+        w.SendMessage(boardmsg::kBoardObject, boardmsg::Start0, 199);
         for (int i = 0; i < 60 || board->IsBusy(); ++i) w.Step(kDt);
         if (tapped) {
             int a = -1, b = -1;
-            if (board->FindFreePair(a, b)) w.SendMessage("Scripts", "SeledObject", board->TileObject(a)->name);
+            if (board->FindFreePair(a, b))
+                w.SendMessage(boardmsg::kBoardObject, boardmsg::SeledObject, board->TileObject(a)->name);
             for (int i = 0; i < 60; ++i) w.Step(kDt);
         }
     }

@@ -2,13 +2,14 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 
 #include <algorithm>
 
 void MakeCube::Awake() {
-    OnMessage("Start0", [this](const engine::MessageArg& a) { Start0(engine::ArgInt(a)); });
-    OnMessage("SetChangeSprite", [this](const engine::MessageArg& a) { SetChangeSprite(engine::ArgInt(a)); });
-    OnMessage("SetPause", [this](const engine::MessageArg& a) { SetPause(engine::ArgInt(a)); });
+    OnMessage(boardmsg::Start0, [this](const engine::MessageArg& a) { Start0(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetChangeSprite, [this](const engine::MessageArg& a) { SetChangeSprite(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetPause, [this](const engine::MessageArg& a) { SetPause(engine::ArgInt(a)); });
     RegisterPlayMessages();
 }
 

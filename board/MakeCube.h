@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
+#include "state/TileNames.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,7 +33,7 @@ struct Material;
 }  // namespace engine
 class PathFollower;
 
-class MakeCube : public engine::Component, public MakeCubeState, public LevelReader {
+class MakeCube : public engine::Component, public MakeCubeState, public LevelReader, public TileNames {
 public:
     // ---- sizes and steps ----
     static constexpr int DefMaxAX = kBoardX;  // board grid, cells along X, Y (up), Z
@@ -113,8 +114,6 @@ public:
     float CaleLocPointX(int rex, int rez, int check) const;
     float CaleLocPointY(int rey) const;
     float CaleLocPointZ(int rez) const;
-    static std::string TileName(int slot, int serial, int type, int x, int y, int z);
-    static bool IsTileName(const std::string& name);  // ':' third: a live tile
 
     // The build and the snapshot replay both walk LevelReader::GroupCells, so a serial
     // always lands on the same cell.
@@ -173,9 +172,7 @@ public:
     float ChangeSpriteTime = 0.0f;
     float ChangeSpriteDefTime = 3.0f;
 
-    // ---- focus tile list and tile names (MakeCubeFocus.cpp) ----
-    struct TileNameFields { int slot = 0, serial = 0, type = 0, x = 0, y = 0, z = 0; };
-    static bool ParseTileName(const std::string& str, TileNameFields& out);
+    // ---- focus tile list (MakeCubeFocus.cpp); tile names are state/TileNames.h's ----
     int GetTouchedIndexXY(const std::string& str, bool flag);
     void GetUsedingObject(int rep);
 
@@ -200,7 +197,7 @@ public:
     // A tile name from outside (a tap) is checked against the grid and the tile table before
     // anything changes; a tile object is reached only through childCubeObjects, whose entry
     // is cleared the moment the tile is destroyed.
-    void RegisterPlayMessages();  // "SeledObject", "FindShape", "SetHint", "SetReshuffle", "StartContinue", "Undo"
+    void RegisterPlayMessages();  // the play rules' messages of state/BoardMessages.h
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;

@@ -142,7 +142,7 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
         int type = 0;
         if (ReLoadType) {
             char ch = RemarkCubeExistVal[serial];
-            if (ch == '0') {
+            if (ch == kNoTileChar) {
                 // Taken before the game was saved: the serial is used up, the cell stays empty.
                 childCubeObjIdx[k] = -1;
                 childCubeObjType[k] = -1;
@@ -150,11 +150,11 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
                 ++cells;
                 continue;
             }
-            type = static_cast<unsigned char>(ch) - 48;
+            type = CharType(ch);
         } else {
             type = d < TabDefBufDealt ? TabDefBuf[static_cast<std::size_t>(d)] : 0;
             ++d;
-            RemarkCubeExistVal[serial] = static_cast<char>(48 + type);
+            RemarkCubeExistVal[serial] = TileChar(type);
         }
 
         engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
@@ -182,7 +182,7 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
     return created;
 }
 
-// ---- local positions and names ----
+// ---- local positions ----
 
 float MakeCube::CaleLocPointX(int rex, int, int) const {
     return static_cast<float>(rex) - static_cast<float>(DefMaxX) * 0.5f + 0.0f;
@@ -193,11 +193,3 @@ float MakeCube::CaleLocPointY(int rey) const { return MasterStepY * static_cast<
 float MakeCube::CaleLocPointZ(int rez) const {
     return MasterStepZ * (static_cast<float>(rez) - static_cast<float>(DefMaxZ) * 0.5f + 0.0f);
 }
-
-std::string MakeCube::TileName(int slot, int serial, int type, int x, int y, int z) {
-    std::string s = "MJ:";
-    for (int v : {slot, serial, type, x, y}) s += std::to_string(v) + ":";
-    return s + std::to_string(z);
-}
-
-bool MakeCube::IsTileName(const std::string& name) { return name.size() > 2 && name[2] == ':'; }

@@ -1,15 +1,8 @@
-// Tile names read back into group, serial, type and cell, and the focus tile list: the
-// tiles of the group in focus, listed once when it gets focus.
+// A tile name read back into the touch fields, and the focus tile list: the tiles of the
+// group in focus, listed once when it gets focus.
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
-
-bool MakeCube::ParseTileName(const std::string& str, TileNameFields& out) {
-    auto f = Split(str, ':');
-    if (f.size() < 7) return false;
-    out = {Str2Int(f[1]), Str2Int(f[2]), Str2Int(f[3]), Str2Int(f[4]), Str2Int(f[5]), Str2Int(f[6])};
-    return true;
-}
 
 int MakeCube::GetTouchedIndexXY(const std::string& str, bool flag) {
     if (flag) TouchLocShape = -1;

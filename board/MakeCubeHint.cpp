@@ -3,6 +3,8 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/BoardMessages.h"
+#include "state/Sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +110,7 @@ void MakeCube::FindShape(int rei) {
     if (SeledRunCount == 0) SeledRunCount = 1;
     SetAllSpeedToStop(rei == -2 ? -1 : 0);
     w.log.Write("SetNextaaaarei " + N(TouchLocShape) + " " + N(rei));
-    PlayScriptState::PlayAudioIndex = 11;
+    PlayScriptState::PlayAudioIndex = sound::Change;
 }
 
 void MakeCube::SetHint(int) {
@@ -137,7 +139,7 @@ void MakeCube::SetHint(int) {
     // turns to the nearest side from which one does.
     float turn = 0.0f;
     if (PickSeenPair(partner, firstTile, turn) && turn != 0.0f && MainCameraObject)
-        w.SendMessage(MainCameraObject, "TurnBy", static_cast<int>(std::lround(turn)));
+        w.SendMessage(MainCameraObject, boardmsg::TurnBy, static_cast<int>(std::lround(turn)));
     auto serialOf = [](const engine::GameObject* t) {
         TileNameFields f;
         return t && ParseTileName(t->name, f) ? f.serial : -1;
@@ -163,7 +165,7 @@ void MakeCube::SetHint(int) {
     SeledCount = 0;
     ShowHintTime = 10.5f;
     BusyTime = 0.15f;
-    PlayScriptState::PlayAudioIndex = 9;
+    PlayScriptState::PlayAudioIndex = sound::Hint;
     // The allowance comes back from the store: count down without signed overflow.
     PlayScriptState::HintCount = static_cast<int>(static_cast<unsigned>(PlayScriptState::HintCount) - 1u);
 }

@@ -3,11 +3,12 @@
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
+#include "state/Sounds.h"
 
 engine::GameObject* MakeCube::TappedTile(const std::string& str, TileNameFields& out) const {
     // The name comes from whatever the pointer hit: markers ("MJMask0"), objects being
     // taken ("Deaded…") and anything else must fall out here, before the board changes.
-    if (str.size() < 3 || str.compare(0, 3, "MJ:") != 0) return nullptr;
+    if (str.rfind(kTilePrefix, 0) != 0) return nullptr;
     if (!ParseTileName(str, out)) return nullptr;
     if (!ValidGroupSlot(out.slot) || out.serial < 0 || out.serial >= DefChildCubeObjectsObjMax) return nullptr;
     if (!InBoard(out.x, out.y, out.z) || GridIdx(out.x, out.y, out.z) != out.serial) return nullptr;
@@ -22,7 +23,7 @@ void MakeCube::SeledObject(const std::string& str) {
     engine::GameObject* obj = TappedTile(str, tapped);
     if (!obj) return;
     const glm::vec3 p = obj->position();
-    if (BusyTime > 0.0f || str.empty() || str[0] != 'M') return;
+    if (BusyTime > 0.0f) return;
 
     TouchLocShapeo = TouchLocShape;
     GetTouchedIndexXY(str, true);
@@ -36,7 +37,7 @@ void MakeCube::SeledObject(const std::string& str) {
         HideMaskCube1(0);
         if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
         PlayScriptState::CardStyleStatus = 2;
-        PlayScriptState::PlayAudioIndex = 11;
+        PlayScriptState::PlayAudioIndex = sound::Change;
         return;
     }
 
@@ -89,7 +90,7 @@ void MakeCube::SeledObject(const std::string& str) {
     PlayScriptState::CardStyleStatus = 2;
     if (CardSeledAmount == 0 && CardAmount >= 1) {
         SetAllSpeedToStop(0);
-        PlayScriptState::PlayAudioIndex = 12;
+        PlayScriptState::PlayAudioIndex = sound::FinalOne;
     }
 
     const int second = GridIdx(TouchLocX1, TouchLocY1, TouchLocZ1);

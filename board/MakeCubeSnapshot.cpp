@@ -7,18 +7,19 @@
 #include "board/PathFollower.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
 #include <algorithm>
 
 void MakeCube::RegisterPlayMessages() {
-    OnMessage("SeledObject", [this](const engine::MessageArg& a) { SeledObject(engine::ArgString(a)); });
-    OnMessage("FindShape", [this](const engine::MessageArg& a) { FindShape(engine::ArgInt(a)); });
-    OnMessage("SetHint", [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
-    OnMessage("SetReshuffle", [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
-    OnMessage("StartContinue", [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
-    OnMessage("Undo", [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SeledObject, [this](const engine::MessageArg& a) { SeledObject(engine::ArgString(a)); });
+    OnMessage(boardmsg::FindShape, [this](const engine::MessageArg& a) { FindShape(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetHint, [this](const engine::MessageArg& a) { SetHint(engine::ArgInt(a)); });
+    OnMessage(boardmsg::SetReshuffle, [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
+    OnMessage(boardmsg::StartContinue, [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
+    OnMessage(boardmsg::Undo, [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
 }
 
 // ---- exit, pause, quit ----
@@ -51,17 +52,16 @@ void MakeCube::OnApplicationQuit() { world().log.Write("OnApplicationQuit"); }
 
 // ---- the tile string ----
 
-void MakeCube::RemarkCubeExistInit() { RemarkCubeExistVal.fill('0'); }
+void MakeCube::RemarkCubeExistInit() { RemarkCubeExistVal.fill(kNoTileChar); }
 
 void MakeCube::RemarkCubeExist(int idx, int rev) {
     if (idx < 0 || idx >= kTileSerials) return;
-    // Type codes are 1-55; anything that would not fit a character is no tile.
-    RemarkCubeExistVal[static_cast<std::size_t>(idx)] = rev < 0 || rev > 127 - 48 ? '0' : static_cast<char>(48 + rev);
+    RemarkCubeExistVal[static_cast<std::size_t>(idx)] = TileChar(rev);
 }
 
 void MakeCube::SanitizeTileString() {
     for (char& c : RemarkCubeExistVal)
-        if (c != '0' && FaceIndex(static_cast<unsigned char>(c) - 48) < 0) c = '0';
+        if (c != kNoTileChar && FaceIndex(CharType(c)) < 0) c = kNoTileChar;
 }
 
 void MakeCube::BackupCubeExistOne(int rei) {

@@ -10,6 +10,7 @@
 
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "state/Sounds.h"
 
 #include <algorithm>
 
@@ -94,5 +95,5 @@ void MakeCube::Undo(int) {
         MaskCanbeSelectTime = 0.01f;
     }
     PlayScriptState::CardStyleStatus = 2;
-    PlayScriptState::PlayAudioIndex = 11;
+    PlayScriptState::PlayAudioIndex = sound::Change;
 }

@@ -132,7 +132,6 @@ public:
     void SetRequestConfiguration(RequestConfiguration c) { config_ = std::move(c); }
     const RequestConfiguration& requestConfiguration() const { return config_; }
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
-    bool initializeCalled() const { return initCalled_; }
 
     std::shared_ptr<EventExecutor> executor() const { return executor_; }
     void SetNetwork(std::shared_ptr<AdNetwork> n) { network_ = std::move(n); }

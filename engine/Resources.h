@@ -98,14 +98,6 @@ public:
     AudioClip* AddClip(const std::string& path, AudioClip c = {});
     AudioClip* GetClip(const std::string& path);
 
-    // Generic keyed data (path resources and the like): the owner casts.
-    void AddData(const std::string& path, std::shared_ptr<void> d) { data_[path] = std::move(d); }
-    template <class T>
-    T* GetData(const std::string& path) const {
-        auto it = data_.find(path);
-        return it == data_.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
-
     const std::map<std::string, std::unique_ptr<Material>>& materials() const { return materials_; }
 
 private:
@@ -114,7 +106,6 @@ private:
     std::map<std::string, std::unique_ptr<Picture>> pictures_;
     std::map<std::string, std::unique_ptr<Mesh>> meshes_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
-    std::map<std::string, std::shared_ptr<void>> data_;
     std::set<std::string> reported_;
     void ReportMissing(const char* what, const std::string& path, const std::string& file);
 };

@@ -7,17 +7,11 @@
 
 namespace engine {
 
-namespace {
-World* g_current = nullptr;
-}
-
 World::World()
     : clock_(std::make_unique<SystemClock>()),
       settings_(std::make_unique<MemorySettings>()),
       audio_(std::make_unique<NullAudio>()),
       renderer_(std::make_unique<NullRenderer>()) {
-    previous_ = g_current;
-    g_current = this;
     resources.log = &log;
 }
 
@@ -25,11 +19,7 @@ World::~World() {
     // Components' destroyed hooks still see a valid world while objects go.
     for (auto* r : std::vector<GameObject*>(roots_)) DestroyTree(r);
     objects_.clear();
-    if (g_current == this) g_current = previous_;
 }
-
-World& World::current() { return *g_current; }
-bool World::hasCurrent() { return g_current != nullptr; }
 
 GameObject* World::Create(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
@@ -193,6 +183,8 @@ int World::SendMessage(GameObject* obj, const std::string& name, const MessageAr
     for (auto& c : obj->components_) comps.push_back(c.get());
     for (auto* c : comps)
         if (c->HandleMessage(name, arg)) ++n;
+    if (n == 0 && reportUnreceivedMessages && unreceived_.insert(name).second)
+        log.Write("message \"" + name + "\" has no receiver on " + obj->PathName());
     return n;
 }
 

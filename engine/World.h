@@ -32,16 +32,18 @@ class Image;
 
 using SceneBuilder = std::function<void(World&)>;
 
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;
+#endif
+
 class World {
 public:
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world the game code runs in (the last one constructed and not yet destroyed).
-    static World& current();
-    static bool hasCurrent();
 
     // Objects. Create makes a root object (or a child of parent, keeping local values).
     GameObject* Create(const std::string& name, GameObject* parent = nullptr);
@@ -72,6 +74,9 @@ public:
     // name; returns how many received it (0 is not an error).
     int SendMessage(GameObject* obj, const std::string& name, const MessageArg& arg = {});
     int SendMessage(const std::string& path, const std::string& name, const MessageArg& arg = {});
+    // A live object with no receiver for a name logs that name once, so a misspelt message
+    // leaves a trace instead of vanishing. On in debug builds, where a developer reads the log.
+    bool reportUnreceivedMessages = kDebugBuild;
 
     // Scenes by name. LoadScene takes effect at the end of the frame; LoadSceneNow at once.
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
@@ -182,6 +187,7 @@ private:
     // Objects torn down since the last flush; while none are, every live object is in the tree.
     std::vector<GameObject*> torn_;
     std::map<std::string, SceneBuilder> scenes_;
+    std::unordered_set<std::string> unreceived_;  // message names already logged as received by no one
     std::string sceneName_, pendingScene_;
     unsigned long long nextOrder_ = 0;
     std::unique_ptr<Clock> clock_;
@@ -192,7 +198,6 @@ private:
     ObjectRef pressedObject_;  // the pressed button's object: the press may last many frames
     bool pressOnUI_ = false;
     std::vector<float> frameTimes_;
-    World* previous_ = nullptr;
 };
 
 // activeInHierarchy of many objects in a row while nothing is shown or hidden: remembers
@@ -218,8 +223,5 @@ private:
     const GameObject* parent_ = nullptr;
     bool objShown_ = false, parentShown_ = false;
 };
-
-// Shorthands for game code: the current world's services.
-inline World& W() { return World::current(); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "play/CameraRig.h"
 #include "state/CrossScene.h"
+#include "state/TileNames.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -160,7 +161,7 @@ bool CameraFramer::GroupPoints(std::vector<glm::vec3>& points, float& lowest, gl
     glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (const engine::GameObject* tile : root->children()) {
         // Live tiles only: one being taken is renamed and shrinks away.
-        if (tile->name.rfind("MJ:", 0) != 0 || tile->destroyPending()) continue;
+        if (tile->name.rfind(TileNames::kTilePrefix, 0) != 0 || tile->destroyPending()) continue;
         const auto* box = tile->GetComponent<engine::BoxCollider>();
         const glm::vec3 c = box ? box->center : glm::vec3(0.0f);
         const glm::vec3 h = (box ? box->size : glm::vec3(1.0f)) * 0.5f;

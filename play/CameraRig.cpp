@@ -2,6 +2,7 @@
 
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ void PivotRig::Awake() {
 void FreeLookCam::Awake() {
     PivotRig::Awake();
     // The board asks for a turn when the pair it hints at cannot be seen from here.
-    OnMessage("TurnBy", [this](const engine::MessageArg& a) { m_LookAngle += static_cast<float>(engine::ArgInt(a)); });
+    OnMessage(boardmsg::TurnBy, [this](const engine::MessageArg& a) { m_LookAngle += static_cast<float>(engine::ArgInt(a)); });
     if (m_Pivot) {
         m_PivotEulers = engine::ToEulerDeg(m_Pivot->rotation());
         m_PivotTargetRot = m_Pivot->localRotation;

@@ -4,6 +4,7 @@
 
 #include "play/CameraFraming.h"
 #include "play/UiPlace.h"
+#include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
@@ -20,7 +21,6 @@ void CountDown(float& t, float dt) {
     if (t >= 0.0f) t -= dt;
 }
 
-const char* const kBoardPath = "Scripts";
 const char* const kGameScene = "MainGame_UnderSea";
 const char* const kFinalPanel = "UiPanel/FinalPanel";
 const char* const kFinalText = "UiPanel/FinalPanel/Canvas/TextFinal";
@@ -46,7 +46,7 @@ bool FullScreenAdvertShown(engine::World& w) {
 void PlayScript::Start() {
     engine::World& w = world();
     w.input.multiTouchEnabled = true;
-    CubeManager = w.Find(kBoardPath);
+    CubeManager = w.Find(boardmsg::kBoardObject);
 
     float width = static_cast<float>(std::max(1, w.screenSize.x));
     float height = static_cast<float>(std::max(1, w.screenSize.y));
@@ -103,7 +103,7 @@ void PlayScript::Update() {
     switch (SelMenuFunction) {
     case MenuReshuffle:
         SelMenuFunction = 0;
-        if (ReshuffleCount != 0) SendToBoard("SetReshuffle", 0);
+        if (ReshuffleCount != 0) SendToBoard(boardmsg::SetReshuffle, 0);
         break;
     case MenuPlayAgain:
         SelMenuFunction = 0;
@@ -149,15 +149,15 @@ void PlayScript::RunStepMachine() {
         break;
     case 1001:
         if (StepCount <= 0.0f) {
-            PlayAudioIndex = AudioIdStart;
-            SendToBoard("Start0", SelLevel);
+            PlayAudioIndex = sound::Start;
+            SendToBoard(boardmsg::Start0, SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
         break;
     case 1002:
         if (StepCount <= 0.0f) {
-            SendToBoard("StartContinue", SelLevel);
+            SendToBoard(boardmsg::StartContinue, SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
@@ -209,7 +209,7 @@ void PlayScript::RunStepMachine() {
             GameOverType = savedgame::kFinalShown;
             ShowFinalDialog();
             CreateExpFinal();
-            PlayAudioIndex = AudioIdCompleted;
+            PlayAudioIndex = sound::Completed;
             RunStep = 10002;
             StepCount = -1.0f;
         }
@@ -351,6 +351,6 @@ void PlayScript::CreateExpFinal() {
 void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
     engine::World& w = world();
     engine::GameObject* board = w.Get(CubeManager);
-    if (!board) CubeManager = board = w.Find(kBoardPath);
+    if (!board) CubeManager = board = w.Find(boardmsg::kBoardObject);
     if (board) w.SendMessage(board, name, arg);
 }

@@ -3,39 +3,15 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/BoardMessages.h"
 
 #include "engine/World.h"
 
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 namespace {
-
 const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
-
-struct SoundEntry {
-    engine::AudioClip* PlayScript::*clip;
-    float volume;
-};
-
-// Clip and volume by request id; id 10 (no pair) is cleared without a sound.
-const SoundEntry kSounds[13] = {
-    {nullptr, 0.0f},
-    {&PlayScript::AudioPaired, 0.1f},
-    {&PlayScript::AudioDick, 1.0f},
-    {&PlayScript::AudioReshuffle, 0.6f},
-    {&PlayScript::AudioCompleted, 0.7f},
-    {&PlayScript::AudioGameOver, 1.0f},
-    {&PlayScript::AudioGood, 1.0f},
-    {&PlayScript::AudioFail, 1.0f},
-    {&PlayScript::AudioStart, 0.7f},
-    {&PlayScript::AudioHint, 0.6f},
-    {nullptr, 0.0f},
-    {&PlayScript::AudioChange, 0.7f},
-    {&PlayScript::AudioFinalOne, 0.6f},
-};
-
 }  // namespace
 
 int PlayScript::WideShift(int screenWidth) {
@@ -117,18 +93,39 @@ void PlayScript::SetNextShapeButtonStatus(bool flag) {
     if (ObjNextShapeButton && !flag) ObjNextShapeButton->interactable = false;
 }
 
+PlayScript::ClipSlot PlayScript::ClipField(int id) {
+    // No default: a new sound id that has no field here is a compiler warning.
+    switch (static_cast<sound::Id>(id)) {
+        case sound::Paired: return &PlayScript::AudioPaired;
+        case sound::Dick: return &PlayScript::AudioDick;
+        case sound::Reshuffle: return &PlayScript::AudioReshuffle;
+        case sound::Completed: return &PlayScript::AudioCompleted;
+        case sound::GameOver: return &PlayScript::AudioGameOver;
+        case sound::Good: return &PlayScript::AudioGood;
+        case sound::Fail: return &PlayScript::AudioFail;
+        case sound::Start: return &PlayScript::AudioStart;
+        case sound::Hint: return &PlayScript::AudioHint;
+        case sound::NoPair: return &PlayScript::AudioNoPair;
+        case sound::Change: return &PlayScript::AudioChange;
+        case sound::FinalOne: return &PlayScript::AudioFinalOne;
+        case sound::None:
+        case sound::kCount: break;
+    }
+    return nullptr;
+}
+
 engine::AudioClip* PlayScript::ClipFor(int id) const {
-    if (id < 0 || id >= static_cast<int>(std::size(kSounds)) || !kSounds[id].clip) return nullptr;
-    return this->*kSounds[id].clip;
+    const ClipSlot field = ClipField(id);
+    return field ? this->*field : nullptr;
 }
 
 void PlayScript::CheckPlaySound() {
     // With the sound off the request stays pending: it plays once the sound is back on.
     if (!MenuScriptState::SelSound) return;
-    int id = PlayAudioIndex;
-    if (engine::AudioClip* clip = ClipFor(id)) {
-        if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
-            source->PlayOneShot(clip, kSounds[id].volume);
+    const int id = PlayAudioIndex;
+    const sound::Sound* request = sound::Playable(id);
+    if (engine::AudioClip* clip = request ? ClipFor(id) : nullptr) {
+        if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, request->volume);
     }
     PlayAudioIndex = 0;
 }
@@ -153,17 +150,11 @@ void PlayScript::OnButtonExit() {
     KeyBusyTime = 1.75f;
 }
 
-void PlayScript::OnButtonExitToMenu() {
-    if (KeyBusyTime > 0.0f) return;
-    world().LoadScene("Menu");
-    KeyBusyTime = 1.75f;
-}
-
 void PlayScript::OnButtonNextShape() {
     if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;
     KeyBusyTime = 0.35f;
-    SendToBoard("FindShape", -1);
+    SendToBoard(boardmsg::FindShape, -1);
 }
 
 void PlayScript::OnButtonSelShape(int rei) {
@@ -171,7 +162,7 @@ void PlayScript::OnButtonSelShape(int rei) {
     // Only slots of built groups are offered; the board indexes its group tables with it.
     if (rei < 0 || rei >= MakeCubeState::CardStyleMax) return;
     CheckRayTime = 0.25f;
-    SendToBoard("FindShape", rei);
+    SendToBoard(boardmsg::FindShape, rei);
 }
 
 void PlayScript::OnButtonHint() {
@@ -179,7 +170,7 @@ void PlayScript::OnButtonHint() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard("SetHint", 0);
+    SendToBoard(boardmsg::SetHint, 0);
 }
 
 void PlayScript::OnButtonReshuffle() {
@@ -195,7 +186,7 @@ void PlayScript::OnButtonUndo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard("Undo", 0);
+    SendToBoard(boardmsg::Undo, 0);
 }
 
 void PlayScript::OnButtonPause() {
@@ -218,6 +209,6 @@ void PlayScript::SetGamePaused(bool paused) {
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;
     // The board covers the faces (a pause is no time to study them) and holds its timers.
-    SendToBoard("SetPause", paused ? 1 : 0);
+    SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
     DropPress();
 }

@@ -8,6 +8,7 @@
 
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
+#include "state/BoardMessages.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -49,12 +50,12 @@ void PlayScript::CheckKeyboard() {
         // Home also brings the group in focus back into view, as a double tap on the water does.
         if (Framer) Framer->Reframe();
     }
-    if (in.GetKeyDown("Q")) SendToBoard("SetChangeSprite", 20);
-    if (in.GetKeyDown("W")) SendToBoard("SetChangeSprite", 15);
-    if (in.GetKeyDown("E")) SendToBoard("SetChangeSprite", 10);
+    if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
+    if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
+    if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
     if (in.GetKeyDown("Tab")) {
         KeyBusyTime = 0.3f;
-        SendToBoard("FindShape", -2);
+        SendToBoard(boardmsg::FindShape, -2);
     }
     const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl");
     if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
@@ -128,7 +129,7 @@ bool PlayScript::CheckRayed() {
     if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
     // The top-right HUD corner belongs to its buttons, whatever lies behind it.
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
-    SendToBoard("SeledObject", hit.object->name);
+    SendToBoard(boardmsg::SeledObject, hit.object->name);
     return true;
 }
 

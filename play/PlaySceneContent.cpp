@@ -5,6 +5,7 @@
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
+#include "state/Sounds.h"
 
 #include "engine/Audio.h"
 #include "engine/UI.h"
@@ -15,22 +16,6 @@
 #include <cstdio>
 
 namespace play {
-
-const std::array<const char*, 13> kSoundPaths = {
-    nullptr,
-    "Sounds/Paired",
-    "Sounds/Dick",
-    "Sounds/Reshuffle",
-    "Sounds/Completed",
-    "Sounds/GameOver",
-    "Sounds/Good",
-    "Sounds/Fail",
-    "Sounds/Start",
-    "Sounds/Hint",
-    "Sounds/NoPair",
-    "Sounds/Change",
-    "Sounds/FinalOne",
-};
 
 namespace {
 
@@ -425,8 +410,8 @@ void BuildEnvironment(engine::World& w) {
 void RegisterPlayResources(engine::World& w) {
     engine::Resources& r = w.resources;
     int missing = 0;
-    for (size_t id = 1; id < kSoundPaths.size(); ++id)
-        if (!r.GetClip(kSoundPaths[id])) ++missing;
+    for (const sound::Sound& s : sound::kTable)
+        if (s.path && !r.GetClip(s.path)) ++missing;
     if (missing > 0) w.log.Write("play sounds missing: " + std::to_string(missing));
 
     char path[40];
@@ -473,11 +458,9 @@ void BuildPlaySceneObjects(engine::World& w) {
     auto* ps = screen->AddComponent<PlayScript>();
     ps->_camPlayer = cam;
     engine::Resources& r = w.resources;
-    engine::AudioClip** clips[13] = {nullptr,          &ps->AudioPaired, &ps->AudioDick,      &ps->AudioReshuffle,
-                                     &ps->AudioCompleted, &ps->AudioGameOver, &ps->AudioGood, &ps->AudioFail,
-                                     &ps->AudioStart,  &ps->AudioHint,   &ps->AudioNoPair,    &ps->AudioChange,
-                                     &ps->AudioFinalOne};
-    for (size_t id = 1; id < kSoundPaths.size(); ++id) *clips[id] = r.GetClip(kSoundPaths[id]);
+    for (int id = sound::None; id < sound::kCount; ++id)
+        if (const PlayScript::ClipSlot field = PlayScript::ClipField(id))
+            ps->*field = r.GetClip(sound::kTable[static_cast<std::size_t>(id)].path);
 
     engine::GameObject* uiPanel = w.Create("UiPanel");
     BuildHud(w, uiPanel, ps);

@@ -23,8 +23,6 @@ class World;
 
 namespace play {
 
-// Sound clip path by request id 1–12 (index 0 unused).
-extern const std::array<const char*, 13> kSoundPaths;
 // The celebration effect shown with the final dialog.
 inline const char* const kFinalEffectPath = "MyParticles/MyFinalBubleEffect";
 

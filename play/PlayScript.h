@@ -17,6 +17,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
+#include "state/Sounds.h"
 
 #include <glm/glm.hpp>
 
@@ -25,20 +26,6 @@
 
 class PlayScript : public engine::Component, public PlayScriptState {
 public:
-    // Sound requests (values of PlayAudioIndex).
-    static constexpr int AudioIdPaired = 1;
-    static constexpr int AudioIdDick = 2;
-    static constexpr int AudioIdReshuffle = 3;
-    static constexpr int AudioIdCompleted = 4;
-    static constexpr int AudioIdGameOver = 5;
-    static constexpr int AudioIdGood = 6;
-    static constexpr int AudioIdFail = 7;
-    static constexpr int AudioIdStart = 8;
-    static constexpr int AudioIdHint = 9;
-    static constexpr int AudioIdNoPair = 10;
-    static constexpr int AudioIdChange = 11;
-    static constexpr int AudioIdFinalOne = 12;
-
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
     // already handed to the board.
     static constexpr int MenuReshuffle = 5;
@@ -94,7 +81,6 @@ public:
     // The fixed-sequence level after this one, when it exists and is open; else -1.
     int NextOpenLevel() const;
     void OnButtonExit();
-    void OnButtonExitToMenu();
     void OnButtonNextShape();
     void OnButtonSelShape(int rei);
     void OnButtonHint();
@@ -208,6 +194,9 @@ public:
     engine::AudioClip* AudioNoPair = nullptr;
     engine::AudioClip* AudioChange = nullptr;
     engine::AudioClip* AudioFinalOne = nullptr;
+    // The field that holds the clip of a sound id (state/Sounds.h), nullptr for none.
+    using ClipSlot = engine::AudioClip* PlayScript::*;
+    static ClipSlot ClipField(int id);
 
     // --- Records ---
     float RecordTime = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/Settings.h"
 #include "state/CrossScene.h"
 #include "state/SavedKeys.h"
+#include "state/TileNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ std::string Damage(const SavedGame& g, const LevelGroups& groups) {
     for (std::size_t grp = 0; grp < sizes.size(); ++grp) {
         std::map<int, int> count;
         for (int k = 0; k < sizes[grp] && serial < g.tiles.size(); ++k, ++serial) {
-            const int code = static_cast<unsigned char>(g.tiles[serial]) - 48;
+            const int code = TileNames::CharType(g.tiles[serial]);
             if (IsFaceCode(code)) ++count[code];
         }
         for (const auto& [code, n] : count) {

@@ -6,6 +6,7 @@
 #include "board/MakeCube.h"
 #include "engine/BezierPath.h"
 #include "engine/World.h"
+#include "state/BoardMessages.h"
 #include "state/CrossScene.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ ClearResult ClearOnBoard(const LevelRef& level, std::uint32_t seed, const BoardB
     MenuScriptState::SelDiff = choice.diff;
     MenuScriptState::SelRandom = choice.random;
     MenuScriptState::SelLevel = choice.level;
-    w.SendMessage("Scripts", "Start0", choice.level);
+    w.SendMessage(boardmsg::kBoardObject, boardmsg::Start0, choice.level);
     if (level.record && board->LevelBuffersTemps != *level.record) {
         res.why = "the board built another record for level " + N(choice.level);
         return res;
@@ -102,7 +103,7 @@ ClearResult ClearOnBoard(const LevelRef& level, std::uint32_t seed, const BoardB
     };
     auto tap = [&](int serial) {
         engine::GameObject* t = board->TileObject(serial);
-        w.SendMessage("Scripts", "SeledObject", t ? t->name : std::string());
+        w.SendMessage(boardmsg::kBoardObject, boardmsg::SeledObject, t ? t->name : std::string());
     };
 
     settle();  // the first frame step gives the focus and counts
@@ -121,7 +122,7 @@ ClearResult ClearOnBoard(const LevelRef& level, std::uint32_t seed, const BoardB
         const int focus = MakeCube::TouchLocShape;
         const bool empty = focus < 0 || MakeCube::EveryCardAmount[static_cast<std::size_t>(focus)] == 0;
         if (empty) {
-            w.SendMessage("Scripts", "FindShape", -1);
+            w.SendMessage(boardmsg::kBoardObject, boardmsg::FindShape, -1);
             if (MakeCube::TouchLocShape == focus) {
                 res.why = "the focus stays on empty group " + N(focus) + " with " + N(MakeCube::CardAmount) + " tiles left";
                 return res;
@@ -135,7 +136,7 @@ ClearResult ClearOnBoard(const LevelRef& level, std::uint32_t seed, const BoardB
             res.redeals = dealSeries - res.reshuffles;
             return res;
         }
-        w.SendMessage("Scripts", "SetReshuffle", 0);
+        w.SendMessage(boardmsg::kBoardObject, boardmsg::SetReshuffle, 0);
         if (board->RepTime <= 0.0f) {
             res.why = "the board refused a reshuffle while idle";
             return res;

@@ -307,6 +307,26 @@ TEST(Messages, DeliveredAtOnceToEveryComponentWithTheName) {
     EXPECT_EQ(w.SendMessage(static_cast<GameObject*>(nullptr), "SeledObject", 1), 0);
 }
 
+// A misspelt name reaches no one; the debug log names it once, however often it is sent.
+TEST(Messages, ANameNoReceiverTakesIsLoggedOncePerName) {
+    for (bool report : {true, false}) {
+        World w;
+        w.log.Capture(true);
+        w.reportUnreceivedMessages = report;
+        GameObject* board = w.Create("Scripts");
+        board->AddComponent<Listener>("SeledObject");
+        GameObject* hud = w.Create("Hud", w.Create("UiPanel"));
+        for (int i = 0; i < 3; ++i) w.SendMessage(board, "SeledObjet", i);
+        w.SendMessage(hud, "SeledObjet");        // the name was reported already
+        w.SendMessage(board, "SeledObject");     // received
+        w.SendMessage("NoSuchObject", "Stat0");  // no object: nothing to report on
+        w.SendMessage(hud, "SetHnt");
+        const std::vector<std::string> want = {"message \"SeledObjet\" has no receiver on Scripts",
+                                               "message \"SetHnt\" has no receiver on UiPanel/Hud"};
+        EXPECT_EQ(w.log.lines(), report ? want : std::vector<std::string>{}) << report;
+    }
+}
+
 // Ray and pointer queries answer for the live, shown objects only, and where two are level
 // the tree decides, not creation order.
 TEST(Queries, FollowTheTreeThroughDestroysAndHiding) {

@@ -31,7 +31,7 @@ TEST_F(PlayController, StartSequenceTiming) {
     ASSERT_NE(start, nullptr);
     EXPECT_NEAR(start->time, 0.3f, 0.05f);
     EXPECT_EQ(engine::ArgInt(start->arg), 0);
-    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdStart);  // sound is off: pending
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Start);  // sound is off: pending
 
     // Then the camera turns and backs away for one second; a tap does nothing yet.
     Seconds(0.5f);
@@ -219,7 +219,7 @@ TEST_F(PlayController, EndOfLevelRunsBeforeAPendingRequest) {
     Seconds(0.55f);
     EXPECT_EQ(PlayScriptState::GameOverType, 2);
     EXPECT_TRUE(w->Find("UiPanel/FinalPanel")->activeSelf());
-    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdCompleted);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Completed);
     // Two bubble bursts hang in front of the camera.
     engine::GameObject* cam = w->Find("Cameras/FreeLookCameraRig/Pivot/MainCamera");
     ASSERT_NE(ps()->SeledExpFinal0, nullptr);

@@ -63,7 +63,8 @@ protected:
         auto store = std::make_unique<engine::MemorySettings>();
         settings = store.get();
         w->SetSettings(std::move(store));
-        for (size_t id = 1; id < play::kSoundPaths.size(); ++id) w->resources.AddClip(play::kSoundPaths[id]);
+        for (const sound::Sound& s : sound::kTable)
+            if (s.path) w->resources.AddClip(s.path);
         play::RegisterPlayResources(*w);
         w->RegisterScene("MainGame_UnderSea", [](engine::World& world) {
             world.Create("Scripts")->AddComponent<BoardRecorder>();

@@ -155,7 +155,7 @@ TEST_F(PlayHud, SoundsWaitForTheSoundSetting) {
     Build();
     RunUntilLive();
     // The start sound was asked for while the sound is off: it is still pending.
-    EXPECT_EQ(PlayScriptState::PlayAudioIndex, PlayScript::AudioIdStart);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Start);
     EXPECT_TRUE(audio().played.empty());
 
     MenuScriptState::SelSound = true;
@@ -169,9 +169,20 @@ TEST_F(PlayHud, SoundsWaitForTheSoundSetting) {
         int id;
         const char* path;  // nullptr: cleared silently
         float volume;
-    } cases[] = {{PlayScript::AudioIdNoPair, nullptr, 0},      {99, nullptr, 0},
-                 {-3, nullptr, 0},                             {PlayScript::AudioIdPaired, "Sounds/Paired", 0.1f},
-                 {PlayScript::AudioIdHint, "Sounds/Hint", 0.6f}, {PlayScript::AudioIdFinalOne, "Sounds/FinalOne", 0.6f}};
+    } cases[] = {{sound::NoPair, nullptr, 0},
+                 {99, nullptr, 0},
+                 {-3, nullptr, 0},
+                 {sound::Paired, "Sounds/Paired", 0.1f},
+                 {sound::Hint, "Sounds/Hint", 0.6f},
+                 {sound::FinalOne, "Sounds/FinalOne", 0.6f},
+                 // Every other id reaches its own clip.
+                 {sound::Dick, "Sounds/Dick", 1.0f},
+                 {sound::Reshuffle, "Sounds/Reshuffle", 0.6f},
+                 {sound::Completed, "Sounds/Completed", 0.7f},
+                 {sound::GameOver, "Sounds/GameOver", 1.0f},
+                 {sound::Good, "Sounds/Good", 1.0f},
+                 {sound::Fail, "Sounds/Fail", 1.0f},
+                 {sound::Change, "Sounds/Change", 0.7f}};
     for (const Case& c : cases) {
         audio().played.clear();
         PlayScriptState::PlayAudioIndex = c.id;
@@ -193,7 +204,7 @@ TEST_F(PlayHud, MissingClipsAreSilent) {
     w->Create("Scripts");
     play::BuildPlaySceneObjects(*w);
     MenuScriptState::SelSound = true;
-    PlayScriptState::PlayAudioIndex = PlayScript::AudioIdHint;
+    PlayScriptState::PlayAudioIndex = sound::Hint;
     Frames(2);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0);
     EXPECT_TRUE(audio().played.empty());

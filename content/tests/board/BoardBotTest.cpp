@@ -48,6 +48,7 @@ protected:
 };
 
 TEST_F(BoardBotPlay, ClearsAFixedAndARandomOnlyLevelByTaps) {
+    int redeals = 0;
     for (const auto& table : content::BuiltInTables()) {
         if (table.name != "LevelTableEC0" && table.name != "LevelTableHR0") continue;
         SCOPED_TRACE(table.name);
@@ -55,8 +56,11 @@ TEST_F(BoardBotPlay, ClearsAFixedAndARandomOnlyLevelByTaps) {
         EXPECT_TRUE(res.cleared) << res.why;
         EXPECT_EQ(MakeCube::CardAmount, 0);
         EXPECT_TRUE(MakeCube::FinalFlag);
-        EXPECT_GE(res.redeals, 0);
+        redeals += res.redeals;
     }
+    // With seed 7 the board deals a stuck group anew on the way: a count of 0 means the bot
+    // no longer recognises the board's log line for it.
+    EXPECT_GT(redeals, 0);
 }
 
 TEST_F(BoardBotPlay, ARecordTheBoardDidNotBuildIsNotCleared) {
