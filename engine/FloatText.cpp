@@ -42,30 +42,28 @@ bool DecimalShape(std::string_view s) {
 
 }  // namespace
 
-bool ParseFloat(std::string_view text, float& out) {
+namespace {
+
+// strtof or strtod over the whole of text, once its shape is known to be decimal.
+template <class T, T (*Convert)(const char*, char**)>
+bool ParseDecimal(std::string_view text, T& out) {
     if (text.empty() || text.size() > 256 || !DecimalShape(text)) return false;
-    std::string copy(text);  // strtof wants the terminating zero
+    std::string copy(text);  // the C readers want the terminating zero
     errno = 0;
     char* end = nullptr;
-    float v = std::strtof(copy.c_str(), &end);
+    T v = Convert(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return false;
     // Out of range: too large, or so small it reads as zero. Subnormals are kept.
-    if (errno == ERANGE && (std::isinf(v) || v == 0.0f)) return false;
+    if (errno == ERANGE && (std::isinf(v) || v == T(0))) return false;
     out = v;
     return true;
 }
 
-bool ParseDouble(std::string_view text, double& out) {
-    if (text.empty() || text.size() > 256 || !DecimalShape(text)) return false;
-    std::string copy(text);
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return false;
-    if (errno == ERANGE && (std::isinf(v) || v == 0.0)) return false;
-    out = v;
-    return true;
-}
+}  // namespace
+
+bool ParseFloat(std::string_view text, float& out) { return ParseDecimal<float, std::strtof>(text, out); }
+
+bool ParseDouble(std::string_view text, double& out) { return ParseDecimal<double, std::strtod>(text, out); }
 
 std::string FormatFloat(float v) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
