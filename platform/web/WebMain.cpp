@@ -16,6 +16,7 @@
 #include "platform/web/WebStore.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -337,6 +338,8 @@ int main() {
     game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
+    // A page's memory is its heap: the figure stats reports as resident.
+    game.runner.residentKiB = [] { return static_cast<long>(emscripten_get_heap_size() / 1024); };
     if (scripted) {
         std::string err;
         // The page fetched the script to this file before the game started.
