@@ -356,6 +356,12 @@ void InterstitialAd::CloseState(AdState& s) {
 void InterstitialAd::Close() { CloseState(*s_); }
 void InterstitialAd::CloseNow(AdState& s) { CloseState(s); }
 bool InterstitialAd::IsShowing() const { return s_->Live() && s_->showing; }
+
+bool MobileAds::FullScreenShowing() const {
+    for (const auto& weak : states_)
+        if (auto s = weak.lock(); s && s->format != "banner" && s->Live() && s->showing) return true;
+    return false;
+}
 void InterstitialAd::Destroy() { DestroyState(*s_); }
 GameObject* InterstitialAd::object() const { return s_->Live() ? s_->holder : nullptr; }
 const AdRequest& InterstitialAd::lastRequest() const { return s_->request; }

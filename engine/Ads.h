@@ -140,6 +140,9 @@ public:
     // "opening", "closed" or "leaving" (message: why it failed). Taken in at the next frame.
     void Deliver(const std::string& format, const std::string& event, const std::string& message);
     void Track(const std::shared_ptr<AdState>& s) { states_.push_back(s); }
+    // True while an interstitial covers the screen, drawn by the stand-in or by a network:
+    // the game underneath must stand still.
+    bool FullScreenShowing() const;
     GameObject* canvas() const { return canvas_; }
     Simulation sim;
 

@@ -30,15 +30,11 @@ const char* const kCameraPath = "Cameras/FreeLookCameraRig/Pivot/MainCamera";
 const char* const kFinalEffect = "MyParticles/MyFinalBubleEffect";
 const char* const kPausePanel = "UiPanel/PausePanel";
 
-// An interstitial shows full screen on the advert canvas while its view is up; the game
+// While an interstitial covers the screen (the stand-in's view, or a network's own) the game
 // below it is not seen and must not run on.
 bool FullScreenAdvertShown(engine::World& w) {
     engine::ads::MobileAds* sdk = engine::ads::MobileAds::Find(w);
-    if (!sdk || !sdk->canvas()) return false;
-    for (engine::GameObject* ad : sdk->canvas()->children())
-        if (ad->name == "Interstitial")
-            if (engine::GameObject* view = ad->Find("View"); view && view->activeInHierarchy()) return true;
-    return false;
+    return sdk && sdk->FullScreenShowing();
 }
 
 }  // namespace

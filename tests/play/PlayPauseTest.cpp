@@ -26,9 +26,26 @@ protected:
     std::unique_ptr<engine::ads::InterstitialAd> keep;
 };
 
+namespace {
+// A network that fills every request and draws the advert itself: nothing of the stand-in
+// is on screen while its interstitial shows.
+class FillingNetwork : public engine::ads::AdNetwork {
+public:
+    explicit FillingNetwork(engine::World& w) : w_(w) {}
+    void Request(const std::string& format, const std::string&, const engine::ads::AdRequest&) override {
+        engine::ads::MobileAds::Get(w_).Deliver(format, "loaded", "");
+    }
+    void Show(const std::string&) override {}
+    void Hide(const std::string&) override {}
+
+private:
+    engine::World& w_;
+};
+}  // namespace
+
 // Ten seconds held add nothing to the clock; play then counts on from where it stood.
 TEST_F(PlayPause, TheClockStandsStillWhilePlayIsHeld) {
-    const char* const ways[] = {"advert", "application pause", "pause control"};
+    const char* const ways[] = {"advert", "advert drawn by a network", "application pause", "pause control"};
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         ResetCrossSceneState();
@@ -39,7 +56,10 @@ TEST_F(PlayPause, TheClockStandsStillWhilePlayIsHeld) {
         std::unique_ptr<engine::ads::InterstitialAd> ad;
         const std::string w0 = way;
         if (w0 == "advert") ad = ShowAdvert();
-        else if (w0 == "application pause") w->Pause(true);
+        else if (w0 == "advert drawn by a network") {
+            engine::ads::MobileAds::Get(*w).SetNetwork(std::make_shared<FillingNetwork>(*w));
+            ad = ShowAdvert();
+        } else if (w0 == "application pause") w->Pause(true);
         else ps()->OnButtonPause();
         Seconds(10.0f);
         EXPECT_NEAR(Clock(), before, 0.1f);
