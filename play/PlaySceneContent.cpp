@@ -250,9 +250,8 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
-    Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f}))
-        ->GetComponent<engine::Image>()
-        ->raycastTarget = true;
+    // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
+    SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
     engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
