@@ -1,6 +1,7 @@
 #include "menu/LevelScript.h"
 
 #include "engine/UI.h"
+#include "engine/UiKit.h"
 #include "engine/World.h"
 #include "menu/MenuUi.h"
 #include "state/CrossScene.h"
@@ -71,10 +72,8 @@ void LevelScript::InitMenuObject() {
         if (ChildCellNameStr[i]) ChildCellNameStr[i]->text.clear();
         if (ChildCellValueStr[i]) ChildCellValueStr[i]->text.clear();
     }
-    if (RateWH >= 1.99f) {
-        long long shift = static_cast<long long>(w.screenSize.x) * 87 / 2436;
-        menu::ShiftRightPixels(w.Find("UiPanel/Canvas/PbHome"), static_cast<float>(shift));
-    }
+    if (int inset = engine::WideScreenInset(RateWH, w.screenSize.x))
+        menu::ShiftRightPixels(w.Find("UiPanel/Canvas/PbHome"), static_cast<float>(inset));
 }
 
 int LevelScript::ReadCurrentLevel(int red) {

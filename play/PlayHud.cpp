@@ -5,6 +5,7 @@
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
 
+#include "engine/UiKit.h"
 #include "engine/World.h"
 
 #include <cstdint>
@@ -14,17 +15,12 @@ namespace {
 const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
 }  // namespace
 
-int PlayScript::WideShift(int screenWidth) {
-    if (screenWidth <= 0) return 0;
-    return static_cast<int>(static_cast<std::int64_t>(screenWidth) * 87 / 2436);
-}
-
 void PlayScript::InitMenuPanel() {
     engine::World& w = world();
-    if (RateWH >= 1.99f) {
+    if (int inset = engine::WideScreenInset(RateWH, w.screenSize.x)) {
         // Very wide phones have rounded corners and a notch at the sides: pull the
         // edge elements in.
-        float shift = static_cast<float>(WideShift(w.screenSize.x));
+        float shift = static_cast<float>(inset);
         for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
         for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "PanelLimit"})
             play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});

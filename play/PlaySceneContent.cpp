@@ -1,19 +1,19 @@
 #include "play/PlaySceneContent.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Audio.h"
+#include "engine/UI.h"
+#include "engine/UiKit.h"
+#include "engine/World.h"
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
 #include "state/Sounds.h"
-
-#include "engine/Audio.h"
-#include "engine/UI.h"
-#include "engine/World.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace play {
 
@@ -72,54 +72,14 @@ void DrawBubble(engine::Picture& p) {
     p.loaded = true;
 }
 
-// ---- UI helpers ----
-
-engine::GameObject* UI(engine::World& w, engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
-                       glm::vec2 offset, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    return engine::MakeUI(w, parent, name, anchor, offset, size, pivot);
-}
-
-// A rounded panel: the art's picture when it exists, else a plain colour.
-engine::Image* Panel(engine::World& w, engine::GameObject* o, const std::string& picture, glm::vec4 colour,
-                     float radius) {
-    auto* img = o->AddComponent<engine::Image>();
-    img->picture = picture.empty() ? nullptr : w.resources.GetPicture(picture);
-    img->color = img->picture ? glm::vec4(1.0f) : colour;
-    img->cornerRadius = radius;
-    return img;
-}
-
-engine::Text* Label(engine::GameObject* o, const std::string& text, float size, glm::vec4 colour = glm::vec4(1.0f),
-                    engine::TextAlign align = engine::TextAlign::Center, bool bold = false) {
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = colour;
-    t->align = align;
-    t->bold = bold;
-    return t;
-}
-
-engine::GameObject* TextObject(engine::World& w, engine::GameObject* parent, const std::string& name,
-                               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, const std::string& text,
-                               float fontSize, glm::vec4 colour = glm::vec4(1.0f),
-                               engine::TextAlign align = engine::TextAlign::Center, bool bold = false,
-                               glm::vec2 pivot = {0.5f, 0.5f}) {
-    engine::GameObject* o = UI(w, parent, name, anchor, offset, size, pivot);
-    Label(o, text, fontSize, colour, align, bold);
-    return o;
-}
-
-engine::GameObject* ButtonObject(engine::World& w, engine::GameObject* parent, const std::string& name,
-                                 glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec2 pivot,
-                                 const std::string& picture, glm::vec4 colour, float radius,
-                                 std::function<void()> onClick) {
-    engine::GameObject* o = UI(w, parent, name, anchor, offset, size, pivot);
-    Panel(w, o, picture, colour, radius);
-    auto* b = o->AddComponent<engine::Button>();
-    b->onClick = std::move(onClick);
-    return o;
-}
+using engine::AddFace;
+using engine::MakeButton;
+using engine::MakeFill;
+using engine::MakePanel;
+using engine::MakeText;
+using engine::MakeUI;
+using engine::Stretch;
+using engine::SwallowTaps;
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.85f, 0.35f, 1.0f};
@@ -139,92 +99,88 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     const glm::vec2 mid{0.5f, 0.5f};
 
     // Top centre: tiles, time and best in one bar, captions above the values.
-    engine::GameObject* bar = UI(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, {0.5f, 1});
-    Panel(w, bar, "PlayUi/Panels/TopBar", kDeepPanel, 16);
+    MakePanel(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, "PlayUi/Panels/TopBar", kDeepPanel, 16, {0.5f, 1});
     const float cellX[3] = {-135, 0, 135};
     // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
     const char* captions[3][2] = {{"Tiles (free pairs)", "剩余（可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        TextObject(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18},
-                   Say(captions[i][0], captions[i][1]), 14, kCaption);
-        TextObject(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24,
-                   i == 2 ? kGold : kWhite, engine::TextAlign::Center, true);
+        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18}, Say(captions[i][0], captions[i][1]),
+                 14, kCaption);
+        MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
+                 engine::TextAlign::Center, true);
     }
-    TextObject(w, canvasObj, "TextMessage", topMid, {0, -92}, {560, 36}, "", 24);
-    TextObject(w, canvasObj, "TextLevel", topLeft, {20, -16}, {240, 40}, "", 28, kWhite, engine::TextAlign::Left,
-               true, {0, 1});
+    MakeText(w, canvasObj, "TextMessage", topMid, {0, -92}, {560, 36}, "", 24);
+    MakeText(w, canvasObj, "TextLevel", topLeft, {20, -16}, {240, 40}, "", 28, kWhite, engine::TextAlign::Left, true,
+             {0, 1});
 
     // Left edge: one slot per shape group on a strip that HudLayout fits to the slots shown.
-    engine::GameObject* styles = UI(w, canvasObj, "FishStyles", topLeft, {14, -66}, {68, 7 * 62 + 6}, {0, 1});
-    Panel(w, styles, "", kDeepPanel, 14);
+    engine::GameObject* styles =
+        MakePanel(w, canvasObj, "FishStyles", topLeft, {14, -66}, {68, 7 * 62 + 6}, "", kDeepPanel, 14, {0, 1});
     for (int i = 0; i < 7; ++i) {
-        engine::GameObject* slot =
-            ButtonObject(w, styles, "FishStyle" + std::to_string(i), {0.5f, 1},
-                         {0, -3.0f - 62.0f * static_cast<float>(i)}, {58, 58}, {0.5f, 1}, "", kWhite, 10,
-                         [ps, i] { ps->OnButtonSelShape(i); });
-        engine::GameObject* tick = UI(w, slot, "TickImage", {0, 0}, {0, 0}, {26, 26}, {0, 0});
-        Panel(w, tick, "PlayUi/Tick", {0.25f, 0.85f, 0.35f, 1.0f}, 13);
-        TextObject(w, slot, "Text", {1, 0}, {0, 0}, {44, 20}, "", 17, {0.9f, 0.9f, 0.9f, 1.0f},
-                   engine::TextAlign::Right, true, {1, 0});
+        engine::GameObject* slot = MakeButton(w, styles, "FishStyle" + std::to_string(i), {0.5f, 1},
+                                              {0, -3.0f - 62.0f * static_cast<float>(i)}, {58, 58}, "", kWhite, 10,
+                                              [ps, i] { ps->OnButtonSelShape(i); }, {0.5f, 1});
+        MakePanel(w, slot, "TickImage", {0, 0}, {0, 0}, {26, 26}, "PlayUi/Tick", {0.25f, 0.85f, 0.35f, 1.0f}, 13,
+                  {0, 0});
+        MakeText(w, slot, "Text", {1, 0}, {0, 0}, {44, 20}, "", 17, {0.9f, 0.9f, 0.9f, 1.0f}, engine::TextAlign::Right,
+                 true, {1, 0});
     }
 
     // Bottom left: where the radar view shows. The canvas draws over the 3-D views, so the
     // sonar disc is laid over the radar lightly and its markers show through.
-    engine::GameObject* radar = UI(w, canvasObj, "Raders", botLeft, {14, 14}, {150, 150}, {0, 0});
-    engine::Image* disc = Panel(w, radar, "PlayUi/Panels/Radar", {0.3f, 0.6f, 0.7f, 1.0f}, 75);
+    engine::GameObject* radar = MakeUI(w, canvasObj, "Raders", botLeft, {14, 14}, {150, 150}, {0, 0});
+    engine::Image* disc = AddFace(w, radar, "PlayUi/Panels/Radar", {0.3f, 0.6f, 0.7f, 1.0f}, 75);
     disc->color.a = 0.35f;
     radar->AddComponent<RadarFrame>();
 
     // Top right: exit, and the marker that keeps taps in that corner off the board.
-    engine::GameObject* exitButton = ButtonObject(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {96, 52}, {1, 1},
-                                                  "PlayUi/Buttons/Exit", {0.78f, 0.27f, 0.27f, 0.95f}, 14,
-                                                  [ps] { ps->OnButtonExit(); });
-    TextObject(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Say("Exit", "退出"), 22, kWhite,
-               engine::TextAlign::Center, true);
-    UI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
+    engine::GameObject* exitButton =
+        MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {96, 52}, "PlayUi/Buttons/Exit",
+                   {0.78f, 0.27f, 0.27f, 0.95f}, 14, [ps] { ps->OnButtonExit(); }, {1, 1});
+    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Say("Exit", "退出"), 22, kWhite, engine::TextAlign::Center,
+             true);
+    MakeUI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
 
     // Beside it, the pause control: a round button with the two bars every player knows.
-    engine::GameObject* pause = ButtonObject(w, canvasObj, "ButtonPause", topRight, {-124, -14}, {52, 52}, {1, 1},
-                                             "UI/Buttons/round_blue", {0.2f, 0.45f, 0.8f, 0.95f}, 26,
-                                             [ps] { ps->OnButtonPause(); });
+    engine::GameObject* pause =
+        MakeButton(w, canvasObj, "ButtonPause", topRight, {-124, -14}, {52, 52}, "UI/Buttons/round_blue",
+                   {0.2f, 0.45f, 0.8f, 0.95f}, 26, [ps] { ps->OnButtonPause(); }, {1, 1});
     for (float x : {-7.0f, 7.0f}) {
-        engine::GameObject* bar = UI(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22});
-        Panel(w, bar, "", kWhite, 3);
+        MakePanel(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22}, "", kWhite, 3);
     }
 
     // Bottom right: the hint button under the thumb, with the hints left as a badge.
-    engine::GameObject* hint = ButtonObject(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, {1, 0},
-                                            "PlayUi/Buttons/Hint", {0.95f, 0.68f, 0.18f, 1.0f}, 56,
-                                            [ps] { ps->OnButtonHint(); });
-    TextObject(w, hint, "Caption", mid, {0, 0}, {100, 36}, Say("Hint", "提示"), 26, kWhite,
-               engine::TextAlign::Center, true);
-    engine::GameObject* badge = UI(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38});
-    Panel(w, badge, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
-    TextObject(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
+    engine::GameObject* hint =
+        MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, "PlayUi/Buttons/Hint",
+                   {0.95f, 0.68f, 0.18f, 1.0f}, 56, [ps] { ps->OnButtonHint(); }, {1, 0});
+    MakeText(w, hint, "Caption", mid, {0, 0}, {100, 36}, Say("Hint", "提示"), 26, kWhite, engine::TextAlign::Center,
+             true);
+    MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
+    MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
 
     // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
     // need not call attention to itself).
-    engine::GameObject* undo = ButtonObject(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, {1, 0},
-                                            "PlayUi/Buttons/Undo", {0.59f, 0.59f, 0.59f, 0.95f}, 14,
-                                            [ps] { ps->OnButtonUndo(); });
-    TextObject(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite,
-               engine::TextAlign::Center, true);
+    engine::GameObject* undo =
+        MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
+                   {0.59f, 0.59f, 0.59f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
+    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite, engine::TextAlign::Center,
+             true);
 
     // Bottom centre: reshuffle and next shape.
-    engine::GameObject* reshuffle = ButtonObject(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60},
-                                                 {0.5f, 0}, "PlayUi/Buttons/Reshuffle", {0.2f, 0.52f, 0.85f, 0.95f},
-                                                 16, [ps] { ps->OnButtonReshuffle(); });
-    TextObject(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Say("Reshuffle", "洗牌"), 22, kWhite,
-               engine::TextAlign::Center, true);
+    engine::GameObject* reshuffle =
+        MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60}, "PlayUi/Buttons/Reshuffle",
+                   {0.2f, 0.52f, 0.85f, 0.95f}, 16, [ps] { ps->OnButtonReshuffle(); }, {0.5f, 0});
+    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Say("Reshuffle", "洗牌"), 22, kWhite,
+             engine::TextAlign::Center, true);
     // The button's own label carries a marker value, not words: drawn clear.
-    TextObject(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
-    engine::GameObject* next = ButtonObject(w, canvasObj, "ButtonNextShape", botMid, {68, 16}, {128, 60}, {0.5f, 0},
-                                            "PlayUi/Buttons/NextShape", {0.18f, 0.66f, 0.52f, 0.95f}, 16,
-                                            [ps] { ps->OnButtonNextShape(); });
-    TextObject(w, next, "Caption", mid, {0, 0}, {120, 40}, Say("Next shape", "下一个"), 19, kWhite,
-               engine::TextAlign::Center, true);
+    MakeText(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
+    engine::GameObject* next =
+        MakeButton(w, canvasObj, "ButtonNextShape", botMid, {68, 16}, {128, 60}, "PlayUi/Buttons/NextShape",
+                   {0.18f, 0.66f, 0.52f, 0.95f}, 16, [ps] { ps->OnButtonNextShape(); }, {0.5f, 0});
+    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Say("Next shape", "下一个"), 19, kWhite,
+             engine::TextAlign::Center, true);
 
     // Tips: a card under the top bar and callouts that point at the elements they explain;
     // they never take a tap.
@@ -249,16 +205,15 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     };
     const glm::vec4 tipColour{0.03f, 0.16f, 0.28f, 0.85f};
     for (const TipTexts& t : tips) {
-        engine::GameObject* panel = UI(w, canvasObj, t.name, mid, {0, 0}, {0, 0});
-        panel->GetComponent<engine::UIRect>()->stretch = true;
-        engine::GameObject* card = UI(w, panel, "TipCard", topMid, {0, -140}, {580, 84}, {0.5f, 1});
-        Panel(w, card, "PlayUi/Tips/Card", tipColour, 16);
-        TextObject(w, card, "Line0", mid, {0, 17}, {550, 30}, t.lines[0], 20);
-        TextObject(w, card, "Line1", mid, {0, -17}, {550, 30}, t.lines[1], 20, kCaption);
+        engine::GameObject* panel = MakeFill(w, canvasObj, t.name);
+        engine::GameObject* card =
+            MakePanel(w, panel, "TipCard", topMid, {0, -140}, {580, 84}, "PlayUi/Tips/Card", tipColour, 16, {0.5f, 1});
+        MakeText(w, card, "Line0", mid, {0, 17}, {550, 30}, t.lines[0], 20);
+        MakeText(w, card, "Line1", mid, {0, -17}, {550, 30}, t.lines[1], 20, kCaption);
         auto callout = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot, const char* text) {
-            engine::GameObject* o = UI(w, panel, name, anchor, offset, {260, 56}, pivot);
-            Panel(w, o, std::string("PlayUi/Tips/") + name, tipColour, 14);
-            TextObject(w, o, "Text", mid, {4, 0}, {236, 40}, text, 18);
+            engine::GameObject* o = MakePanel(w, panel, name, anchor, offset, {260, 56},
+                                              std::string("PlayUi/Tips/") + name, tipColour, 14, pivot);
+            MakeText(w, o, "Text", mid, {4, 0}, {236, 40}, text, 18);
         };
         callout("FishImage", topLeft, {92, -80}, {0, 1}, t.fish);
         callout("RadarImage", botLeft, {174, 40}, {0, 0}, t.radar);
@@ -280,39 +235,37 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
-    engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
-    dim->GetComponent<engine::UIRect>()->stretch = true;
-    Panel(w, dim, "", {0.0f, 0.02f, 0.05f, 0.5f}, 0)->raycastTarget = true;
-    engine::GameObject* card = UI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
-    Panel(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    TextObject(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
-               engine::TextAlign::Center, true);
-    TextObject(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Say("Your time", "用时"), 20, kCaption);
-    TextObject(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
+    // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
+    SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
+    AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
+             engine::TextAlign::Center, true);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Say("Your time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
     // A finish that beats an earlier best says so, with the best it beat.
-    engine::GameObject* best = UI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
-    TextObject(w, best, "Title", mid, {-70, 0}, {150, 36}, Say("New best!", "新纪录！"), 24, kGold,
-               engine::TextAlign::Center, true);
-    TextObject(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
+    engine::GameObject* best = MakeUI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
+    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Say("New best!", "新纪录！"), 24, kGold,
+             engine::TextAlign::Center, true);
+    MakeText(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
     best->SetActive(false);
     // The final dialog lays out two buttons, or three when the next level is open.
     engine::GameObject* nextLevel =
-        ButtonObject(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, mid, "PlayUi/Buttons/Again",
-                     {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
-    TextObject(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Say("Next level", "下一关"), 22, kWhite,
-               engine::TextAlign::Center, true);
+        MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, "PlayUi/Buttons/Again",
+                   {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
+    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Say("Next level", "下一关"), 22, kWhite,
+             engine::TextAlign::Center, true);
     nextLevel->SetActive(false);
     engine::GameObject* again =
-        ButtonObject(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, mid, "PlayUi/Buttons/Menu",
-                     {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    TextObject(w, again, "Text", mid, {0, 0}, {150, 44}, Say("Play again", "再玩一次"), 22, kWhite,
-               engine::TextAlign::Center, true);
+        MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, "PlayUi/Buttons/Menu",
+                   {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
+    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Say("Play again", "再玩一次"), 22, kWhite,
+             engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
-        ButtonObject(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, mid, "PlayUi/Buttons/Exit",
-                     {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
-    TextObject(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center,
-               true);
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
+                   {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
+    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center, true);
     finalPanel->SetActive(false);
 }
 
@@ -330,30 +283,25 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
     const glm::vec2 mid{0.5f, 0.5f};
 
-    engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});
-    dim->GetComponent<engine::UIRect>()->stretch = true;
-    Panel(w, dim, "", {0.0f, 0.03f, 0.07f, 0.72f}, 0)->raycastTarget = true;
-    auto* blocker = dim->AddComponent<engine::Button>();
-    blocker->pressedColor = blocker->normalColor;
-    engine::GameObject* card = UI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
-    Panel(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    TextObject(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Paused", "暂停"), 38, kGold,
-               engine::TextAlign::Center, true);
-    TextObject(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
-    TextObject(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
-    TextObject(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
-               Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
+    SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
+    AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Paused", "暂停"), 38, kGold,
+             engine::TextAlign::Center, true);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
+             Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
     engine::GameObject* resume =
-        ButtonObject(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, mid, "PlayUi/Buttons/Again",
-                     {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
-    TextObject(w, resume, "Text", mid, {0, 0}, {190, 44}, Say("Resume", "继续"), 24, kWhite,
-               engine::TextAlign::Center, true);
+        MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
+                   {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
+    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Say("Resume", "继续"), 24, kWhite, engine::TextAlign::Center,
+             true);
     // Menu leaves as Exit does: through the board, which saves the game in its slot.
     engine::GameObject* menu =
-        ButtonObject(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, mid, "PlayUi/Buttons/Menu",
-                     {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    TextObject(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center,
-               true);
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, "PlayUi/Buttons/Menu",
+                   {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
+    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center, true);
     pausePanel->SetActive(false);
 }
 

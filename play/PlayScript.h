@@ -110,9 +110,6 @@ public:
     void InitMenuFishStylePanel();
     void SetGuiFishStyleVal();
 
-    // Wide-screen inset in pixels for a screen width (0 unless the screen is very wide).
-    static int WideShift(int screenWidth);
-
     // --- Controller ---
     int RunStep = 1000;
     float StepCount = 0.015f;

@@ -4,6 +4,7 @@
 #include "play/UiPlace.h"
 #include "state/SavedKeys.h"
 
+#include "engine/UiKit.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -62,9 +63,9 @@ void PlayScript::InitTipsPanel(int rei) {
     TipsPanel = panel;
     if (!panel) return;
     play::SetPanelShown(panel, true);
-    if (RateWH >= 1.99f) {
+    if (int inset = engine::WideScreenInset(RateWH, w.screenSize.x)) {
         // The callouts follow the HUD elements they point at.
-        float shift = static_cast<float>(WideShift(w.screenSize.x));
+        float shift = static_cast<float>(inset);
         play::MoveUiBy(panel->Find("RadarImage"), {shift, 0.0f});
         play::MoveUiBy(panel->Find("FishImage"), {shift, 0.0f});
         play::MoveUiBy(panel->Find("HintImage"), {-shift, 0.0f});

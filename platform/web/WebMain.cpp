@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "menu/MenuSceneContent.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/WebAds.h"
@@ -67,7 +68,7 @@ struct Gate {
     void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
 };
 const Gate kGates[] = {
-    {kMenuScene, BuildMenuScene, "/assets/.menu-ready", BuildLaunchScreen},
+    {kMenuScene, menu::BuildMenuScene, "/assets/.menu-ready", menu::BuildLaunchScreen},
     {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
 };
 

@@ -294,6 +294,32 @@ TEST_F(PlayController, ExitFromTheFinalDialogGoesThroughTheBoard) {
     EXPECT_EQ(MakeCubeState::RunStatus, 100);
 }
 
+// The dialog's backdrop owns the screen: a press on a HUD control beneath it neither acts
+// nor holds up the dialog's own buttons.
+TEST_F(PlayController, TheHudUnderTheFinalDialogTakesNoPress) {
+    Build();
+    RunUntilLive();
+    MakeCubeState::FinalFlag = true;
+    Seconds(1.0f);
+    ASSERT_EQ(PlayScriptState::GameOverType, 2);
+    for (const char* hud :
+         {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "ButtonNextShape", "FishStyles/FishStyle0"}) {
+        SCOPED_TRACE(hud);
+        std::size_t sent = board()->msgs.size();
+        Click(kCanvas + hud);
+        Frames(1);
+        EXPECT_EQ(MakeCubeState::RunStatus, 0);
+        EXPECT_EQ(board()->msgs.size(), sent);
+        EXPECT_FALSE(ps()->GamePaused);
+    }
+    // Play again reloads the scene at the end of its release frame.
+    Click("UiPanel/FinalPanel/Canvas/ButtonAgain");
+    MakeCubeState::FinalFlag = false;
+    Seconds(0.5f);
+    EXPECT_EQ(board()->Count("Start0"), 1);
+    EXPECT_EQ(PlayScriptState::GameOverType, 0);
+}
+
 TEST_F(PlayController, TheFinalDialogOffersTheNextLevelAndTellsANewBest) {
     struct Case {
         const char* what;

@@ -1,0 +1,58 @@
+// Building blocks for scene definitions: panels, buttons, texts, stretched layers and the
+// wide-screen inset, so the menus and the play screen lay out their canvases the same way.
+//
+// Every builder places a new child with a UIRect (anchor, offset and size in reference
+// pixels, pivot last and centred unless given). A face is the art's picture when the
+// resources have it and a plain rounded colour otherwise; what looks each screen picks
+// (inks, radii, fonts) stays with that screen.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/UI.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+inline constexpr glm::vec2 kUiMiddle{0.5f, 0.5f};
+
+// Components put on an existing object. AddFace takes the picture at `picture` (none when
+// empty or missing) and then shows it untinted; otherwise the colour.
+Image* AddFace(World& w, GameObject* o, const std::string& picture, glm::vec4 colour, float radius = 0.0f);
+Text* AddText(GameObject* o, const std::string& text, float fontSize, glm::vec4 colour = glm::vec4(1.0f),
+              TextAlign align = TextAlign::Center, bool bold = false);
+Button* AddButton(GameObject* o, std::function<void()> onClick);
+// Puts the art's picture on o's image, untinted; false (and o unchanged) when the art has
+// none, so the caller can draw a stand-in.
+bool UsePicture(World& w, GameObject* o, const std::string& path);
+
+// New children: a panel with a face, a button with a face, a text.
+GameObject* MakePanel(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                      glm::vec2 size, const std::string& picture, glm::vec4 colour, float radius = 0.0f,
+                      glm::vec2 pivot = kUiMiddle);
+GameObject* MakeButton(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, const std::string& picture, glm::vec4 colour, float radius,
+                       std::function<void()> onClick, glm::vec2 pivot = kUiMiddle);
+GameObject* MakeText(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                     glm::vec2 size, const std::string& text, float fontSize, glm::vec4 colour = glm::vec4(1.0f),
+                     TextAlign align = TextAlign::Center, bool bold = false, glm::vec2 pivot = kUiMiddle);
+
+// Layers over the whole parent rectangle. Stretch turns a placed object into one (and
+// returns it); MakeFill is an empty one, a group to show or hide together.
+GameObject* Stretch(GameObject* o);
+GameObject* MakeFill(World& w, GameObject* parent, const std::string& name);
+// Makes o a layer that takes every tap on it, so nothing drawn under it can be pressed or
+// reach the board: its image becomes a tap target and it gets a button that does nothing
+// and does not light up.
+void SwallowTaps(GameObject* o);
+
+// Screens at least twice as wide as tall (ratio ≥ 1.99) have rounded corners and a notch
+// at the sides: controls at the side edges move in by this many pixels (87 on a 2436-pixel
+// wide screen, in proportion otherwise); 0 on every other screen.
+int WideScreenInset(float widthOverHeight, int screenWidth);
+
+}  // namespace engine

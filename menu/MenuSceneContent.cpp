@@ -1,0 +1,569 @@
+#include "menu/MenuSceneContent.h"
+
+#include "engine/Ads.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/UiKit.h"
+#include "engine/World.h"
+#include "menu/LevelScript.h"
+#include "menu/MenuAniProc.h"
+#include "menu/MenuScript.h"
+#include "menu/Ornaments.h"
+#include "state/CrossScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::AddButton;
+using engine::GameObject;
+using engine::MakeFill;
+using engine::MakePanel;
+using engine::MakeText;
+using engine::Stretch;
+using engine::SwallowTaps;
+using engine::UsePicture;
+using engine::World;
+
+namespace {
+
+// ---- looks ----
+
+const glm::vec4 kInk{0.97f, 0.96f, 0.9f, 1.0f};
+const glm::vec4 kMutedInk{0.78f, 0.86f, 0.86f, 1.0f};
+const glm::vec4 kDarkInk{0.12f, 0.1f, 0.08f, 1.0f};
+const glm::vec4 kGold{0.98f, 0.78f, 0.3f, 1.0f};
+const glm::vec4 kPanel{0.03f, 0.12f, 0.18f, 0.82f};
+const glm::vec4 kShade{0.0f, 0.02f, 0.04f, 0.6f};
+const glm::vec4 kJade{0.13f, 0.6f, 0.46f, 1.0f};
+const glm::vec4 kCrimson{0.78f, 0.22f, 0.22f, 1.0f};
+const glm::vec4 kSea{0.1f, 0.48f, 0.62f, 1.0f};
+const glm::vec4 kPlum{0.52f, 0.26f, 0.6f, 1.0f};
+const glm::vec4 kSlate{0.16f, 0.3f, 0.38f, 1.0f};
+const glm::vec4 kIvory{0.98f, 0.95f, 0.84f, 1.0f};
+
+constexpr float kShortSide = 720.0f;  // canvas units on the screen's short side
+
+// Canvas units keep the short side at kShortSide, however the screen is turned.
+float ReferenceHeight(const World& w) {
+    float sw = static_cast<float>(std::max(w.screenSize.x, 1));
+    float sh = static_cast<float>(std::max(w.screenSize.y, 1));
+    return sh >= sw ? kShortSide * sh / sw : kShortSide;
+}
+
+class CanvasFit : public engine::Component {
+public:
+    void Update() override {
+        if (auto* c = gameObject()->GetComponent<engine::Canvas>()) c->referenceHeight = ReferenceHeight(world());
+    }
+};
+
+GameObject* MakeCanvas(World& w, GameObject* parent, int sortOrder = 0) {
+    GameObject* o = w.Create("Canvas", parent);
+    auto* c = o->AddComponent<engine::Canvas>();
+    c->sortOrder = sortOrder;
+    c->referenceHeight = ReferenceHeight(w);
+    o->AddComponent<CanvasFit>();
+    return o;
+}
+
+GameObject* TextButton(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, glm::vec4 color, const std::string& text, float fontSize,
+                       std::function<void()> onClick, glm::vec2 pivot = {0.5f, 0.5f}) {
+    GameObject* o = MakePanel(w, parent, name, anchor, offset, size, "", color, std::min(size.x, size.y) * 0.3f, pivot);
+    MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, fontSize, kInk, engine::TextAlign::Center, true);
+    AddButton(o, std::move(onClick));
+    return o;
+}
+
+void AddBackdrop(World& w, glm::vec4 top, glm::vec4 bottom) {
+    GameObject* look = w.Create("Backdrop");
+    auto* s = look->AddComponent<engine::SceneLook>();
+    s->skyTop = top;
+    s->skyBottom = bottom;
+}
+
+GameObject* AddCamera(World& w, const std::string& name) {
+    GameObject* cam = w.Create(name);
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<engine::Camera>();
+    c->fieldOfView = 50.0f;
+    return cam;
+}
+
+// ---- resources ----
+
+constexpr float kRowWidth = 600.0f, kRowHeight = 100.0f;
+
+GameObject* BuildProgressRow(World& w) {
+    GameObject* row = MakePanel(w, nullptr, "PbProgressObject", {0.5f, 1.0f}, {0, 0}, {kRowWidth, kRowHeight}, "",
+                                kSlate, 22, {0.5f, 1.0f});
+    row->AddComponent<engine::Button>();
+    MakePanel(w, row, "Badge", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", kGold, 32);
+    MakeText(w, row, "NoText", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", 32, kDarkInk, engine::TextAlign::Center, true);
+    MakeText(w, row, "LevelText", {0.5f, 0.5f}, {-20, 17}, {360, 38}, "", 28, kInk, engine::TextAlign::Left, true);
+    MakeText(w, row, "DateText", {0.5f, 0.5f}, {-20, -22}, {360, 28}, "", 20, kMutedInk, engine::TextAlign::Left);
+    MakeText(w, row, "AmountText", {0.5f, 0.5f}, {150, -22}, {120, 28}, "", 20, kMutedInk, engine::TextAlign::Right);
+    GameObject* go = MakePanel(w, row, "Go", {1.0f, 0.5f}, {-62, 0}, {96, 56}, "", kJade, 18);
+    MakeText(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {96, 56}, Say("Play", "继续"), 24, kInk, engine::TextAlign::Center,
+             true);
+    return row;
+}
+
+// The face picture of a tile box: the board's material when it exists, else ours.
+engine::Material* TileFace(World& w, const std::string& suffix) {
+    if (engine::Material* m = w.resources.GetMaterial("CellMaterials/Mahjong/mjpng_" + suffix)) return m;
+    std::string own = "MjBox/mjpng_" + suffix;
+    if (engine::Material* m = w.resources.GetMaterial(own)) return m;
+    engine::Material m;
+    m.color = kIvory;
+    m.texture = w.resources.GetPicture("CellMaterials/Mahjong/mjpng_" + suffix);
+    if (m.texture) m.color = glm::vec4(1.0f);
+    return w.resources.AddMaterial(own, m);
+}
+
+engine::Material* TileBody(World& w) {
+    if (engine::Material* m = w.resources.GetMaterial("CellMaterials/Genel/mjpng_xx")) return m;
+    if (engine::Material* m = w.resources.GetMaterial("MjBox/body")) return m;
+    engine::Material m;
+    m.color = {0.12f, 0.52f, 0.42f, 1.0f};
+    return w.resources.AddMaterial("MjBox/body", m);
+}
+
+engine::Mesh* TileMesh(World& w) {
+    return w.resources.RoundedBox("MjBox/tile", {0.25f, 0.35f, 0.18f}, 0.03f, 3);
+}
+
+// ---- the menu ----
+
+// Canvas units the banner takes at the bottom of the screen.
+float BannerInset(GameObject* canvasChild) {
+    World& w = canvasChild->world();
+    for (GameObject* p = canvasChild; p; p = p->parent())
+        if (auto* c = p->GetComponent<engine::Canvas>()) return engine::ads::SmartBannerPixels(w) / c->scale(w);
+    return 0.0f;
+}
+
+// Keeps controls anchored at the bottom of the screen clear of the banner: each keeps its
+// designed height above the banner's top edge.
+class ClearOfBanner : public engine::Component {
+public:
+    void Keep(GameObject* o) {
+        if (auto* r = o->GetComponent<engine::UIRect>()) items_.push_back({r, r->offset.y});
+    }
+    void SetBase(GameObject* o, glm::vec2 offset) {
+        for (auto& i : items_)
+            if (i.rect->gameObject() == o) {
+                i.rect->offset.x = offset.x;
+                i.base = offset.y;
+            }
+    }
+    void Awake() override { Apply(); }
+    void Update() override { Apply(); }
+    void Apply() {
+        for (auto& i : items_) i.rect->offset.y = i.base + BannerInset(i.rect->gameObject());
+    }
+
+private:
+    struct Item { engine::UIRect* rect; float base; };
+    std::vector<Item> items_;
+};
+
+// Landscape screens put the theme row and the play button side by side under the tiles;
+// tall screens stack them.
+bool Wide(const World& w) { return w.screenSize.x * 4 >= w.screenSize.y * 5; }
+
+// Landscape screens put the theme row and the play button side by side under the tiles;
+// tall screens stack them, and move the corner controls below the title, which fills the
+// narrow top.
+class MenuOrientation : public engine::Component {
+public:
+    MenuOrientation(ClearOfBanner* clear, GameObject* stylePanel, GameObject* play, std::vector<GameObject*> corners)
+        : clear_(clear), style_(stylePanel), play_(play), corners_(std::move(corners)) {}
+    void Awake() override { Apply(); }
+    void Update() override { Apply(); }
+
+private:
+    void Apply() {
+        bool wide = Wide(world());
+        clear_->SetBase(style_, wide ? glm::vec2(-160, 75) : glm::vec2(0, 90));
+        clear_->SetBase(play_, wide ? glm::vec2(300, 75) : glm::vec2(0, 250));
+        if (auto* r = play_ ? play_->GetComponent<engine::UIRect>() : nullptr)
+            r->size = wide ? glm::vec2(260, 100) : glm::vec2(320, 100);
+        clear_->Apply();
+        for (GameObject* c : corners_)
+            if (auto* r = c->GetComponent<engine::UIRect>()) r->offset.y = wide ? -24.0f : -190.0f;
+    }
+    ClearOfBanner* clear_;
+    GameObject* style_;
+    GameObject* play_;
+    std::vector<GameObject*> corners_;
+};
+
+// A tall screen sees less of the scene sideways; the view opens up so the tiles still fit.
+class FitFieldOfView : public engine::Component {
+public:
+    void Awake() override { Update(); }
+    void Update() override {
+        auto* cam = gameObject()->GetComponent<engine::Camera>();
+        const World& w = world();
+        if (!cam || w.screenSize.y <= 0) return;
+        float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
+        float wanted = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(27.0f)) / std::max(aspect, 0.1f)));
+        cam->fieldOfView = std::clamp(wanted, 50.0f, 100.0f);
+    }
+};
+
+// The help picture keeps its shape above the banner; without a picture the drawn help
+// fills the page.
+class FitHelpPicture : public engine::Component {
+public:
+    void Update() override {
+        auto* img = gameObject()->GetComponent<engine::Image>();
+        auto* r = gameObject()->GetComponent<engine::UIRect>();
+        engine::Picture* p = img ? img->picture : nullptr;
+        if (!r || !p || p->width <= 0 || p->height <= 0) return;
+        float scale = 1.0f;
+        for (GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) scale = c->scale(world());
+        float inset = BannerInset(gameObject());
+        glm::vec2 room(static_cast<float>(world().screenSize.x) / scale - 32.0f,
+                       static_cast<float>(world().screenSize.y) / scale - inset - 32.0f);
+        float aspect = static_cast<float>(p->width) / static_cast<float>(p->height);
+        glm::vec2 size = room.x / aspect <= room.y ? glm::vec2(room.x, room.x / aspect) : glm::vec2(room.y * aspect, room.y);
+        r->stretch = false;
+        r->anchor = {0.5f, 0.5f};
+        r->pivot = {0.5f, 0.5f};
+        r->offset = {0.0f, inset * 0.5f};
+        r->size = size;
+    }
+};
+
+const char* const kHelpEn[] = {
+    "How to play",
+    "Tap two free tiles with the same face to take them.",
+    "A tile is free when a left or right side and a front or back side are open.",
+    "Drag to turn the view; pinch or scroll to zoom.",
+    "Only the shape in focus shows its faces: tap another shape to focus it.",
+    "Stuck? Ask for a hint, or reshuffle the shape.",
+    "Tap anywhere to close.",
+};
+const char* const kHelpZh[] = {
+    "玩法",
+    "点击两张图案相同的空闲牌即可消除。",
+    "左右至少一侧、前后至少一侧没有牌挡住，牌就是空闲的。",
+    "拖动旋转视角，双指捏合或滚轮缩放。",
+    "只有当前选中的形状显示图案：点击其他形状即可切换。",
+    "卡住了？使用提示，或重新洗牌。",
+    "点击任意处关闭。",
+};
+
+void HelpLines(World& w, GameObject* parent, const std::string& name, const char* const (&lines)[7]) {
+    GameObject* box = MakeFill(w, parent, name);
+    float y = 190;
+    for (int i = 0; i < 7; ++i) {
+        bool head = i == 0, foot = i == 6;
+        float fontSize = head ? 40.0f : foot ? 20.0f : 23.0f;
+        glm::vec4 ink = head ? kGold : foot ? kMutedInk : kInk;
+        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 34.0f}, lines[i],
+                 fontSize, ink, engine::TextAlign::Center, head);
+        y -= head ? 80.0f : i == 5 ? 90.0f : 56.0f;
+    }
+}
+
+void AddMenuBackdrop(World& w) { AddBackdrop(w, {0.07f, 0.4f, 0.5f, 1}, {0.01f, 0.09f, 0.18f, 1}); }
+
+// English until the menu has read the language (it swaps the picture); the launch screen,
+// which has no menu to do that, asks for the Chinese title itself.
+void BuildTitle(World& w, GameObject* canvas, bool zhNow = false) {
+    GameObject* title =
+        MakePanel(w, canvas, "title", {0.5f, 1.0f}, {0, -18}, {500, 150}, "", {1, 1, 1, 0}, 0, {0.5f, 1.0f});
+    if (UsePicture(w, title, zhNow ? "Menu/title_zh" : "Menu/title_en")) return;
+    GameObject* en = MakeFill(w, title, "Fallback");
+    MakeText(w, en, "Name", {0.5f, 0.5f}, {0, 18}, {500, 86}, "Mahjong Drift", 68, kGold, engine::TextAlign::Center,
+             true);
+    MakeText(w, en, "Tagline", {0.5f, 0.5f}, {0, -44}, {500, 30}, "tiles adrift in three dimensions", 22, kMutedInk);
+    GameObject* zh = MakeFill(w, title, "FallbackZh");
+    MakeText(w, zh, "Name", {0.5f, 0.5f}, {0, 18}, {500, 86}, "麻将漂流", 68, kGold, engine::TextAlign::Center, true);
+    MakeText(w, zh, "Tagline", {0.5f, 0.5f}, {0, -44}, {500, 30}, "立体麻将消除", 24, kMutedInk);
+    zh->SetActive(zhNow);
+    en->SetActive(!zhNow);
+}
+
+void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
+    GameObject* main = MakeFill(w, canvas, "MainPanel");
+    GameObject* play = TextButton(w, main, "PbToSub", {0.5f, 0.0f}, {0, 300}, {320, 100}, kJade, Say("Play", "开始"), 44,
+                             [ms] { ms->OnButtonToSub(); });
+    GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
+                                        [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
+
+    GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
+    MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
+    // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
+    MakePanel(w, style, "SelStyleFrame", {0.5f, 0.5f}, {-210, -10}, {144, 82}, "", kGold, 18);
+    struct Theme { const char* name; const char* label; glm::vec4 color; const char* icon; };
+    const Theme themes[] = {
+        {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}, "CellMaterials/Mahjong/mjpng_cc"},
+        {"PbStyleFruit", Say("Fruit", "水果"), {0.86f, 0.45f, 0.12f, 1.0f}, "CellMaterials/FruitB/frpng_01"},
+        {"PbStyleStm", Say("Plant", "植物"), {0.25f, 0.55f, 0.2f, 1.0f}, "CellMaterials/PlantB/plmat_01"},
+        {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}, "CellMaterials/Aquarium/aqpng_01"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.5f}, {-210.0f + 140.0f * i, -10}, {132, 70}, "",
+                                  themes[i].color, 14);
+        AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
+        engine::Picture* icon = nullptr;
+        if (engine::Material* m = w.resources.GetMaterial(themes[i].icon)) icon = m->texture;
+        if (!icon) icon = w.resources.GetPicture(themes[i].icon);
+        if (icon) {
+            GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {28, 40}, "", glm::vec4(1.0f), 5);
+            ic->GetComponent<engine::Image>()->picture = icon;
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {92, 30}, themes[i].label, 17, kInk,
+                     engine::TextAlign::Center, true);
+        } else {
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {132, 30}, themes[i].label, 20, kInk,
+                     engine::TextAlign::Center, true);
+        }
+    }
+
+    GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1.0f, 1.0f}, {-24, -24}, {150, 64}, {1.0f, 1.0f});
+    // The shown control says what the sound is; a tap switches it.
+    TextButton(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade, Say("Sound on", "声音：开"), 22,
+               [ms] { ms->OnButtonSound(0); });
+    TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
+               [ms] { ms->OnButtonSound(1); });
+
+    // The help picture lies over the whole main page and closes on a tap anywhere.
+    GameObject* help =
+        Stretch(MakePanel(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.01f, 0.06f, 0.1f, 0.92f}));
+    SwallowTaps(help);
+    // Whatever size the picture takes, the whole screen belongs to the help while it shows.
+    AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), nullptr);
+    help->AddComponent<FitHelpPicture>();
+    if (!UsePicture(w, help, "Menu/help_en")) {
+        GameObject* en = MakeFill(w, help, "Fallback");
+        HelpLines(w, en, "Card", kHelpEn);
+        GameObject* zh = MakeFill(w, help, "FallbackZh");
+        HelpLines(w, zh, "Card", kHelpZh);
+        zh->SetActive(false);
+    }
+    auto* clear = main->AddComponent<ClearOfBanner>();
+    clear->Keep(style);
+    clear->Keep(play);
+    main->AddComponent<MenuOrientation>(clear, style, play, std::vector<GameObject*>{helpButton, fun});
+}
+
+std::string InOrder(int n) { return Say("", "共 ") + std::to_string(n) + Say(" levels, in order", " 关，依次解锁"); }
+std::string AnyOf(int n) { return Say("any of ", "从 ") + std::to_string(n) + Say(" levels", " 关中随机"); }
+
+void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
+    GameObject* sub = MakeFill(w, canvas, "SubPanel");
+    const auto& max = MenuScriptState::DefMaxLevel;
+    struct Mode { const char* title; std::string detail; glm::vec4 color; glm::vec2 at; };
+    const Mode modes[] = {
+        {Say("Easy", "简单"), InOrder(max[0]), kJade, {-165, 70}},
+        {Say("Hard", "困难"), InOrder(max[1]), kCrimson, {165, 70}},
+        {Say("Random Easy", "随机简单"), AnyOf(max[0] + max[2]), kSea, {-165, -60}},
+        {Say("Random Hard", "随机困难"), AnyOf(max[1] + max[3]), kPlum, {165, -60}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        GameObject* b = MakePanel(w, sub, "PbPlay" + std::to_string(i), {0.5f, 0.5f}, modes[i].at + glm::vec2(0, -30),
+                                  {310, 112}, "", modes[i].color, 24);
+        AddButton(b, [ms, i] { ms->OnButtonPlay(i); });
+        MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 16}, {300, 46}, modes[i].title, 36, kInk, engine::TextAlign::Center,
+                 true);
+        MakeText(w, b, "Detail", {0.5f, 0.5f}, {0, -28}, {300, 26}, modes[i].detail, 19, kMutedInk);
+    }
+    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, Say("Continue a saved game", "继续存档"), 22,
+               [ms] { ms->OnButtonLoad(); });
+    GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, Say("Back", "返回"), 24,
+                                  [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
+    auto* clear = sub->AddComponent<ClearOfBanner>();
+    sub->AddComponent<MenuOrientation>(clear, nullptr, nullptr, std::vector<GameObject*>{back});
+
+    GameObject* progress = MakeFill(w, sub, "ProgressPanel");
+    GameObject* shade = Stretch(MakePanel(w, progress, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade));
+    SwallowTaps(shade);
+    GameObject* panel =
+        MakePanel(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 664}, "", {0.04f, 0.14f, 0.2f, 0.97f}, 28);
+    MakeText(w, panel, "Header", {0.5f, 1.0f}, {0, -38}, {400, 44}, Say("Saved games", "存档"), 32, kGold,
+             engine::TextAlign::Center, true);
+    engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1.0f}, {0, -76}, {kRowWidth, kRowHeight}, {0.5f, 1.0f});
+    TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, Say("Back", "返回"), 22,
+               [ms] { ms->OnButtonReturn(); });
+}
+
+void BuildOrnaments(World& w) {
+    struct Ornament { const char* prefab; glm::vec3 from, to; };
+    const Ornament list[] = {
+        {"MjBox/Mjbox_cc", {-7.0f, 1.6f, -0.8f}, {-2.5f, 1.4f, -0.8f}},
+        {"MjBox/Mjbox_ff", {7.0f, -1.2f, -0.8f}, {2.5f, -1.0f, -0.8f}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        GameObject* o = w.Instantiate(list[i].prefab, list[i].from);
+        if (!o) continue;
+        o->name = "Ornament" + std::to_string(i);
+        o->localScale = glm::vec3(1.8f);
+        auto* mover = o->AddComponent<FreeMoveScript>(list[i].to);
+        mover->MoveTime = 0.3f + 0.4f * static_cast<float>(i);
+        o->AddComponent<SelfRotate>();
+    }
+}
+
+// ---- the level select ----
+
+// The current level's cell gets a bright plate behind its number, so the number's dark
+// highlight colour reads against it.
+class CurrentCellMarker : public engine::Component {
+public:
+    explicit CurrentCellMarker(LevelScript* level) : level_(level) {}
+    void Update() override {
+        for (int i = 0; i < level_->DefMaxXY && i < LevelScript::kCellTable; ++i) {
+            GameObject* cell = level_->ChildCellObjects[static_cast<std::size_t>(i)];
+            GameObject* plate = cell ? cell->Find("Highlight") : nullptr;
+            if (!plate) continue;
+            long long n = i + static_cast<long long>(level_->SelLevelPage) * level_->DefMaxXY;
+            plate->SetActive(n == level_->SelLevelOld);
+        }
+    }
+
+private:
+    LevelScript* level_;
+};
+
+class PageLabel : public engine::Component {
+public:
+    explicit PageLabel(LevelScript* level) : level_(level) {}
+    void Update() override {
+        if (auto* t = gameObject()->GetComponent<engine::Text>())
+            t->text = std::to_string(level_->SelLevelPage + 1) + " / " + std::to_string(level_->SelLevelPageMax);
+    }
+
+private:
+    LevelScript* level_;
+};
+
+// The paging row sits above the banner on landscape screens and right under the grid on
+// tall ones, where the bottom of the screen is far away.
+class PagingRow : public engine::Component {
+public:
+    explicit PagingRow(std::vector<GameObject*> row) : row_(std::move(row)) {}
+    void Awake() override { Update(); }
+    void Update() override {
+        bool wide = Wide(world());
+        for (GameObject* o : row_)
+            if (auto* r = o->GetComponent<engine::UIRect>()) {
+                r->anchor = {0.5f, wide ? 0.0f : 0.5f};
+                r->offset.y = wide ? 42.0f + BannerInset(o) : -320.0f;
+            }
+    }
+
+private:
+    std::vector<GameObject*> row_;
+};
+
+void BuildCell(World& w, GameObject* canvas, LevelScript* ls, int i) {
+    int col = i % 5, row = i / 5;
+    glm::vec2 at(-260.0f + 130.0f * col, 174.0f - 116.0f * row + 10.0f);
+    GameObject* cell = MakePanel(w, canvas, "LvCell" + std::to_string(i), {0.5f, 0.5f}, at, {118, 104}, "",
+                                 {0.05f, 0.22f, 0.32f, 0.94f}, 16);
+    MakePanel(w, cell, "Highlight", {0.5f, 0.5f}, {0, 10}, {100, 56}, "", kIvory, 12)->SetActive(false);
+    GameObject* button = MakeFill(w, cell, "Button");
+    AddButton(button, [ls, i] { ls->OnButtonItem(i); });
+    MakeText(w, cell, "StrName", {0.5f, 0.5f}, {0, 10}, {110, 50}, "", 40, kInk, engine::TextAlign::Center, true);
+    MakeText(w, cell, "StrVal", {0.5f, 0.5f}, {0, -32}, {114, 24}, "", 17, kGold);
+    // A locked cell keeps its number readable, dimmed, with a small padlock under it.
+    GameObject* lock =
+        Stretch(MakePanel(w, cell, "LockImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.01f, 0.04f, 0.07f, 0.62f}, 16));
+    GameObject* icon = MakePanel(w, lock, "Icon", {0.5f, 0.5f}, {0, -30}, {46, 40}, "", {1, 1, 1, 0}, 0);
+    if (!UsePicture(w, icon, "Level/lock")) {
+        MakePanel(w, lock, "Shackle", {0.5f, 0.5f}, {0, 12}, {28, 28}, "", kMutedInk, 14);
+        MakePanel(w, lock, "ShackleHole", {0.5f, 0.5f}, {0, 10}, {14, 16}, "", {0.02f, 0.08f, 0.12f, 1.0f}, 7);
+        MakePanel(w, lock, "Body", {0.5f, 0.5f}, {0, -8}, {40, 30}, "", kMutedInk, 6);
+    }
+}
+
+}  // namespace
+
+namespace menu {
+
+void RegisterMenuResources(World& w) {
+    w.resources.RegisterPrefab("Menu/Progress/PbProgressObject", BuildProgressRow);
+    for (const char* name : MenuAniProc::TabDefName) {
+        std::string suffix = std::string(name).substr(6);  // "Mjbox_w1" → "w1"
+        w.resources.RegisterPrefab(std::string("MjBox/") + name, [suffix, name = std::string(name)](World& world) {
+            GameObject* tile = world.Create(name);
+            auto* r = tile->AddComponent<engine::MeshRenderer>();
+            r->mesh = TileMesh(world);
+            r->materials = {TileBody(world), TileFace(world, suffix)};
+            return tile;
+        });
+    }
+}
+
+void BuildLaunchScreen(World& w) {
+    // The launch screen is the menu as it first appears, without its controls and its tile
+    // shape: the same water and the same title in the same place. The player sees the menu
+    // from the first frame, and the hand-over 0.75 s later only adds to it.
+    AddMenuBackdrop(w);
+    AddCamera(w, "StartCamera");
+    GameObject* splash = w.Create("Splash");
+    GameObject* canvas = MakeCanvas(w, splash);
+    BuildTitle(w, canvas, StartScriptState::Langauge == "Chinese");
+    // The menu's tile shape wears the Mahjong faces: ready before the hand-over.
+    for (const auto& [path, m] : w.resources.materials())
+        if (path.rfind("CellMaterials/Mahjong/", 0) == 0 && m->texture) w.renderer().PrepareForMeshes(m->texture);
+}
+
+void BuildMenuScene(World& w) {
+    AddMenuBackdrop(w);
+    GameObject* target = w.Create("MenuTarget");
+    GameObject* cam = AddCamera(w, "MenuCamera");
+    cam->AddComponent<MenuAniProc>(target);
+    cam->AddComponent<FitFieldOfView>();
+    GameObject* light = w.Create("Light");
+    light->setPosition({1.5f, -2.0f, -4.0f});
+    light->LookAt({0, 0, 0});
+    light->AddComponent<engine::Light>();
+    BuildOrnaments(w);
+
+    GameObject* group = w.Create("MenuGroup");
+    auto* ms = group->AddComponent<MenuScript>();
+    GameObject* canvas = MakeCanvas(w, group);
+    BuildTitle(w, canvas);
+    BuildMainPanel(w, canvas, ms);
+    BuildSubPanel(w, canvas, ms);
+}
+
+void BuildLevelScene(World& w) {
+    AddBackdrop(w, {0.06f, 0.3f, 0.42f, 1}, {0.01f, 0.07f, 0.14f, 1});
+    AddCamera(w, "LevelCamera");
+    GameObject* ui = w.Create("UiPanel");
+    auto* ls = ui->AddComponent<LevelScript>();
+    GameObject* canvas = MakeCanvas(w, ui);
+
+    struct Title { const char* name; const char* picture; const char* text; glm::vec4 color; };
+    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", Say("Easy levels", "简单关卡"), kJade},
+                           Title{"ImageLevelB", "Level/title_hard", Say("Hard levels", "困难关卡"), kCrimson}}) {
+        GameObject* o = MakePanel(w, canvas, t.name, {0.5f, 1.0f}, {0, -20}, {360, 76}, "", t.color, 24, {0.5f, 1.0f});
+        if (!UsePicture(w, o, t.picture))
+            MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, {360, 76}, t.text, 38, kInk, engine::TextAlign::Center, true);
+    }
+    TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, Say("Menu", "菜单"), 24,
+               [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});
+    TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Say("Random", "随机"), 24,
+               [ls] { ls->OnButtonRandom(); }, {1.0f, 1.0f});
+    for (int i = 0; i < 20; ++i) BuildCell(w, canvas, ls, i);
+    GameObject* left = TextButton(w, canvas, "PbLeft", {0.5f, 0.0f}, {-200, 42}, {96, 72}, kSea, "<", 40,
+                                  [ls] { ls->OnButtonLeft(); });
+    GameObject* right = TextButton(w, canvas, "PbRight", {0.5f, 0.0f}, {200, 42}, {96, 72}, kSea, ">", 40,
+                                   [ls] { ls->OnButtonRight(); });
+    GameObject* page = MakeText(w, canvas, "PageText", {0.5f, 0.0f}, {0, 42}, {200, 40}, "", 28, kInk,
+                                engine::TextAlign::Center, true);
+    page->AddComponent<PageLabel>(ls);
+    canvas->AddComponent<PagingRow>(std::vector<GameObject*>{left, right, page});
+    canvas->AddComponent<CurrentCellMarker>(ls);
+}
+
+}  // namespace menu

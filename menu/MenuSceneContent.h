@@ -1,0 +1,25 @@
+// The menus' part of the scenes around the game: the launch screen, the menu and the level
+// select, with the resources they create by path (the saved-game row template, the
+// decorative tile boxes).
+//
+// Layouts are drawn on canvases that keep a 720-unit short side, so the same scene reads
+// well on 16:9 screens, tall phones and wide tablets. Pictures from the art ("Menu/title_en",
+// "Menu/help_zh", ...) are used when they exist; otherwise drawn panels and labels stand in.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace menu {
+
+// Prefabs "Menu/Progress/PbProgressObject" and "MjBox/Mjbox_*" (call once per world).
+void RegisterMenuResources(engine::World& w);
+
+// Scene content. The launch screen is what the start-up scene shows: the menu's water and
+// title in the menu's place, without its controls.
+void BuildLaunchScreen(engine::World& w);
+void BuildMenuScene(engine::World& w);
+void BuildLevelScene(engine::World& w);
+
+}  // namespace menu
