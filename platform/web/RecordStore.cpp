@@ -1,0 +1,44 @@
+#include "platform/web/RecordStore.h"
+
+#include <memory>
+
+namespace webstore {
+
+std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
+                                             std::string* message) {
+    if (message) message->clear();
+    std::shared_ptr<RecordPlaces> at(std::move(places));
+    const std::string where = at->Describe();
+    Copies copies = at->Read();
+    Choice choice = ChooseRecord(copies);
+
+    std::string started = choice.winner == Source::None
+                              ? "started on defaults"
+                              : std::string("started on the copy in ") + SourceName(choice.winner);
+    auto keepAside = [&](Source from, const std::optional<std::string>& text, const std::string& error) {
+        std::string name = at->SetAside(from, *text);
+        std::string line = std::string("settings: the copy in ") + SourceName(from) + " is damaged (" + error + "); " +
+                           (name.empty() ? "it could not be kept aside" : "kept it as \"" + name + "\"") + " and " +
+                           started;
+        log.Write(line);
+        if (message) *message = line.substr(10);
+    };
+    // Before any write: the next one overwrites the place the damaged copy is in.
+    if (choice.localDamaged) keepAside(Source::Local, copies.local, choice.localError);
+    if (choice.indexedDamaged) keepAside(Source::Indexed, copies.indexed, choice.indexedError);
+
+    if (std::string why = at->Unavailable(); !why.empty()) {
+        std::string line = "settings: " + why + "; settings and saved games are kept in memory and will be lost when the game ends";
+        log.Write(line);
+        if (message) *message = line.substr(10);
+    }
+    log.Write("settings: " + where + ", " +
+              (choice.winner == Source::None ? std::string("no saved record")
+                                             : "record " + std::to_string(choice.seq) + " from " + SourceName(choice.winner)));
+
+    return std::make_unique<WebSettings>(
+        choice.values, choice.seq, [at](std::uint64_t seq, const std::string& record) { at->Write(seq, record); },
+        where);
+}
+
+}  // namespace webstore
