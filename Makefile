@@ -35,4 +35,19 @@ bench: deps
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-web
+
+# The browser build: one folder of static files (build-web/site/) for any web server.
+WEB_BUILD ?= build-web
+SERVE_PORT ?= 8080
+SERVE_HOST ?= 127.0.0.1
+.PHONY: web serve
+web:
+	@scripts/install-deps --web
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "the page is in $(WEB_BUILD)/site/ (make serve shows it)"
+
+# Serves the page on 127.0.0.1; SERVE_HOST=0.0.0.0 lets a phone on the same network open it.
+serve: web
+	@scripts/serve-web --dir $(WEB_BUILD)/site --host $(SERVE_HOST) --port $(SERVE_PORT)

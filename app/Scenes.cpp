@@ -11,17 +11,13 @@
 
 namespace app {
 
-namespace {
-
 // The game scene: the board with its groups, paths and effects, the play screen with its
 // HUD and camera rig, the radar.
-void BuildUnderSea(engine::World& w) {
+void BuildGameScene(engine::World& w) {
     BuildBoardSceneObjects(w);
     BuildBoardRulesSceneObjects(w);
     BuildPlaySceneObjects(w);
 }
-
-}  // namespace
 
 void RegisterGame(engine::World& w) {
     // Resources first: scenes create objects from them by path.
@@ -32,7 +28,7 @@ void RegisterGame(engine::World& w) {
         engine::RegisterPathResources(w, (std::filesystem::path(w.resources.assetRoot) / "paths").string());
 
     RegisterMenuScenes(w);  // start-up, "Menu", "Level" and their resources
-    w.RegisterScene("MainGame_UnderSea", BuildUnderSea);
+    w.RegisterScene(kGameScene, BuildGameScene);
 }
 
 std::string FirstScene() { return kStartupScene; }

@@ -13,4 +13,9 @@ void RegisterGame(engine::World& w);
 // The scene the application opens first.
 std::string FirstScene();
 
+// The game scene and its builder: a main that fetches the level art after the menu has
+// started holds this scene back until the files are there.
+inline constexpr const char* kGameScene = "MainGame_UnderSea";
+void BuildGameScene(engine::World& w);
+
 }  // namespace app

@@ -38,11 +38,15 @@ void StartScript::Start() {
     sdk.SetiOSAppPauseOnBackground(true);
     sdk.SetRequestConfiguration({{"SIMULATOR"}, engine::ads::ChildDirected::Unspecified});
     executor_ = sdk.executor();
-    sdk.Initialize([this](const engine::ads::InitializationStatus& status) { HandleInitCompleteAction(status); });
+    // The answer may come after this component has gone with its scene.
+    std::weak_ptr<bool> alive = alive_;
+    sdk.Initialize([this, alive](const engine::ads::InitializationStatus& status) {
+        if (!alive.expired()) HandleInitCompleteAction(status);
+    });
 }
 
 void StartScript::HandleInitCompleteAction(const engine::ads::InitializationStatus& /*status*/) {
-    // Runs on the SDK's thread: nothing here may touch the world; the frame thread does it.
+    // The SDK's answer, handed on through its executor as a real SDK's thread would need.
     std::weak_ptr<bool> alive = alive_;
     executor_->ExecuteInUpdate([this, alive] {
         if (alive.expired()) return;
@@ -52,8 +56,6 @@ void StartScript::HandleInitCompleteAction(const engine::ads::InitializationStat
 }
 
 void StartScript::OnDestroy() {
-    // Wait out the SDK's thread first: it reads this component until it ends.
-    if (auto* sdk = engine::ads::MobileAds::Find(world())) sdk->JoinStartup();
     alive_.reset();
     DestroyBanner();
     DestroyInterstitial();

@@ -62,6 +62,6 @@ private:
     void DestroyInterstitial();
 
     std::shared_ptr<engine::ads::EventExecutor> executor_;
-    // Work handed over from the SDK's thread checks this before it touches the component.
+    // Work handed over through the SDK's executor checks this before it touches the component.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 #include "board/MakeCube.h"
 
 #include "engine/Render.h"
+#include "engine/FloatText.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -12,11 +13,7 @@ namespace {
 
 void Report(const std::string& text) { PlayScriptState::ErrorMessage += text; }
 
-std::string FloatText(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+std::string FloatText(float v) { return engine::FormatFloat(v); }
 
 const char* const kTilePrefab = "MjCube/MjCubeBox__space";
 

@@ -4,8 +4,9 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include "engine/FloatText.h"
+
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -64,8 +65,6 @@ constexpr int kAdsCanvasOrder = 1000;  // above every game canvas
 float DpScale(const World& w) { return std::max(w.dpiScale, 0.1f); }
 }  // namespace
 
-MobileAds::~MobileAds() { JoinStartup(); }
-
 MobileAds* MobileAds::Find(World& w) {
     GameObject* root = w.Find("Ads");
     return root ? root->GetComponent<MobileAds>() : nullptr;
@@ -88,24 +87,19 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     if (initCalled_) return;
     initCalled_ = true;
     initAt_ = world().time.time + std::max(sim.initFrameDelay, 0.0f);
-    const bool never = sim.initNeverCompletes;
-    const int delayMs = std::max(sim.initDelayMs, 0);
-    startup_ = std::thread([onComplete = std::move(onComplete), never, delayMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        if (!never && onComplete) onComplete(InitializationStatus{});
-    });
-}
-
-void MobileAds::JoinStartup() {
-    if (startup_.joinable()) startup_.join();
+    onInit_ = std::move(onComplete);
 }
 
 void MobileAds::Update() {
-    // The start-up thread answers in real time, the game runs in frame time: join the thread
-    // at the frame its answer is due, so a headless run as fast as it can go and a phone at
-    // 60 frames a second both get the banner at the same point of the game.
+    // The answer is due in frame time, so a headless run as fast as it can go and a phone at
+    // 60 frames a second both get the banner at the same point of the game. What the
+    // answer hands to the executor runs in this same frame.
     bool due = !initCalled_ || sim.initNeverCompletes || world().time.time >= initAt_;
-    if (due && initCalled_ && !sim.initNeverCompletes) JoinStartup();
+    if (due && onInit_ && !sim.initNeverCompletes) {
+        auto answer = std::move(onInit_);
+        onInit_ = nullptr;
+        answer(InitializationStatus{});
+    }
     if (due) executor_->Drain();
     if (canvas_)
         if (auto* c = canvas_->GetComponent<Canvas>())
@@ -356,8 +350,7 @@ bool ParseBool(const std::string& v, bool& out) {
 
 bool ParseDelay(const std::string& v, float& out) {
     float f = 0.0f;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(f) || f < 0.0f || f > 60.0f) return false;
+    if (!ParseFloat(v, f) || !std::isfinite(f) || f < 0.0f || f > 60.0f) return false;
     out = f;
     return true;
 }

@@ -6,19 +6,18 @@
 // interstitial full screen with a close control ("Ads/Canvas/Interstitial/View/PbClose").
 // The pictures "Ads/banner" and "Ads/interstitial" are used when the art provides them.
 // A load completes after a simulated delay counted in frame time, or fails when the
-// simulation says so. Start-up completes on a thread of its own, as a real SDK does; the
-// EventExecutor hands work from there to the frame thread.
+// simulation says so. Start-up answers on the frame it is due, in frame time too: there is
+// no thread (a browser build has none), yet the answer still reaches the game through the
+// EventExecutor, as a real SDK's would from its own thread.
 #pragma once
 
 #include "engine/Component.h"
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -95,38 +94,34 @@ struct Simulation {
     float loadDelay = 0.5f;           // frame seconds from LoadAd to loaded or failed
     bool failLoads = false;           // every load fails ("no fill")
     bool initNeverCompletes = false;  // the start-up callback never arrives
-    int initDelayMs = 10;             // real time the start-up thread takes
-    // Frame seconds before the start-up answer is taken in: the frame that reaches it waits
-    // for the thread, so a run at any speed sees the answer at the same moment.
+    // Frame seconds from Initialize to the start-up answer, so a run at any speed sees the
+    // answer at the same moment of the game.
     float initFrameDelay = 0.2f;
 };
 
-// The SDK itself: one per world, on the persistent root "Ads". It drains the executor in
-// its frame update and joins the start-up thread before it goes.
+// The SDK itself: one per world, on the persistent root "Ads". It answers start-up and
+// drains the executor in its frame update.
 class MobileAds : public Component {
 public:
-    ~MobileAds() override;
     // The world's SDK, created (with its root and canvas) on first use.
     static MobileAds& Get(World& w);
     // The world's SDK if it exists, without creating it.
     static MobileAds* Find(World& w);
 
-    // Start-up settings and start-up. The completion callback runs on another thread.
+    // Start-up settings and start-up. The completion callback runs in a frame update, at the
+    // first frame initFrameDelay after this call.
     void SetiOSAppPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
     bool iOSAppPauseOnBackground() const { return pauseOnBackground_; }
     void SetRequestConfiguration(RequestConfiguration c) { config_ = std::move(c); }
     const RequestConfiguration& requestConfiguration() const { return config_; }
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
     bool initializeCalled() const { return initCalled_; }
-    // Blocks until the start-up thread has finished (teardown, tests).
-    void JoinStartup();
 
     std::shared_ptr<EventExecutor> executor() const { return executor_; }
     GameObject* canvas() const { return canvas_; }
     Simulation sim;
 
     void Update() override;
-    void OnDestroy() override { JoinStartup(); }
 
 private:
     bool pauseOnBackground_ = false;
@@ -134,7 +129,7 @@ private:
     float initAt_ = 0.0f;  // frame time at which the start-up answer is due
     RequestConfiguration config_;
     std::shared_ptr<EventExecutor> executor_ = std::make_shared<EventExecutor>();
-    std::thread startup_;
+    std::function<void(const InitializationStatus&)> onInit_;  // until it has been called
     GameObject* canvas_ = nullptr;
 };
 

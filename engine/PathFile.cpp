@@ -3,6 +3,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include "engine/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -32,8 +34,7 @@ bool ReadNumber(const std::string& token, float& v) {
     const char* b = token.data();
     const char* e = b + token.size();
     if (b != e && *b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+    return ParseFloat(std::string_view(b, static_cast<std::size_t>(e - b)), v) && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
 }
 
 }  // namespace

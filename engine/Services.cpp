@@ -1,21 +1,32 @@
 #include "engine/Services.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
 
 namespace engine {
 
+// The mappings from the generator's 32-bit words are our own: the standard library's
+// distributions are not specified to the bit, and libstdc++ and libc++ (the browser's) draw
+// different numbers from the same seed, so a seed would not replay the same deal in both.
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(gen_);
+    // Unsigned arithmetic: the span of two ints can pass INT_MAX.
+    const std::uint32_t span = static_cast<std::uint32_t>(maxExclusive) - static_cast<std::uint32_t>(minInclusive);
+    // Words at or above the last whole multiple of span are drawn again, so every result is
+    // equally likely.
+    const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;  // 2^32 mod span
+    std::uint32_t x = static_cast<std::uint32_t>(gen_());
+    while (x < limit) x = static_cast<std::uint32_t>(gen_());
+    return static_cast<int>(static_cast<std::uint32_t>(minInclusive) + x % span);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
-    std::uniform_real_distribution<float> d(minInclusive, maxInclusive);
-    return d(gen_);
+    // The top 24 bits: as many as a float's mantissa holds, so each step is exact.
+    const float u = static_cast<float>(static_cast<std::uint32_t>(gen_()) >> 8) * (1.0f / 16777216.0f);
+    return std::min(minInclusive + u * (maxInclusive - minInclusive), maxInclusive);
 }
 
 DateTime SystemClock::Now() const {

@@ -2,7 +2,13 @@
 // texture caches for pictures. Only platform/*.cpp include this.
 #pragma once
 
+// The browser's WebGL 2 is GLES 3.0 core, every call the renderer makes; the desktop loads
+// the same entry points through glad.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <glad/gl.h>
+#endif
 
 #include "platform/GlRenderer.h"
 

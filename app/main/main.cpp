@@ -1,5 +1,6 @@
 // mahjong-drift: the executable. Parses the command line, opens the settings store and the
 // display, registers the game and runs the frame loop, headless or in a window.
+#include "app/FrameLoop.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
@@ -224,54 +225,30 @@ int main(int argc, char** argv) {
     w.LoadSceneNow(app::FirstScene());
 
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    auto nextFrame = last;
-    std::string shownScene;
-    bool running = true;
-    while (running) {
-        if (scripted && !runner.finished()) runner.Tick(w);
-        if (scripted && runner.finished()) {
-            if (runner.status() != app::kScriptOk) {
-                std::cerr << runner.message() << "\n";
+    app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr});
+    app::FramePacer pacer;
+    auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
+    while (true) {
+        if (!loop.Script()) {
+            if (loop.exitStatus() != app::kScriptOk) {
+                std::cerr << loop.message() << "\n";
                 w.Quit();
-                return runner.status();
+                return loop.exitStatus();
             }
-            if (o.headless || runner.quitRequested()) break;
+            break;
         }
         if (!o.headless && display && !display->PumpEvents(w)) break;
-
-        float dt = o.dt;
-        if (!o.headless) {
-            auto now = clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
-        }
-        auto t0 = clock::now();
-        w.Step(dt);
-        w.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
+        loop.Step(seconds());
         if (display) display->Present();
-        if (!o.headless && display && !display->paced()) {
-            // Nothing waits for the screen here: hold each frame to a 60th of a second, the
-            // rate the play rules' per-frame motions were tuned at. A frame that ran late
-            // starts the count again rather than hurrying the next ones.
-            nextFrame += std::chrono::microseconds(16667);
-            auto now = clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else nextFrame = now;
-        }
-        if (display && w.sceneName() != shownScene) {
-            // How long a player waits for each scene: the first frames of the launch screen
-            // and of the menu are what a start-up must keep short.
-            shownScene = w.sceneName();
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count();
-            w.log.Write("scene " + shownScene + ": first frame " + std::to_string(ms) + " ms after launch");
-        }
+        if (!o.headless && display && !display->paced())
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));
+        loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
         if (audioPending) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;
         }
         if (w.quitRequested) return 0;  // the game has already told its components
-        if (o.headless && !scripted) running = w.time.frameCount < 1;  // no script: one frame, then exit
+        if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
     w.Quit();
     return 0;

@@ -1,4 +1,4 @@
-// The advertising stand-in: start-up on another thread, loads, failures, the placeholders
+// The advertising stand-in: start-up answered in frame time, loads, failures, the placeholders
 // and the configuration reader.
 #include "AppTestWorld.h"
 
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <thread>
 
 using namespace engine::ads;
 
@@ -19,31 +18,38 @@ protected:
     MobileAds& sdk() { return MobileAds::Get(w); }
 };
 
-TEST_F(AdsTest, StartUpCompletesOnAnotherThreadAndIsHandedToTheFrame) {
-    const auto frameThread = std::this_thread::get_id();
-    std::thread::id callbackThread, actionThread;
-    auto exec = sdk().executor();
-    sdk().Initialize([&](const InitializationStatus&) {
-        callbackThread = std::this_thread::get_id();
-        exec->ExecuteInUpdate([&] { actionThread = std::this_thread::get_id(); });
-    });
-    sdk().JoinStartup();
-    EXPECT_NE(callbackThread, frameThread);
-    EXPECT_EQ(exec->pending(), 1u);
-    EXPECT_EQ(actionThread, std::thread::id()) << "nothing runs before a frame";
-    Frames(2);
-    EXPECT_EQ(actionThread, std::thread::id()) << "the answer is taken in at its due frame, not as soon as it lands";
-    Run(0.25f);
-    EXPECT_EQ(actionThread, frameThread);
-    EXPECT_EQ(exec->pending(), 0u);
+TEST(AdsStartUp, AnswersOnTheFrameItIsDueAtAnyFrameRate) {
+    // The answer comes at the first frame 0.2 s of frame time after Initialize, whatever the
+    // frame time, and what it hands to the executor runs in that same frame.
+    for (float dt : {1.0f / 60.0f, 1.0f / 20.0f, 0.15f}) {
+        engine::World w;
+        w.log.SetSink([](const std::string&) {});
+        MobileAds& ads = MobileAds::Get(w);
+        auto exec = ads.executor();
+        int answers = 0, actions = 0;
+        float answeredAt = -1.0f, actedAt = -1.0f;
+        ads.Initialize([&](const InitializationStatus& status) {
+            ++answers;
+            EXPECT_TRUE(status.ready);
+            answeredAt = w.time.time;
+            exec->ExecuteInUpdate([&] { ++actions, actedAt = w.time.time; });
+        });
+        EXPECT_EQ(answers, 0) << "nothing before a frame";
+        for (int i = 0; i < 40; ++i) w.Step(dt);
+        EXPECT_EQ(answers, 1) << "dt " << dt;
+        EXPECT_EQ(actions, 1) << "dt " << dt;
+        EXPECT_GE(answeredAt, 0.2f - 1e-4f) << "dt " << dt;
+        EXPECT_LE(answeredAt, 0.2f + dt + 1e-4f) << "dt " << dt << ": the first frame due, not a later one";
+        EXPECT_EQ(actedAt, answeredAt) << "dt " << dt;
+        EXPECT_EQ(exec->pending(), 0u);
+    }
 }
 
 TEST_F(AdsTest, AStartUpThatNeverCompletesCallsNothing) {
     sdk().sim.initNeverCompletes = true;
     bool called = false;
     sdk().Initialize([&](const InitializationStatus&) { called = true; });
-    sdk().JoinStartup();
-    Frames(2);
+    Run(1.0f);
     EXPECT_FALSE(called);
 }
 

@@ -22,7 +22,6 @@ protected:
     void Started() {
         Make();
         Frames(1);
-        MobileAds::Get(w).JoinStartup();
         Frames(1);
     }
     void RaiseAll() {
@@ -66,7 +65,6 @@ TEST_F(StartTest, TheStartedSdkRequestsTheFirstBanner) {
     EXPECT_TRUE(sdk.iOSAppPauseOnBackground());
     EXPECT_THAT(sdk.requestConfiguration().testDeviceIds, testing::ElementsAre("SIMULATOR"));
     EXPECT_EQ(sdk.requestConfiguration().tagForChildDirectedTreatment, ChildDirected::Unspecified);
-    sdk.JoinStartup();
     Run(0.25f);
     ASSERT_NE(start->bannerView, nullptr);
     EXPECT_EQ(start->StepCount, 0) << "outside the step machine";

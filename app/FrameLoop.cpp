@@ -1,0 +1,67 @@
+#include "app/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace app {
+
+bool FramePacer::Due(double now) {
+    if (!started_ || now >= next_ + kInterval) {
+        // The first tick, or one after a stall: the schedule starts again here.
+        started_ = true;
+        next_ = now + kInterval;
+        return true;
+    }
+    if (now + kEarly < next_) return false;
+    next_ += kInterval;
+    return true;
+}
+
+double FramePacer::Wait(double now) {
+    if (!started_) {
+        started_ = true;
+        next_ = now;
+    }
+    next_ += kInterval;
+    if (next_ > now) return next_ - now;
+    next_ = now;
+    return 0.0;
+}
+
+FrameLoop::FrameLoop(engine::World& w, ScriptRunner* runner, Config c) : w_(w), runner_(runner), c_(c) {}
+
+bool FrameLoop::Script() {
+    if (!runner_) return true;
+    if (!runner_->finished()) runner_->Tick(w_);
+    if (!runner_->finished()) return true;
+    if (runner_->status() != kScriptOk) {
+        status_ = runner_->status();
+        message_ = runner_->message();
+        return false;
+    }
+    // A finished script ends a headless run; in a window the player carries on unless it quit.
+    return !(c_.headless || runner_->quitRequested());
+}
+
+void FrameLoop::Step(double now) {
+    float dt = c_.fixedDt;
+    if (!c_.headless) {
+        dt = stepped_ ? static_cast<float>(std::clamp(now - last_, 0.0, 0.1)) : c_.fixedDt;
+        last_ = now;
+    }
+    stepped_ = true;
+    using clock = std::chrono::steady_clock;
+    auto t0 = clock::now();
+    w_.Step(dt);
+    w_.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
+}
+
+void FrameLoop::Shown(long long msSinceLaunch) {
+    if (!c_.shown || w_.sceneName() == shownScene_) return;
+    // How long a player waits for each scene: the first frames of the launch screen and of
+    // the menu are what a start-up must keep short.
+    shownScene_ = w_.sceneName();
+    w_.log.Write("scene " + shownScene_ + ": first frame " + std::to_string(msSinceLaunch) + " ms after launch");
+}
+
+}  // namespace app

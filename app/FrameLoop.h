@@ -1,0 +1,69 @@
+// The body of a frame as every main runs it: the script's commands, the step with its frame
+// time, the pacing to at most 60 frames a second, and the log line of each scene's first
+// frame. The desktop loop and the browser's animation-frame callback both call it, so a
+// script plays the same way in a window, headless and in a page.
+#pragma once
+
+#include "app/ScriptRunner.h"
+#include "engine/World.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// Frames at most 60 a second whatever drives them: the play rules count some motions per
+// frame, as the game was tuned at 60. The schedule advances a 60th at a time, so a display
+// at 120 or 144 Hz steps on every second or so tick and the average never passes 60; a
+// frame that ran late starts the count again rather than hurrying the next ones.
+class FramePacer {
+public:
+    static constexpr double kInterval = 1.0 / 60.0;
+    // A tick this early still takes its frame: display ticks jitter around the 60th.
+    static constexpr double kEarly = 0.002;
+
+    // A display tick at now (seconds): true when it should step a frame.
+    bool Due(double now);
+    // A loop that sleeps: the seconds to wait before the next frame, after one at now.
+    double Wait(double now);
+
+private:
+    bool started_ = false;
+    double next_ = 0.0;
+};
+
+class FrameLoop {
+public:
+    struct Config {
+        bool headless = false;
+        float fixedDt = 1.0f / 60.0f;  // the frame time of headless runs
+        bool shown = false;            // something draws the frames (for the first-frame lines)
+    };
+    // runner may be null (no script).
+    FrameLoop(engine::World& w, ScriptRunner* runner, Config c);
+
+    // The script's commands for the coming frame. False when the run should end: exitStatus()
+    // tells with what (the script's failure, or 0), message() why.
+    bool Script();
+    // One frame at now (seconds of real time): real frame time in a window or page (at most a
+    // tenth of a second, so a stall does not jump the game), the fixed step headless.
+    void Step(double now);
+    // After the frame is on screen, msSinceLaunch after the program started: one line for the
+    // first frame of each scene ("scene Menu: first frame 812 ms after launch").
+    void Shown(long long msSinceLaunch);
+
+    int exitStatus() const { return status_; }
+    const std::string& message() const { return message_; }
+
+private:
+    engine::World& w_;
+    ScriptRunner* runner_;
+    Config c_;
+    bool stepped_ = false;
+    double last_ = 0.0;
+    std::string shownScene_;
+    int status_ = 0;
+    std::string message_;
+};
+
+}  // namespace app

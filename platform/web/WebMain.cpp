@@ -1,0 +1,369 @@
+// mahjong-drift in a browser page: the game's frame on the page's animation frames, a
+// WebGL 2 canvas sized to its CSS box times the device's pixel ratio (capped), html5 input,
+// Web Audio, the page's lifecycle as the application pause, and the options of the page's
+// address in place of a command line. The page (shell/index.html) loads the first asset
+// package before this runs and asks for the rest once the menu is on screen.
+#include "app/FrameLoop.h"
+#include "app/ScriptRunner.h"
+#include "app/Scenes.h"
+#include "app/StartScript.h"
+#include "platform/GlRenderer.h"
+#include "platform/web/PageOptions.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStore.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// ---- what the page provides ----
+
+EM_JS(char*, PageQuery, (), { return stringToNewUTF8(location.search || ""); });
+EM_JS(char*, PageLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+EM_JS(void, ConsoleLine, (const char* line), {
+    var s = UTF8ToString(line);
+    console.log(s);
+    if (Module.onLogLine) Module.onLogLine(s);
+});
+EM_JS(void, PageEvent, (const char* name, int value), {
+    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), value);
+});
+// pagehide/pageshow and freeze/resume have no html5.h callbacks.
+EM_JS(void, WatchLifecycle, (), {
+    var call = function(reason, on) { Module._md_web_lifecycle(reason, on ? 1 : 0); };
+    window.addEventListener('pagehide', function() { call(2, true); });
+    window.addEventListener('pageshow', function() { call(2, false); });
+    document.addEventListener('freeze', function() { call(4, true); });
+    document.addEventListener('resume', function() { call(4, false); });
+});
+
+std::string TakeString(char* s) {
+    std::string out = s ? s : "";
+    std::free(s);
+    return out;
+}
+
+// ---- the running game ----
+
+struct Game {
+    platform::web::PageOptions options;
+    engine::World world;
+    app::ScriptRunner runner;
+    std::unique_ptr<app::FrameLoop> loop;
+    app::FramePacer pacer;
+    platform::web::WebInput input;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    platform::GlRenderer* renderer = nullptr;
+    bool contextLost = false;
+    bool audioOpened = false;
+    bool restAsked = false, heldGameScene = false;
+    bool ended = false;
+    glm::ivec2 drawable{0, 0};
+};
+
+Game* g = nullptr;
+
+constexpr const char* kCanvas = "#canvas";
+// The page unpacks the second asset package (level art, tile themes, sounds) here when it is in.
+constexpr const char* kRestMarker = "/assets/.rest-ready";
+
+bool RestReady() {
+    std::error_code ec;
+    return std::filesystem::exists(kRestMarker, ec);
+}
+
+// The files of the second package are registered by path now, as the desktop finds them on
+// disk, so the scenes built later take them; their bytes are read when first drawn or played.
+void RegisterLaterFiles(engine::World& w) {
+    std::ifstream in("/assets/.rest-files");
+    std::string rel;
+    int n = 0;
+    while (std::getline(in, rel)) {
+        auto dot = rel.rfind('.');
+        if (dot == std::string::npos) continue;
+        std::string path = rel.substr(0, dot), ext = rel.substr(dot);
+        if (ext == ".png") {
+            engine::Picture p;
+            p.file = "/assets/" + rel;
+            w.resources.AddPicture(path, std::move(p));
+        } else if (ext == ".wav") {
+            engine::AudioClip c;
+            c.file = "/assets/" + rel;
+            w.resources.AddClip(path, std::move(c));
+        } else {
+            continue;
+        }
+        ++n;
+    }
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come with the second package");
+}
+
+bool CreateRenderer(Game& game, std::string& error) {
+    platform::GlRenderer::Options opt;
+    opt.gles = true;
+    opt.present = true;
+    // WebGL hides the GPU's name, so the renderer cannot tell a software rasteriser: the
+    // page's address chooses (msaa is a setting of the page, none by default).
+    opt.msaaSamples = 0;
+    auto r = platform::GlRenderer::Create(opt, error);
+    if (!r) return false;
+    game.renderer = r.get();
+    game.world.log.Write("display: WebGL 2 canvas, " + r->contextInfo());
+    game.world.SetRenderer(std::move(r));
+    game.drawable = {0, 0};  // sizes are pushed again on the next frame
+    return true;
+}
+
+// The canvas follows its CSS box (rotation, safe-area insets, a resized window) at the
+// device's pixel ratio, capped so a 3x phone does not fill 9x the pixels.
+void UpdateSize(Game& game) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    if (cssW < 1 || cssH < 1) return;
+    glm::ivec2 px;
+    if (game.options.width > 0) {
+        px = {game.options.width, game.options.height};
+    } else {
+        double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, static_cast<double>(game.options.maxPixelRatio));
+        px = {std::max(1, static_cast<int>(std::lround(cssW * ratio))), std::max(1, static_cast<int>(std::lround(cssH * ratio)))};
+    }
+    game.input.SetSizes({static_cast<float>(cssW), static_cast<float>(cssH)}, px);
+    if (px == game.drawable) return;
+    game.drawable = px;
+    emscripten_set_canvas_element_size(kCanvas, px.x, px.y);
+    game.world.screenSize = px;
+    game.world.dpiScale = static_cast<float>(px.x / cssW);
+    if (game.renderer && !game.contextLost) game.renderer->SetPresentSize(px);
+}
+
+void End(Game& game, int status, const std::string& message) {
+    if (game.ended) return;
+    game.ended = true;
+    if (!message.empty()) game.world.log.Write(message);
+    game.world.log.Write("run ended with status " + std::to_string(status));
+    game.world.Quit();
+    emscripten_cancel_main_loop();
+    PageEvent("exit", status);
+}
+
+void Frame() {
+    Game& game = *g;
+    double now = emscripten_get_now() / 1000.0;
+    if (game.ended || !game.pacer.Due(now)) return;
+    if (game.input.paused()) return;  // a hidden page draws nothing and its game stands still
+    if (game.contextLost) return;
+    if (!game.loop->Script()) {
+        End(game, game.loop->exitStatus(), game.loop->message());
+        return;
+    }
+    if (game.heldGameScene && RestReady()) {
+        game.heldGameScene = false;
+        PageEvent("loading", 0);
+        game.world.LoadScene(app::kGameScene);
+    }
+    UpdateSize(game);
+    game.loop->Step(now);
+    // performance.now() counts from the navigation: the figure a player waits.
+    game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+    if (!game.restAsked && game.world.sceneName() == "Menu") {
+        game.restAsked = true;
+        PageEvent("load-rest", 0);
+    }
+    if (!game.audioOpened) {
+        // After the first frame: the launch screen plays no sound.
+        game.audioOpened = true;
+        if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
+    }
+    if (game.world.quitRequested) End(game, 0, "");
+}
+
+// ---- browser events ----
+
+glm::vec2 TargetPoint(long x, long y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+int MouseButton(unsigned short b) { return b == 0 ? 0 : b == 2 ? 1 : b == 1 ? 2 : -1; }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    Game& game = *g;
+    glm::vec2 p = TargetPoint(e->targetX, e->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN: game.input.Button(game.world, MouseButton(e->button), true, p); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP: game.input.Button(game.world, MouseButton(e->button), false, p); break;
+        default: game.input.Move(game.world, p); break;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+    g->world.input.AddWheel(platform::web::WheelSteps(e->deltaY, static_cast<int>(e->deltaMode)));
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    std::string name = platform::web::DomKeyName(e->key);
+    if (name.empty()) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
+    g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return platform::web::KeyOwnedByGame(name);
+}
+
+// Claiming every touch keeps the browser from scrolling, zooming, refreshing on a pull and
+// making mouse clicks of the same finger.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    Game& game = *g;
+    bool lifting = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
+    }
+    game.input.PublishTouches(game.world);
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    g->input.SetReason(g->world, platform::web::WebInput::Hidden, e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    g->contextLost = true;
+    g->world.log.Write("display: WebGL context lost; waiting for it to come back");
+    return EM_TRUE;  // tells the browser we will restore
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    Game& game = *g;
+    // The old renderer's objects died with the context: let it go before the new one takes ids.
+    game.world.SetRenderer(std::make_unique<engine::NullRenderer>());
+    game.renderer = nullptr;
+    emscripten_webgl_make_context_current(game.context);
+    std::string err;
+    if (!CreateRenderer(game, err)) {
+        game.world.log.Write("display: cannot draw again after the context came back: " + err);
+        return EM_TRUE;
+    }
+    game.contextLost = false;
+    game.world.log.Write("display: WebGL context restored");
+    return EM_TRUE;
+}
+
+void Listen() {
+    EM_BOOL capture = EM_FALSE;
+    emscripten_set_mousedown_callback(kCanvas, nullptr, capture, OnMouse);
+    // Releases and moves anywhere on the page, so a drag that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, capture, [](int t, const EmscriptenMouseEvent* e, void* u) {
+        OnMouse(t, e, u);
+        return EM_FALSE;
+    });
+    emscripten_set_mousemove_callback(kCanvas, nullptr, capture, OnMouse);
+    emscripten_set_wheel_callback(kCanvas, nullptr, capture, OnWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, capture, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, capture, OnKey);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, capture, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, capture, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, capture, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, capture, OnTouch);
+    emscripten_set_visibilitychange_callback(nullptr, capture, OnVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, capture, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, capture, OnContextRestored);
+    WatchLifecycle();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void md_web_lifecycle(int reason, int on) {
+    if (g) g->input.SetReason(g->world, static_cast<unsigned>(reason), on != 0);
+}
+
+}  // extern "C"
+
+int main() {
+    g = new Game();  // lives as long as the page
+    Game& game = *g;
+    engine::World& w = game.world;
+    w.log.SetSink([](const std::string& line) { ConsoleLine(line.c_str()); });
+
+    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
+    for (auto& p : game.options.problems) w.log.Write("page: " + p);
+    bool scripted = !game.options.script.empty();
+    if (scripted) {
+        std::string err;
+        app::RegisterScriptCommands();
+        // The page fetched the script to this file before the game started.
+        if (!game.runner.Load("/page.script", err)) {
+            w.log.Write(err);
+            PageEvent("exit", app::kScriptBadLine);
+            return 0;
+        }
+    }
+
+    if (game.options.seeded) w.random.Seed(game.options.seed);
+    else w.random.Seed(static_cast<unsigned>(emscripten_get_now() * 1000.0));
+    w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTag(TakeString(PageLanguage()));
+    w.resources.assetRoot = "/assets";
+
+    std::string storeMessage;
+    w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
+    if (!storeMessage.empty()) w.log.Write(storeMessage);
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;  // the renderer draws into its own framebuffer
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    game.context = emscripten_webgl_create_context(kCanvas, &attrs);
+    std::string err;
+    if (game.context <= 0 || emscripten_webgl_make_context_current(game.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        w.log.Write("display: this browser has no WebGL 2");
+        PageEvent("no-webgl", 0);
+        return 0;
+    }
+    if (!CreateRenderer(game, err)) {
+        w.log.Write("display: cannot draw: " + err);
+        PageEvent("no-webgl", 0);
+        return 0;
+    }
+    UpdateSize(game);
+
+    StartScript::AdConfigFile = "/assets/ads.conf";
+    RegisterLaterFiles(w);
+    app::RegisterGame(w);
+    // The level art comes in the second package: a level asked for before it is in waits
+    // (the page shows that it loads) and opens as soon as it is.
+    w.RegisterScene(app::kGameScene, [](engine::World& world) {
+        if (RestReady()) {
+            app::BuildGameScene(world);
+            return;
+        }
+        g->heldGameScene = true;
+        PageEvent("loading", 1);
+    });
+    w.LoadSceneNow(app::FirstScene());
+
+    app::FrameLoop::Config c;
+    c.headless = scripted;  // a scripted page runs on the fixed step and ends with its script
+    c.fixedDt = game.options.dt > 0 ? game.options.dt : 1.0f / 60.0f;
+    c.shown = true;
+    game.loop = std::make_unique<app::FrameLoop>(w, scripted ? &game.runner : nullptr, c);
+    Listen();
+    PageEvent("started", 0);
+    emscripten_set_main_loop(Frame, 0, EM_FALSE);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The browser's settings store, behind the engine's settings interface. This is the one
+// place a browser store plugs in: OpenBrowserStore is all the main calls.
+#pragma once
+
+#include "engine/Services.h"
+#include "engine/Settings.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::web {
+
+// The store the game keeps its settings and saved games in; message gets a line for the
+// player's log when the saved copy could not be used.
+std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::string* message);
+
+}  // namespace platform::web

@@ -1,0 +1,54 @@
+// The page around the game: the options of its address, the second asset package, the
+// loading note, the advert bridge, and what the game tells the page.
+(function () {
+  'use strict';
+  var params = new URLSearchParams(location.search);
+  var note = document.getElementById('note');
+  function say(text) { note.textContent = text || ''; note.className = text ? 'on' : ''; }
+
+  // Nothing over the canvas reacts as a web page would.
+  ['contextmenu', 'gesturestart', 'gesturechange', 'selectstart', 'dragstart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  var restLoading = false;
+  function loadRest() {
+    if (restLoading) return;
+    restLoading = true;
+    var s = document.createElement('script');
+    s.src = 'rest.js';
+    document.body.appendChild(s);
+  }
+
+  var Module = window.Module = window.Module || {};
+  Module.canvas = document.getElementById('canvas');
+  Module.print = function (t) { console.log(t); };
+  Module.printErr = function (t) { console.warn(t); };
+  Module.preRun = Module.preRun || [];
+  // A script of commands for a test run: fetched before the game starts, as the desktop
+  // reads its --script file first.
+  if (params.get('script')) {
+    Module.preRun.push(function () {
+      Module.addRunDependency('page-script');
+      fetch(params.get('script')).then(function (r) {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      }).then(function (text) {
+        Module.FS.writeFile('/page.script', text);
+      }).catch(function (e) {
+        console.error('page: cannot fetch the script ' + params.get('script') + ': ' + e.message);
+        Module.FS.writeFile('/page.script', 'quit\n');
+      }).finally(function () { Module.removeRunDependency('page-script'); });
+    });
+  }
+  // What the game tells the page.
+  Module.onGameEvent = function (name, value) {
+    if (name === 'load-rest') loadRest();
+    else if (name === 'loading') say(value ? 'Loading\u2026' : '');
+    else if (name === 'no-webgl') say('This browser cannot show the game (it needs WebGL 2).');
+    else if (name === 'exit') window.mdExitStatus = value;
+    var listeners = Module.gameEventListeners || [];
+    for (var i = 0; i < listeners.length; ++i) listeners[i](name, value);
+  };
+})();

@@ -1,0 +1,138 @@
+// The frame body both mains share: pacing to at most 60 frames a second whatever drives
+// the frames, the script's end, the frame time, and the first-frame line of each scene.
+#include "app/FrameLoop.h"
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Display ticks at hz for one second, each jittered by up to jitter seconds: frames stepped.
+int FramesInASecond(double hz, double jitter) {
+    app::FramePacer p;
+    int frames = 0;
+    const int ticks = static_cast<int>(std::lround(hz * 10.0));
+    for (int i = 0; i < ticks; ++i) {
+        double t = 100.0 + i / hz + ((i * 7919) % 13 - 6) / 6.0 * jitter;
+        if (p.Due(t)) ++frames;
+    }
+    return frames;
+}
+
+TEST(FramePacer, StepsAtMostSixtyTimesASecondWhateverTheDisplay) {
+    struct Case {
+        double hz, jitter;
+        int least, most;  // frames stepped over ten seconds
+    };
+    const Case cases[] = {
+        {60.0, 0.0, 600, 600},    {60.0, 0.0015, 598, 600}, {59.94, 0.0, 599, 599},
+        {120.0, 0.0, 600, 600},   {120.0, 0.001, 595, 600}, {144.0, 0.0, 570, 600},
+        {240.0, 0.0, 600, 600},   {30.0, 0.0, 300, 300},    {75.0, 0.0, 560, 600},
+    };
+    for (const Case& c : cases) {
+        int n = FramesInASecond(c.hz, c.jitter);
+        EXPECT_GE(n, c.least) << c.hz << " Hz, jitter " << c.jitter;
+        EXPECT_LE(n, c.most) << c.hz << " Hz, jitter " << c.jitter;
+    }
+}
+
+TEST(FramePacer, AStallStartsTheCountAgainRatherThanHurrying) {
+    app::FramePacer p;
+    EXPECT_TRUE(p.Due(10.0));
+    EXPECT_FALSE(p.Due(10.005));
+    EXPECT_TRUE(p.Due(10.5)) << "after a stall";
+    EXPECT_FALSE(p.Due(10.51)) << "no burst of catch-up frames";
+    EXPECT_TRUE(p.Due(10.5 + 1.0 / 60.0));
+
+    // A sleeping loop waits out the rest of the 60th, and not at all when late.
+    app::FramePacer s;
+    EXPECT_NEAR(s.Wait(1.0), 1.0 / 60.0, 1e-9);
+    EXPECT_NEAR(s.Wait(1.01), 1.0 / 30.0 - 0.01, 1e-9);
+    EXPECT_EQ(s.Wait(2.0), 0.0);
+    EXPECT_NEAR(s.Wait(2.001), 1.0 / 60.0 - 0.001, 1e-9);
+}
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.log.Capture(true);
+        w.log.SetSink([](const std::string&) {});
+        w.RegisterScene("A", [](engine::World&) {});
+        w.RegisterScene("B", [](engine::World&) {});
+        w.LoadSceneNow("A");
+    }
+    engine::World w;
+};
+
+TEST_F(FrameLoopTest, RealFrameTimeIsCappedAndHeadlessTakesTheFixedStep) {
+    app::FrameLoop window(w, nullptr, {false, 1.0f / 60.0f, true});
+    window.Step(5.0);
+    EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 1.0f / 60.0f) << "the first frame has no time before it";
+    window.Step(5.02);
+    EXPECT_NEAR(w.time.unscaledDeltaTime, 0.02f, 1e-5f);
+    window.Step(9.0);
+    EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 0.1f) << "a stall does not jump the game";
+
+    app::FrameLoop headless(w, nullptr, {true, 0.25f, false});
+    headless.Step(0.0);
+    headless.Step(100.0);
+    EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 0.25f);
+    EXPECT_EQ(w.frameTimes().size(), 5u) << "every frame's cost is recorded for stats";
+}
+
+TEST_F(FrameLoopTest, EachSceneLogsItsFirstShownFrameOnce) {
+    app::FrameLoop loop(w, nullptr, {false, 1.0f / 60.0f, true});
+    loop.Step(0.0);
+    loop.Shown(812);
+    loop.Step(0.1);
+    loop.Shown(900);
+    w.LoadScene("B");
+    loop.Step(0.2);
+    loop.Shown(1500);
+    std::vector<std::string> firsts;
+    for (auto& l : w.log.lines())
+        if (l.find("first frame") != std::string::npos) firsts.push_back(l);
+    ASSERT_EQ(firsts.size(), 2u);
+    EXPECT_EQ(firsts[0], "scene A: first frame 812 ms after launch");
+    EXPECT_EQ(firsts[1], "scene B: first frame 1500 ms after launch");
+
+    app::FrameLoop unseen(w, nullptr, {true, 1.0f / 60.0f, false});
+    unseen.Shown(5);
+    EXPECT_EQ(w.log.lines().size(), 2u) << "nothing is shown, so no frame is first";
+}
+
+TEST_F(FrameLoopTest, AScriptEndsTheRunWithItsStatus) {
+    struct Case {
+        const char* text;
+        bool headless;
+        bool goesOn;  // after the script has run out
+        int status;
+    };
+    const Case cases[] = {
+        {"frames 1\n", true, false, app::kScriptOk},
+        {"frames 1\n", false, true, app::kScriptOk},  // a window plays on after its script
+        {"frames 1\nquit\n", false, false, app::kScriptOk},
+        {"expect scene == B\n", false, false, app::kScriptExpectFailed},
+    };
+    for (const Case& c : cases) {
+        app::ScriptRunner runner;
+        std::string err;
+        ASSERT_TRUE(runner.LoadText("t.script", c.text, err)) << err;
+        app::FrameLoop loop(w, &runner, {c.headless, 1.0f / 60.0f, false});
+        bool goesOn = true;
+        for (int i = 0; i < 5 && goesOn; ++i) {
+            goesOn = loop.Script();
+            if (goesOn) loop.Step(i / 60.0);
+        }
+        EXPECT_EQ(goesOn, c.goesOn) << c.text;
+        EXPECT_EQ(loop.exitStatus(), c.status) << c.text;
+        if (c.status != app::kScriptOk) {
+            EXPECT_NE(loop.message().find("t.script"), std::string::npos) << loop.message();
+        }
+    }
+}
+
+}  // namespace
