@@ -15,6 +15,7 @@ public:
     void Write(std::uint64_t seq, const std::string& record) override;
     std::string SetAside(Source from, const std::string& text) override;
     std::string Unavailable() const override { return unavailable_; }
+    std::string PlaceName(Source) const override { return "the file"; }
     std::string Describe() const override { return "file:" + file_.string(); }
 
 private:

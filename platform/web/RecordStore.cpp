@@ -14,10 +14,10 @@ std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> place
 
     std::string started = choice.winner == Source::None
                               ? "started on defaults"
-                              : std::string("started on the copy in ") + SourceName(choice.winner);
+                              : "started on the copy in " + at->PlaceName(choice.winner);
     auto keepAside = [&](Source from, const std::optional<std::string>& text, const std::string& error) {
         std::string name = at->SetAside(from, *text);
-        std::string line = std::string("settings: the copy in ") + SourceName(from) + " is damaged (" + error + "); " +
+        std::string line = "settings: the copy in " + at->PlaceName(from) + " is damaged (" + error + "); " +
                            (name.empty() ? "it could not be kept aside" : "kept it as \"" + name + "\"") + " and " +
                            started;
         log.Write(line);
@@ -34,11 +34,15 @@ std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> place
     }
     log.Write("settings: " + where + ", " +
               (choice.winner == Source::None ? std::string("no saved record")
-                                             : "record " + std::to_string(choice.seq) + " from " + SourceName(choice.winner)));
+                                             : "record " + std::to_string(choice.seq) + " from " + at->PlaceName(choice.winner)));
 
-    return std::make_unique<WebSettings>(
+    auto store = std::make_unique<WebSettings>(
         choice.values, choice.seq, [at](std::uint64_t seq, const std::string& record) { at->Write(seq, record); },
         where);
+    // A fresh store is created at start, as the desktop's file is: the places are proven
+    // writable before the first save counts on them, and a copy set aside is replaced.
+    if (choice.winner == Source::None && at->Unavailable().empty()) store->WriteNow();
+    return store;
 }
 
 }  // namespace webstore

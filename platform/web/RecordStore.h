@@ -26,11 +26,14 @@ public:
     virtual std::string SetAside(Source from, const std::string& text) = 0;
     // Why nothing written will last ("" when writes can last): the player is told.
     virtual std::string Unavailable() const { return ""; }
+    // What the log calls the place a copy came from.
+    virtual std::string PlaceName(Source s) const { return SourceName(s); }
     // For the log and Describe(): "browser:localStorage+IndexedDB", "file:/data/settings.record".
     virtual std::string Describe() const = 0;
 };
 
-// Never fails: with nothing usable the game starts on defaults. message, when given, gets a
+// Never fails: with nothing usable the game starts on defaults, and writes that empty record
+// at once. message, when given, gets a
 // line for the player when a copy was damaged or nothing will be kept; else it is cleared.
 std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
                                              std::string* message);

@@ -34,6 +34,9 @@ public:
     void CommitBatch() override;
     void RollbackBatch() override;
 
+    // Writes the whole map now with the next sequence, as a set outside a batch does.
+    void WriteNow() { Changed(); }
+
     std::string Describe() const override { return describe_; }
     std::uint64_t seq() const { return seq_; }
     const webstore::Values& values() const { return mem_.values(); }

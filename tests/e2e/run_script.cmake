@@ -2,6 +2,11 @@
 # say "# exit N" (the status the run must end with, default 0), "# stderr TEXT" (text
 # the error output must hold) and "# lang NAME" (the system language the game is told). A sibling FILE.check.cmake, run afterwards with WORK set,
 # looks at what the run left behind.
+# RUNNER, when set, runs BIN (node for the browser build); STORE_FILE is the settings file
+# the store keeps in the data folder.
+if(NOT STORE_FILE)
+  set(STORE_FILE settings.db)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang) ")
@@ -17,7 +22,7 @@ foreach(h ${header})
     set(lang_args --lang ${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${BIN} --headless --seed 7 ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
+execute_process(COMMAND ${RUNNER} ${BIN} --headless --seed 7 ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 600)
 if(NOT rc EQUAL want_rc)
   set(logtext "")

@@ -52,7 +52,7 @@ TEST(RecordStore, ASavedGameSurvivesAReopenAndDamageIsKeptAsideBeforeTheNextWrit
         store->SetInt("RecordLastCheck", 92);
         store->SetString("RecordProgressVal2", "1100");
     }
-    EXPECT_EQ(std::vector<std::string>{"write 1"}, shared.calls);
+    EXPECT_EQ((std::vector<std::string>{"write 1", "write 2"}), shared.calls);
 
     // The tab died before IndexedDB committed: localStorage holds the newer record.
     std::string older = *shared.copies.indexed;
@@ -64,10 +64,10 @@ TEST(RecordStore, ASavedGameSurvivesAReopenAndDamageIsKeptAsideBeforeTheNextWrit
     EXPECT_EQ("1100", store->GetString("RecordProgressVal2"));
     EXPECT_TRUE(log.Contains("settings: the copy in localStorage is damaged (line "));
     EXPECT_TRUE(log.Contains("kept it as \"kept\" and started on the copy in IndexedDB"));
-    EXPECT_TRUE(log.Contains("settings: fake, record 1 from IndexedDB"));
+    EXPECT_TRUE(log.Contains("settings: fake, record 2 from IndexedDB"));
     EXPECT_NE(std::string::npos, message.find("the copy in localStorage is damaged")) << message;
     store->SetInt("SelSound", 1);
-    EXPECT_EQ((std::vector<std::string>{"aside localStorage", "write 2"}), shared.calls);
+    EXPECT_EQ((std::vector<std::string>{"aside localStorage", "write 3"}), shared.calls);
 }
 
 TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
@@ -76,14 +76,16 @@ TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
         std::optional<std::string> local, indexed;
         std::string asideName, unavailable;
         const char* message;
+        std::vector<std::string> calls;  // a fresh record replaces what was set aside
     } cases[] = {
         {"both damaged", "x", "y", "kept", "",
          "the copy in IndexedDB is damaged (line 1: not a settings record of version 1); kept it as \"kept\" and "
-         "started on defaults"},
+         "started on defaults",
+         {"aside localStorage", "aside IndexedDB", "write 1"}},
         {"damaged copy that could not be kept", std::nullopt, "y", "", "",
-         "it could not be kept aside and started on defaults"},
+         "it could not be kept aside and started on defaults", {"aside IndexedDB", "write 1"}},
         {"no storage at all", std::nullopt, std::nullopt, "kept", "the browser keeps no storage for this page",
-         "the browser keeps no storage for this page; settings and saved games are kept in memory"},
+         "the browser keeps no storage for this page; settings and saved games are kept in memory", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +97,7 @@ TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
         std::string message;
         auto store = Open(shared, log, message);
         EXPECT_NE(std::string::npos, message.find(c.message)) << message;
+        EXPECT_EQ(c.calls, shared.calls);
         EXPECT_EQ(0, store->GetInt("RecordLastCheck"));
     }
 }
@@ -114,7 +117,7 @@ TEST(FilePlaces, KeepsTheRecordAcrossRunsAndMovesADamagedFileAsideWithoutOverwri
         storetest::WriteFile(dir / "data/settings.record", "damaged " + std::to_string(round));
         auto store = open();
         EXPECT_EQ(0.0f, store->GetFloat("RecordLastTime0"));
-        EXPECT_FALSE(std::filesystem::exists(dir / "data/settings.record"));
+        EXPECT_TRUE(webstore::DecodeRecord(storetest::ReadFile(dir / "data/settings.record")).ok);
         store->SetInt("SelStyle", 1);
     }
     std::vector<std::string> kept;
