@@ -552,6 +552,10 @@ void BuildStartupScene(World& w) {
     ss->OnAdClosedEvent.push_back(logEvent("closed"));
     ss->OnAdLeavingApplicationEvent.push_back(logEvent("leaving the application"));
 
+    BuildLaunchScreen(w);
+}
+
+void BuildLaunchScreen(World& w) {
     // The launch screen is the menu as it first appears, without its controls and its tile
     // shape: the same water and the same title in the same place. The player sees the menu
     // from the first frame, and the hand-over 0.75 s later only adds to it.

@@ -21,6 +21,9 @@ void RegisterMenuResources(engine::World& w);
 // Scene builders.
 void BuildStartupScene(engine::World& w);
 void BuildMenuScene(engine::World& w);
+// What the start-up scene shows (backdrop, camera, title) without its start-up component: a
+// main that is still fetching the menu's pictures shows it in the menu's place meanwhile.
+void BuildLaunchScreen(engine::World& w);
 void BuildLevelScene(engine::World& w);
 
 // Registers the resources and the three scenes above with the world.

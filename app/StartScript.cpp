@@ -26,9 +26,14 @@ void StartScript::Awake() {
     AD_BANNER_ID = s.bannerId;
     AD_INTER_ID = s.interId;
     TEST_ID = s.testId;
-    if (AD_BANNER_ID.empty() || AD_INTER_ID.empty())
-        w.log.Write("ads: no advert unit ids configured; the placeholders stand in");
     engine::ads::MobileAds& sdk = engine::ads::MobileAds::Get(w);
+    if (AD_BANNER_ID.empty() || AD_INTER_ID.empty()) {
+        // A build with no advertiser shows no fake adverts; the tests of the advert screens
+        // ask for the stand-ins.
+        sdk.sim.drawPlaceholders = s.placeholders;
+        w.log.Write(s.placeholders ? "ads: no advert unit ids configured; the placeholders stand in"
+                                   : "ads: no advert unit ids configured; adverts run unseen (AD_PLACEHOLDERS = 1 draws them)");
+    }
     if (s.simFail) sdk.sim.failLoads = true;
     if (s.simDelay >= 0) sdk.sim.loadDelay = s.simDelay;
 }

@@ -90,6 +90,10 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     onInit_ = std::move(onComplete);
 }
 
+void MobileAds::Deliver(const std::string& format, const std::string& event, const std::string& message) {
+    answers_.push_back({format, event, message});
+}
+
 void MobileAds::Update() {
     // The answer is due in frame time, so a headless run as fast as it can go and a phone at
     // 60 frames a second both get the banner at the same point of the game. What the
@@ -101,6 +105,7 @@ void MobileAds::Update() {
         answer(InitializationStatus{});
     }
     if (due) executor_->Drain();
+    if (!answers_.empty()) TakeAnswers();
     if (canvas_)
         if (auto* c = canvas_->GetComponent<Canvas>())
             c->referenceHeight = static_cast<float>(world().screenSize.y) / DpScale(world());
@@ -143,6 +148,16 @@ float SmartBannerPixels(const World& w) {
 
 namespace {
 
+AdNetwork* Network(World& w) {
+    MobileAds* sdk = MobileAds::Find(w);
+    return sdk ? sdk->network() : nullptr;
+}
+
+bool Drawn(World& w) {
+    MobileAds* sdk = MobileAds::Find(w);
+    return !sdk || (sdk->sim.drawPlaceholders && !sdk->network());
+}
+
 class AdPlaceholder : public Component {
 public:
     explicit AdPlaceholder(std::shared_ptr<AdState> s) : s_(std::move(s)) {}
@@ -150,7 +165,12 @@ public:
     void Update() override {
         if (s_->destroyed) return;
         if (s_->format == "banner") LayoutBanner();
-        if (!s_->loading) return;
+        if (s_->showing && !Drawn(world()) && !Network(world())) {
+            // Nothing on screen to close: the advert closes itself, a frame after it showed.
+            InterstitialAd::CloseNow(*s_);
+            return;
+        }
+        if (!s_->loading || Network(world())) return;  // a network answers for itself
         s_->timer -= world().time.unscaledDeltaTime;
         if (s_->timer > 0.0f) return;
         s_->loading = false;
@@ -161,7 +181,7 @@ public:
         }
         s_->loaded = true;
         // A banner shows as soon as it has loaded; an interstitial waits for Show.
-        if (s_->format == "banner" && s_->view) s_->view->SetActive(true);
+        if (s_->format == "banner" && s_->view && Drawn(world())) s_->view->SetActive(true);
         Invoke(s_->events.OnAdLoaded, s_->Event());
     }
 
@@ -199,6 +219,7 @@ std::shared_ptr<AdState> NewState(World& w, const char* format, const std::strin
     MobileAds& sdk = MobileAds::Get(w);
     s->holder = w.Create(format == std::string("banner") ? "Banner" : "Interstitial", sdk.canvas());
     s->holder->AddComponent<AdPlaceholder>(s);
+    sdk.Track(s);
     return s;
 }
 
@@ -210,6 +231,7 @@ void StartLoad(AdState& s, const AdRequest& request) {
     s.loaded = false;
     s.willFail = sdk && sdk->sim.failLoads;
     s.timer = sdk ? sdk->sim.loadDelay : 0.5f;
+    if (sdk && sdk->network()) sdk->network()->Request(s.format, s.unitId, request);
 }
 
 void DestroyState(AdState& s) {
@@ -217,6 +239,8 @@ void DestroyState(AdState& s) {
     s.destroyed = true;
     s.loading = s.loaded = s.showing = false;
     s.events = {};
+    if (s.world)
+        if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
     if (s.world && s.world->Alive(s.holder)) s.world->Destroy(s.holder);
 }
 
@@ -312,8 +336,9 @@ bool InterstitialAd::IsLoaded() const { return s_->Live() && s_->loaded && !s_->
 void InterstitialAd::Show() {
     if (!IsLoaded()) return;
     s_->shown = s_->showing = true;
-    s_->view->SetActive(true);
+    s_->view->SetActive(Drawn(*s_->world));
     s_->world->log.Write("Ads: interstitial shown");
+    if (AdNetwork* n = Network(*s_->world)) n->Show(s_->format);
     Invoke(s_->events.OnAdOpening, s_->Event());
 }
 
@@ -322,14 +347,51 @@ void InterstitialAd::CloseState(AdState& s) {
     s.showing = false;
     if (s.view) s.view->SetActive(false);
     s.world->log.Write("Ads: interstitial closed");
+    if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
     Invoke(s.events.OnAdClosed, s.Event());
 }
 
 void InterstitialAd::Close() { CloseState(*s_); }
+void InterstitialAd::CloseNow(AdState& s) { CloseState(s); }
 bool InterstitialAd::IsShowing() const { return s_->Live() && s_->showing; }
 void InterstitialAd::Destroy() { DestroyState(*s_); }
 GameObject* InterstitialAd::object() const { return s_->Live() ? s_->holder : nullptr; }
 const AdRequest& InterstitialAd::lastRequest() const { return s_->request; }
+
+void MobileAds::TakeAnswers() {
+    std::vector<Answer> answers;
+    answers.swap(answers_);
+    for (auto& a : answers) {
+        std::shared_ptr<AdState> s;
+        for (auto it = states_.rbegin(); it != states_.rend() && !s; ++it)
+            if (auto live = it->lock(); live && live->Live() && live->format == a.format) s = live;
+        if (!s) {
+            world().log.Write("Ads: an answer for no " + a.format + " (" + a.event + ") is dropped");
+            continue;
+        }
+        if (a.event == "loaded" && s->loading) {
+            s->loading = false;
+            s->loaded = true;
+            // A banner shows as soon as it has loaded, as the stand-in's does.
+            if (s->format == "banner" && network_) network_->Show(s->format);
+            Invoke(s->events.OnAdLoaded, s->Event());
+        } else if (a.event == "failed" && s->loading) {
+            s->loading = false;
+            world().log.Write("Ads: " + s->format + " failed to load (" + a.message + ")");
+            Invoke(s->events.OnAdFailedToLoad, s->Event(a.message));
+        } else if (a.event == "closed" && s->format == "interstitial") {
+            InterstitialAd::CloseNow(*s);
+        } else if (a.event == "opening" && s->format == "banner") {
+            world().log.Write("Ads: banner tapped");
+            Invoke(s->events.OnAdOpening, s->Event());
+        } else if (a.event == "closed") {
+            Invoke(s->events.OnAdClosed, s->Event());
+        } else if (a.event == "leaving") {
+            Invoke(s->events.OnAdLeavingApplication, s->Event());
+        }
+    }
+    states_.erase(std::remove_if(states_.begin(), states_.end(), [](auto& w) { return w.expired(); }), states_.end());
+}
 
 // ---- settings ----
 
@@ -358,6 +420,9 @@ bool ParseDelay(const std::string& v, float& out) {
 // Applies one key; false when the key is unknown or the value bad.
 bool Apply(AdSettings& s, const std::string& key, const std::string& value, std::string& why) {
     if (key == "AD_BANNER_ID") s.bannerId = value;
+    else if (key == "AD_PLACEHOLDERS") {
+        if (!ParseBool(value, s.placeholders)) return why = "AD_PLACEHOLDERS wants 0 or 1", false;
+    }
     else if (key == "AD_INTER_ID") s.interId = value;
     else if (key == "TEST_ID") s.testId = value;
     else if (key == "AD_SIM_FAIL") {
@@ -394,7 +459,8 @@ AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env) {
                                                              {"AD_INTER_ID", "MD_AD_INTER_ID"},
                                                              {"TEST_ID", "MD_AD_TEST_ID"},
                                                              {"AD_SIM_FAIL", "MD_AD_SIM_FAIL"},
-                                                             {"AD_SIM_DELAY", "MD_AD_SIM_DELAY"}};
+                                                             {"AD_SIM_DELAY", "MD_AD_SIM_DELAY"},
+                                                             {"AD_PLACEHOLDERS", "MD_AD_PLACEHOLDERS"}};
         for (auto [key, name] : names) {
             const char* v = env(name);
             if (!v) continue;

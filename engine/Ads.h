@@ -97,7 +97,24 @@ struct Simulation {
     // Frame seconds from Initialize to the start-up answer, so a run at any speed sees the
     // answer at the same moment of the game.
     float initFrameDelay = 0.2f;
+    // Off, adverts load, show and close with their events and log lines as ever, but nothing
+    // is drawn: a shown interstitial closes itself on the next frame, so the game goes on.
+    bool drawPlaceholders = true;
 };
+
+// A real advert network behind the stand-in's surface (a browser page's bridge to the
+// publisher's network). With one set, loads, shows and hides go to it, its answers come back
+// through MobileAds::Deliver, and nothing of the stand-in is drawn; the game's events and log
+// lines are those of the stand-in.
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+    virtual void Request(const std::string& format, const std::string& unitId, const AdRequest& request) = 0;
+    virtual void Show(const std::string& format) = 0;
+    virtual void Hide(const std::string& format) = 0;
+};
+
+struct AdState;
 
 // The SDK itself: one per world, on the persistent root "Ads". It answers start-up and
 // drains the executor in its frame update.
@@ -118,18 +135,30 @@ public:
     bool initializeCalled() const { return initCalled_; }
 
     std::shared_ptr<EventExecutor> executor() const { return executor_; }
+    void SetNetwork(std::shared_ptr<AdNetwork> n) { network_ = std::move(n); }
+    AdNetwork* network() const { return network_.get(); }
+    // The network's answer about the latest advert of a format: "loaded", "failed",
+    // "opening", "closed" or "leaving" (message: why it failed). Taken in at the next frame.
+    void Deliver(const std::string& format, const std::string& event, const std::string& message);
+    void Track(const std::shared_ptr<AdState>& s) { states_.push_back(s); }
     GameObject* canvas() const { return canvas_; }
     Simulation sim;
 
     void Update() override;
 
 private:
+    void TakeAnswers();
+
     bool pauseOnBackground_ = false;
     bool initCalled_ = false;
     float initAt_ = 0.0f;  // frame time at which the start-up answer is due
     RequestConfiguration config_;
     std::shared_ptr<EventExecutor> executor_ = std::make_shared<EventExecutor>();
     std::function<void(const InitializationStatus&)> onInit_;  // until it has been called
+    std::shared_ptr<AdNetwork> network_;
+    std::vector<std::weak_ptr<AdState>> states_;
+    struct Answer { std::string format, event, message; };
+    std::vector<Answer> answers_;
     GameObject* canvas_ = nullptr;
 };
 
@@ -173,6 +202,10 @@ public:
     GameObject* object() const;  // "Ads/Canvas/Interstitial"
     const AdRequest& lastRequest() const;
 
+    // The stand-in's own close (nothing drawn, or the network closed it); the same as the
+    // close control.
+    static void CloseNow(AdState& s);
+
 private:
     static void CloseState(AdState& s);
     std::shared_ptr<AdState> s_;
@@ -181,10 +214,12 @@ private:
 // Advert settings: "key = value" lines of a file ('#' comments), overridden by the
 // environment. Keys (environment names): AD_BANNER_ID (MD_AD_BANNER_ID), AD_INTER_ID
 // (MD_AD_INTER_ID), TEST_ID (MD_AD_TEST_ID), AD_SIM_FAIL 0/1 (MD_AD_SIM_FAIL),
-// AD_SIM_DELAY seconds (MD_AD_SIM_DELAY).
+// AD_SIM_DELAY seconds (MD_AD_SIM_DELAY), AD_PLACEHOLDERS 0/1 (MD_AD_PLACEHOLDERS: draw the
+// stand-ins even with no advert unit configured).
 struct AdSettings {
     std::string bannerId, interId, testId;
     bool simFail = false;
+    bool placeholders = false;
     float simDelay = -1.0f;  // below 0: keep the default
     std::vector<std::string> problems;  // unreadable lines, "file:line: why"
 };

@@ -58,6 +58,7 @@ async function main() {
     const cold = await toMenu(page, url);
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(out, 'menu.png') });
+    await page.close();
     const page2 = await ctx.newPage();
     const warm = await toMenu(page2, url);
     console.log(JSON.stringify({ coldMs: cold.menuAt, coldBytes: cold.bytes, warmMs: warm.menuAt, warmBytes: warm.bytes }));

@@ -94,8 +94,10 @@ void WebInput::SetReason(engine::World& w, unsigned reason, bool on) {
     reasons_ = on ? (reasons_ | reason) : (reasons_ & ~reason);
     if (before == 0 && reasons_ != 0) {
         ReleaseAll(w);
+        w.log.Write("page: out of sight; the game pauses");
         w.Pause(true);
     } else if (before != 0 && reasons_ == 0) {
+        w.log.Write("page: back in sight; the game resumes");
         w.Pause(false);
     }
 }

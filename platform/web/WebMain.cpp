@@ -4,12 +4,14 @@
 // address in place of a command line. The page (shell/index.html) loads the first asset
 // package before this runs and asks for the rest once the menu is on screen.
 #include "app/FrameLoop.h"
+#include "app/MenuScenes.h"
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/TestHooks.h"
+#include "platform/web/WebAds.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
@@ -56,6 +58,20 @@ std::string TakeString(char* s) {
 
 // ---- the running game ----
 
+// Scenes whose files come in a later package: asked for before it is in, a scene waits (with
+// a stand-in on screen, or the page's loading note) and opens as soon as it is.
+struct Gate {
+    const char* scene;
+    void (*build)(engine::World&);
+    const char* marker;                 // the package's file that says it is unpacked
+    void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
+};
+const Gate kGates[] = {
+    {kMenuScene, BuildMenuScene, "/assets/.menu-ready", BuildLaunchScreen},
+    {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
+};
+
+
 struct Game {
     platform::web::PageOptions options;
     engine::World world;
@@ -67,7 +83,8 @@ struct Game {
     platform::GlRenderer* renderer = nullptr;
     bool contextLost = false;
     bool audioOpened = false;
-    bool restAsked = false, heldGameScene = false;
+    bool restAsked = false;
+    const Gate* held = nullptr;  // the scene waiting for its package
     bool ended = false;
     glm::ivec2 drawable{0, 0};
 };
@@ -75,18 +92,15 @@ struct Game {
 Game* g = nullptr;
 
 constexpr const char* kCanvas = "#canvas";
-// The page unpacks the second asset package (level art, tile themes, sounds) here when it is in.
-constexpr const char* kRestMarker = "/assets/.rest-ready";
-
-bool RestReady() {
+bool Unpacked(const Gate& gate) {
     std::error_code ec;
-    return std::filesystem::exists(kRestMarker, ec);
+    return std::filesystem::exists(gate.marker, ec);
 }
 
 // The files of the second package are registered by path now, as the desktop finds them on
 // disk, so the scenes built later take them; their bytes are read when first drawn or played.
 void RegisterLaterFiles(engine::World& w) {
-    std::ifstream in("/assets/.rest-files");
+    std::ifstream in("/assets/.later-files");
     std::string rel;
     int n = 0;
     while (std::getline(in, rel)) {
@@ -106,7 +120,7 @@ void RegisterLaterFiles(engine::World& w) {
         }
         ++n;
     }
-    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come with the second package");
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in later packages");
 }
 
 bool CreateRenderer(Game& game, std::string& error) {
@@ -167,15 +181,17 @@ void Frame() {
         End(game, game.loop->exitStatus(), game.loop->message());
         return;
     }
-    if (game.heldGameScene && RestReady()) {
-        game.heldGameScene = false;
-        PageEvent("loading", 0);
-        game.world.LoadScene(app::kGameScene);
+    if (game.held && Unpacked(*game.held)) {
+        if (!game.held->standIn) PageEvent("loading", 0);
+        game.world.LoadScene(game.held->scene);
+        game.held = nullptr;
     }
     UpdateSize(game);
+    bool standIn = game.held != nullptr;
     game.loop->Step(now);
-    // performance.now() counts from the navigation: the figure a player waits.
-    game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+    // performance.now() counts from the navigation: the figure a player waits. A stand-in
+    // is not the scene's first frame.
+    if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
     if (!game.restAsked && game.world.sceneName() == "Menu") {
         game.restAsked = true;
         PageEvent("load-rest", 0);
@@ -239,15 +255,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnContextLost(int, const void*, void*) {
     g->contextLost = true;
+    // Let the renderer go now: on a lost context its deletes quietly do nothing, and its
+    // object names are free before a new renderer takes names in the restored one.
+    g->world.SetRenderer(std::make_unique<engine::NullRenderer>());
+    g->renderer = nullptr;
     g->world.log.Write("display: WebGL context lost; waiting for it to come back");
     return EM_TRUE;  // tells the browser we will restore
 }
 
 EM_BOOL OnContextRestored(int, const void*, void*) {
     Game& game = *g;
-    // The old renderer's objects died with the context: let it go before the new one takes ids.
-    game.world.SetRenderer(std::make_unique<engine::NullRenderer>());
-    game.renderer = nullptr;
     emscripten_webgl_make_context_current(game.context);
     std::string err;
     if (!CreateRenderer(game, err)) {
@@ -296,6 +313,10 @@ int main() {
     Game& game = *g;
     engine::World& w = game.world;
     w.log.SetSink([](const std::string& line) { ConsoleLine(line.c_str()); });
+    auto mark = [&w](const char* what) {
+        w.log.Write(std::string("start-up: ") + what + " at " + std::to_string(static_cast<long long>(emscripten_get_now())) + " ms");
+    };
+    mark("main");
 
     game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
@@ -343,21 +364,26 @@ int main() {
         return 0;
     }
     UpdateSize(game);
+    mark("renderer");
 
     StartScript::AdConfigFile = "/assets/ads.conf";
+    if (game.options.adPlaceholders) setenv("MD_AD_PLACEHOLDERS", "1", 1);
+    platform::web::WireAdBridge(w);
     RegisterLaterFiles(w);
     app::RegisterGame(w);
-    // The level art comes in the second package: a level asked for before it is in waits
-    // (the page shows that it loads) and opens as soon as it is.
-    w.RegisterScene(app::kGameScene, [](engine::World& world) {
-        if (RestReady()) {
-            app::BuildGameScene(world);
-            return;
-        }
-        g->heldGameScene = true;
-        PageEvent("loading", 1);
-    });
+    for (const Gate& gate : kGates)
+        w.RegisterScene(gate.scene, [&gate](engine::World& world) {
+            if (Unpacked(gate)) {
+                gate.build(world);
+                return;
+            }
+            g->held = &gate;
+            world.log.Write(std::string("assets: ") + gate.scene + " waits for its files");
+            if (gate.standIn) gate.standIn(world);
+            else PageEvent("loading", 1);
+        });
     w.LoadSceneNow(app::FirstScene());
+    mark("scenes");
 
     app::FrameLoop::Config c;
     c.headless = scripted;  // a scripted page runs on the fixed step and ends with its script

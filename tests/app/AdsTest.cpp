@@ -136,7 +136,8 @@ TEST_F(AdsTest, SettingsComeFromTheFileAndTheEnvironmentWins) {
                "AD_SIM_DELAY = 0.25\n"
                "COLOUR = purple\n"
                "no equals sign here\n"
-               "AD_SIM_FAIL = maybe\n";
+               "AD_SIM_FAIL = maybe\n"
+               "AD_PLACEHOLDERS = 1\n";
     }
     std::map<std::string, std::string> env = {
         {"MD_AD_BANNER_ID", "env-banner"}, {"MD_AD_TEST_ID", "env-device"}, {"MD_AD_SIM_FAIL", "1"}};
@@ -150,11 +151,78 @@ TEST_F(AdsTest, SettingsComeFromTheFileAndTheEnvironmentWins) {
     EXPECT_EQ(s.testId, "env-device");
     EXPECT_FLOAT_EQ(s.simDelay, 0.25f);
     EXPECT_TRUE(s.simFail);
+    EXPECT_TRUE(s.placeholders);
     EXPECT_THAT(s.problems, testing::ElementsAre(file + ":7: unknown key COLOUR", file + ":8: expected key = value",
                                                  file + ":9: AD_SIM_FAIL wants 0 or 1"));
     std::remove(file.c_str());
 
     AdSettings none = ReadAdSettings(UniqueTempPath("no_such_ads").string() + ".conf", nullptr);
     EXPECT_TRUE(none.bannerId.empty());
+    EXPECT_FALSE(none.placeholders) << "no stand-ins unless asked for";
+    AdSettings fromEnv = ReadAdSettings("", [](const char* n) -> const char* {
+        return std::string(n) == "MD_AD_PLACEHOLDERS" ? "yes" : nullptr;
+    });
+    EXPECT_TRUE(fromEnv.placeholders);
     EXPECT_TRUE(none.problems.empty()) << "the file is optional";
+}
+
+namespace {
+struct RecordingNetwork : AdNetwork {
+    std::vector<std::string> calls;
+    void Request(const std::string& f, const std::string& unit, const AdRequest& r) override {
+        calls.push_back("request " + f + " " + unit + " " + (r.keywords.empty() ? "" : r.keywords[0]));
+    }
+    void Show(const std::string& f) override { calls.push_back("show " + f); }
+    void Hide(const std::string& f) override { calls.push_back("hide " + f); }
+};
+}  // namespace
+
+TEST_F(AdsTest, ANetworkBehindTheSurfaceLoadsShowsAndClosesWithTheSameEventsAndLines) {
+    auto net = std::make_shared<RecordingNetwork>();
+    sdk().SetNetwork(net);
+    sdk().sim.loadDelay = 0.0f;  // a network's answer, not the timer, ends a load
+    BannerView banner(w, "b-unit", AdSize::SmartBanner, AdPosition::Bottom);
+    InterstitialAd inter(w, "i-unit");
+    std::vector<std::string> heard;
+    auto hear = [&](const char* what) { return [&heard, what](const AdEvent& e) { heard.push_back(e.format + " " + what + (e.message.empty() ? "" : " " + e.message)); }; };
+    for (AdEvents* e : {&banner.events(), &inter.events()}) {
+        e->OnAdLoaded.push_back(hear("loaded"));
+        e->OnAdFailedToLoad.push_back(hear("failed"));
+        e->OnAdOpening.push_back(hear("opening"));
+        e->OnAdClosed.push_back(hear("closed"));
+    }
+    banner.LoadAd(AdRequest::Builder().AddKeyword("mahjong").Build());
+    inter.LoadAd(AdRequest::Builder().Build());
+    Frames(3);
+    EXPECT_FALSE(banner.IsLoaded()) << "waits for the network";
+    sdk().Deliver("banner", "loaded", "");
+    sdk().Deliver("interstitial", "failed", "no fill");
+    Frames(1);
+    EXPECT_TRUE(banner.IsLoaded());
+    EXPECT_FALSE(banner.IsShown()) << "the network draws it, not the stand-in";
+    EXPECT_FALSE(Shown("Ads/Canvas/Banner/View"));
+    EXPECT_TRUE(w.log.Contains("Ads: interstitial failed to load (no fill)"));
+
+    inter.LoadAd(AdRequest::Builder().Build());
+    sdk().Deliver("interstitial", "loaded", "");
+    Frames(1);
+    inter.Show();
+    EXPECT_TRUE(inter.IsShowing());
+    EXPECT_FALSE(Shown("Ads/Canvas/Interstitial/View"));
+    Frames(3);
+    EXPECT_TRUE(inter.IsShowing()) << "open until the network says it closed";
+    sdk().Deliver("interstitial", "closed", "");
+    Frames(1);
+    EXPECT_FALSE(inter.IsShowing());
+    EXPECT_TRUE(w.log.Contains("Ads: interstitial shown"));
+    EXPECT_TRUE(w.log.Contains("Ads: interstitial closed"));
+    banner.Destroy();
+    EXPECT_EQ(net->calls, (std::vector<std::string>{"request banner b-unit mahjong", "request interstitial i-unit ",
+                                                    "show banner", "request interstitial i-unit ", "show interstitial",
+                                                    "hide interstitial", "hide banner"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"banner loaded", "interstitial failed no fill", "interstitial loaded",
+                                               "interstitial opening", "interstitial closed"}));
+    sdk().Deliver("banner", "loaded", "");
+    Frames(1);
+    EXPECT_TRUE(w.log.Contains("Ads: an answer for no banner (loaded) is dropped"));
 }

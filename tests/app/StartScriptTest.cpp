@@ -10,10 +10,14 @@ using namespace engine::ads;
 
 class StartTest : public AppTestWorld {
 protected:
+    // These tests look at the advert screens, which a build with no advert unit draws only
+    // when asked.
     void SetUp() override {
+        setenv("MD_AD_PLACEHOLDERS", "1", 1);
         AppTestWorld::SetUp();
         w.RegisterScene("Menu", [this](engine::World&) { ++menuLoads; });
     }
+    void TearDown() override { unsetenv("MD_AD_PLACEHOLDERS"); }
     StartScript* Make() {
         start = w.Create("StartScript")->AddComponent<StartScript>();
         return start;
@@ -146,6 +150,28 @@ TEST_F(StartTest, AShowRequestShowsALoadedInterstitialAndACloseRemovesTheBanner)
     StartScriptState::InterstitialShowFlag = true;
     Frames(1);
     EXPECT_FALSE(start->interstitialAd->IsShowing());
+}
+
+TEST_F(StartTest, WithNoAdvertUnitTheAdvertsRunAndLogButNothingIsDrawn) {
+    unsetenv("MD_AD_PLACEHOLDERS");
+    Started();
+    EXPECT_TRUE(w.log.Contains("ads: no advert unit ids configured; adverts run unseen"));
+    StartScriptState::InterstitialReloadFlag = true;
+    Run(1.0f);
+    ASSERT_TRUE(start->bannerView && start->bannerView->IsLoaded());
+    EXPECT_FALSE(start->bannerView->IsShown());
+    EXPECT_FALSE(Shown("Ads/Canvas/Banner/View"));
+    ASSERT_TRUE(start->interstitialAd && start->interstitialAd->IsLoaded());
+
+    // The show goes through its events and log lines and closes itself, so the game goes on.
+    StartScriptState::InterstitialShowFlag = true;
+    Frames(1);
+    EXPECT_FALSE(Shown("Ads/Canvas/Interstitial/View"));
+    Frames(2);
+    EXPECT_FALSE(start->interstitialAd->IsShowing());
+    EXPECT_TRUE(w.log.Contains("Ads: interstitial shown"));
+    EXPECT_TRUE(w.log.Contains("Ads: interstitial closed"));
+    EXPECT_FALSE(w.UIBlocks({640.0f, 360.0f})) << "nothing covers the screen";
 }
 
 TEST_F(StartTest, AShowDuringAReloadComesAfterItAndFindsNothingLoaded) {

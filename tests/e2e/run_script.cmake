@@ -1,6 +1,8 @@
 # Runs one scripted game headless in a fresh data folder. A script's leading comments may
 # say "# exit N" (the status the run must end with, default 0), "# stderr TEXT" (text
-# the error output must hold) and "# lang NAME" (the system language the game is told). A sibling FILE.check.cmake, run afterwards with WORK set,
+# the error output must hold), "# lang NAME" (the system language the game is told) and
+# "# ads placeholders" (the advert stand-ins are drawn, as for a build with no advertiser
+# they are not). A sibling FILE.check.cmake, run afterwards with WORK set,
 # looks at what the run left behind.
 # RUNNER, when set, runs BIN (node for the browser build); STORE_FILE is the settings file
 # the store keeps in the data folder.
@@ -9,7 +11,7 @@ if(NOT STORE_FILE)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang) ")
+file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang|ads) ")
 set(want_rc 0)
 set(want_err "")
 set(lang_args "")
@@ -20,6 +22,8 @@ foreach(h ${header})
     set(want_err "${CMAKE_MATCH_1}")
   elseif(h MATCHES "^# lang ([A-Za-z]+)")
     set(lang_args --lang ${CMAKE_MATCH_1})
+  elseif(h MATCHES "^# ads placeholders")
+    set(ENV{MD_AD_PLACEHOLDERS} 1)
   endif()
 endforeach()
 execute_process(COMMAND ${RUNNER} ${BIN} --headless --seed 7 ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}

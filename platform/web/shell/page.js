@@ -12,20 +12,39 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  function addScript(src) {
+    var s = document.createElement('script');
+    s.src = src;
+    document.body.appendChild(s);
+  }
   var restLoading = false;
   function loadRest() {
     if (restLoading) return;
     restLoading = true;
-    var s = document.createElement('script');
-    s.src = 'rest.js';
-    document.body.appendChild(s);
+    addScript('rest.js');
   }
-
   var Module = window.Module = window.Module || {};
   Module.canvas = document.getElementById('canvas');
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.preRun = Module.preRun || [];
+  // The menu's package downloads while the game starts and its launch screen shows; it is
+  // unpacked once both are done (a package script run before the game's start would hold
+  // the start back until its data is in).
+  var menuData = fetch('menu.data').then(function (r) {
+    if (!r.ok) throw new Error('menu.data: ' + r.status);
+    return r.arrayBuffer();
+  });
+  var gameStarted = new Promise(function (resolve) { Module.onGameStarted = resolve; });
+  Promise.all([menuData, gameStarted]).then(function (got) {
+    var data = got[0];
+    Module.getPreloadedPackage = function (name) { return /menu\.data$/.test(name) ? data : null; };
+    addScript('menu.js');
+  }, function (e) {
+    console.error('page: ' + e.message + '; fetching it again');
+    gameStarted.then(function () { addScript('menu.js'); });
+  });
+
   // A script of commands for a test run: fetched before the game starts, as the desktop
   // reads its --script file first.
   if (params.get('script')) {
@@ -42,9 +61,21 @@
       }).finally(function () { Module.removeRunDependency('page-script'); });
     });
   }
+  // The advert bridge. A publisher wires it before this page's scripts run:
+  //   window.MahjongDriftAds = { units: { banner: 'id', interstitial: 'id' },
+  //     request(format, unitId, { keywords, childDirected }) {...}, show(format) {...}, hide(format) {...} };
+  // and answers with MahjongDriftAds.emit(format, event, message), event one of 'loaded',
+  // 'failed', 'opening', 'closed', 'leaving'. Unwired, the game draws no advert.
+  var ads = window.MahjongDriftAds = window.MahjongDriftAds || {};
+  ads.emit = function (format, event, message) {
+    if (!Module.ccall) return;
+    Module.ccall('md_web_ad_event', null, ['string', 'string', 'string'], [String(format), String(event), String(message || '')]);
+  };
+
   // What the game tells the page.
   Module.onGameEvent = function (name, value) {
-    if (name === 'load-rest') loadRest();
+    if (name === 'started') Module.onGameStarted();
+    else if (name === 'load-rest') loadRest();
     else if (name === 'loading') say(value ? 'Loading\u2026' : '');
     else if (name === 'no-webgl') say('This browser cannot show the game (it needs WebGL 2).');
     else if (name === 'exit') window.mdExitStatus = value;
