@@ -18,8 +18,9 @@ fs.mkdirSync(out, { recursive: true });
 
 const SUB = 'MenuGroup/Canvas/SubPanel';
 // The browser draws at a phone's two device pixels per CSS pixel; the game's canvas is held to
-// one (its own setting), which software GL fills several times faster.
-const PAGE = '?dpr=1';
+// one (its own setting), which software GL fills several times faster. The advert stand-ins
+// are drawn, so a finger closes the interstitial as on a phone with an advertiser.
+const PAGE = '?dpr=1&ads=1';
 const started = Date.now();
 function step(what) { console.log(`${((Date.now() - started) / 1000).toFixed(1).padStart(6)} s  ${what}`); }
 function check(ok, what) { if (!ok) throw new Error(what); }
