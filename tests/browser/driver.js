@@ -104,8 +104,8 @@ class Game {
     page.on('pageerror', (e) => this.lines.push('page error: ' + e.message));
   }
 
-  static async open(context, url) {
-    const page = context.pages()[0] || await context.newPage();
+  static async open(context, url, fresh = false) {
+    const page = (!fresh && context.pages()[0]) || await context.newPage();
     const g = new Game(page);
     g.cdp = await context.newCDPSession(page);
     await page.goto(url);

@@ -5,6 +5,7 @@
 //
 // usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { PHONE, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, freshDir } = require('./driver');
@@ -130,7 +131,73 @@ async function fps(g) {
   }));
 }
 
+function cacheNames(g) { return g.page.evaluate(() => caches.keys()); }
+
+// The first visit's worker, installed and active (ready alone may still be activating).
+async function activated(g) {
+  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  for (let i = 0; i < 100; ++i) {
+    if (await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.active && r.active.state === 'activated'))) return;
+    await sleep(100);
+  }
+  throw new Error('the service worker did not activate');
+}
+
+// A new version of the site: its worker waits while a page of the old one runs (which still
+// gets the old files), and once that page is gone it takes over with its own cache alone.
+async function newVersionReplacesOld() {
+  const copy = freshDir('md-site-');
+  fs.cpSync(site, copy, { recursive: true });
+  const host = await serve(copy);
+  const profile = freshDir('md-browser-c-');
+  const context = await launch(profile);
+  const g = await Game.open(context, host.url + PAGE);
+  await toMenu(g);
+  await activated(g);
+  // A page of the old version, run by its worker.
+  g.lines = [];
+  await g.page.reload();
+  await toMenu(g);
+  check(await g.page.evaluate(() => !!navigator.serviceWorker.controller), 'the second load is not run by the worker');
+  const [v1] = await cacheNames(g);
+
+  const marker = '// the next version of the page';
+  fs.appendFileSync(path.join(copy, 'page.js'), `\n${marker}\n`);
+  execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../scripts/web-offline'), '--source',
+    path.resolve(__dirname, '../..'), '--site', copy], { stdio: 'ignore' });
+  await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  for (let i = 0; i < 200 && !(await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting))); ++i) await sleep(100);
+  const waiting = await cacheNames(g);
+  const v2 = waiting.find((n) => n !== v1);
+  check(waiting.length === 2 && v2, `while the old page runs the caches are ${JSON.stringify(waiting)}`);
+  const oldText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
+  check(!oldText.includes(marker), 'a page of the old version was handed a file of the new one');
+
+  // The quick copy damaged meanwhile: the next start keeps it aside and believes IndexedDB.
+  await g.page.evaluate(() => localStorage.setItem('mahjong-drift.settings', 'mahjong-drift settings 1\nseq 99\ncut sho'));
+  await g.page.goto('about:blank');
+  g.lines = [];
+  await g.page.goto(host.url + PAGE);
+  await toMenu(g);
+  await g.waitLine(/^settings: the copy in localStorage is damaged \(line 3: .*\); kept it as "mahjong-drift\.settings\.damaged-\d{8}-\d{6}" and started on the copy in IndexedDB$/, 1000, 0);
+  const aside = await g.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('damaged')).map((k) => localStorage.getItem(k)));
+  check(aside.length === 1 && aside[0].endsWith('cut sho'), `the damaged copy was not kept whole: ${JSON.stringify(aside)}`);
+  for (let i = 0; i < 100 && (await cacheNames(g)).length > 1; ++i) await sleep(100);
+  const after = await cacheNames(g);
+  check(after.length === 1 && after[0] === v2, `after the old page went the caches are ${JSON.stringify(after)} (new ${v2})`);
+  const newText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
+  check(newText.includes(marker), 'the new version serves the old page.js');
+  step(`a new version waited for the old page, then replaced ${v1} by ${v2}`);
+  await context.close();
+  host.cut();
+  for (const p of [copy, profile]) fs.rmSync(p, { recursive: true, force: true });
+}
+
 async function main() {
+  // Runs beside the rest: the browser checks a registration for a new version of its worker
+  // no sooner than about a minute after it was installed.
+  let versionFailure = null;
+  const versions = newVersionReplacesOld().catch((e) => { versionFailure = e; });
   const host = await serve(site);
 
   // 1. Menu, level, view, pair, Exit, reload, continue.
@@ -155,7 +222,7 @@ async function main() {
   step('reloaded: the saved game continues');
 
   // 2. The service worker, installed by the first visit, starts and plays the game offline.
-  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  await activated(g);
   const caches = await g.page.evaluate(async () => {
     const names = await caches.keys();
     return Promise.all(names.map(async (n) => [n, (await (await caches.open(n)).keys()).length]));
@@ -195,6 +262,9 @@ async function main() {
   await context.close();
   live.cut();
   for (const p of [profile, profileB]) fs.rmSync(p, { recursive: true, force: true });
+
+  await versions;
+  if (versionFailure) throw versionFailure;
 }
 
 let current = null;  // the game on screen, for a picture when something fails
