@@ -267,12 +267,36 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
 
 // ---- the final dialog ----
 
+namespace {
+
+// The canvas scale follows the screen's height, so on a tall, narrow (portrait) screen the
+// dialog would run off both sides: the canvas is kept wide enough for it, rotation included.
+// It sits on an object that is always shown, so the hidden dialog is ready when it opens.
+class FitDialogWidth : public engine::Component {
+public:
+    engine::Canvas* canvas = nullptr;  // a child's, gone with this object
+    float minWidth = 600.0f;           // reference pixels: the card and a margin
+    void Start() override { Apply(); }
+    void Update() override { Apply(); }
+
+    void Apply() {
+        glm::ivec2 s = world().screenSize;
+        if (!canvas || s.x <= 0 || s.y <= 0) return;
+        canvas->referenceHeight = std::max(720.0f, minWidth * static_cast<float>(s.y) / static_cast<float>(s.x));
+    }
+};
+
+}  // namespace
+
 void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* finalPanel = w.Create("FinalPanel", uiPanel);
     engine::GameObject* canvasObj = w.Create("Canvas", finalPanel);
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
+    auto* fit = uiPanel->AddComponent<FitDialogWidth>();
+    fit->canvas = canvas;
+    fit->Apply();
     const glm::vec2 mid{0.5f, 0.5f};
 
     engine::GameObject* dim = UI(w, canvasObj, "Dim", mid, {0, 0}, {0, 0});

@@ -92,6 +92,11 @@ PageOptions ParsePageOptions(const std::string& query) {
             if (ok) o.width = static_cast<int>(w), o.height = static_cast<int>(h);
         } else if (name == "dt") {
             ok = ParseFloat(value, 0.0001f, 1.0f, o.dt);
+        } else if (name == "msaa") {
+            ok = ParseUnsigned(value, 4, u) && (u == 0 || u == 2 || u == 4);
+            if (ok) o.msaa = static_cast<int>(u);
+        } else if (name == "fast") {
+            ok = ParseFlag(value, o.fast);
         } else if (name == "ads") {
             ok = ParseFlag(value, o.adPlaceholders);
         } else {

@@ -19,6 +19,8 @@ struct PageOptions {
     int width = 0, height = 0;   // a fixed canvas size in pixels (tests); 0 follows the page
     float dt = 0.0f;             // above 0: fixed frame time, as a headless desktop run
     bool adPlaceholders = false; // draw the advert stand-ins when no advert network answers
+    int msaa = 0;                // multisampling of the 3-D view: 0, 2 or 4 samples
+    bool fast = false;           // a scripted run steps as fast as it can (tests)
     std::vector<std::string> problems;
 };
 

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,19 @@ bool DecodeWav(const std::vector<std::uint8_t>& b, std::vector<float>& out, int&
 }
 
 namespace {
+
+// Browsers let an audio context start only inside a gesture, and for a finger only at its
+// lift: the context resumes at every touch end, click or key, as it may also be suspended
+// again (a phone call, another tab's sound).
+EM_JS(void, ResumeOnGestures, (), {
+    var resume = function() {
+        var c = AL.currentCtx && AL.currentCtx.audioCtx;
+        if (c && c.state !== 'running' && c.state !== 'closed') c.resume();
+    };
+    ['touchend', 'pointerup', 'click', 'keydown'].forEach(function(t) { document.addEventListener(t, resume, true); });
+    var c = AL.currentCtx && AL.currentCtx.audioCtx;
+    if (c) c.addEventListener('statechange', function() { console.log('audio: ' + c.state); });
+});
 
 class OpenAlAudio : public engine::AudioDevice {
 public:
@@ -160,6 +174,7 @@ std::unique_ptr<engine::AudioDevice> OpenWebAudio(engine::Log& log) {
         log.Write("audio: cannot start Web Audio; playing silently");
         return nullptr;
     }
+    ResumeOnGestures();
     log.Write("audio: Web Audio through OpenAL (starts with the first touch, click or key)");
     return std::make_unique<OpenAlAudio>(d, c, log);
 }

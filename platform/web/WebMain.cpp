@@ -17,6 +17,7 @@
 #include "platform/web/WebStore.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -128,8 +129,8 @@ bool CreateRenderer(Game& game, std::string& error) {
     opt.gles = true;
     opt.present = true;
     // WebGL hides the GPU's name, so the renderer cannot tell a software rasteriser: the
-    // page's address chooses (msaa is a setting of the page, none by default).
-    opt.msaaSamples = 0;
+    // page's address chooses (none by default: a phone's pixel ratio already smooths edges).
+    opt.msaaSamples = game.options.msaa;
     auto r = platform::GlRenderer::Create(opt, error);
     if (!r) return false;
     game.renderer = r.get();
@@ -177,34 +178,46 @@ void Frame() {
     if (game.ended || !game.pacer.Due(now)) return;
     if (game.input.paused()) return;  // a hidden page draws nothing and its game stands still
     if (game.contextLost) return;
-    if (!game.loop->Script()) {
-        End(game, game.loop->exitStatus(), game.loop->message());
-        return;
-    }
-    if (game.held && Unpacked(*game.held)) {
-        if (!game.held->standIn) PageEvent("loading", 0);
-        game.world.LoadScene(game.held->scene);
-        game.held = nullptr;
-    }
-    UpdateSize(game);
-    bool standIn = game.held != nullptr;
-    game.loop->Step(now);
-    // performance.now() counts from the navigation: the figure a player waits. A stand-in
-    // is not the scene's first frame.
-    if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
-    if (!game.restAsked && game.world.sceneName() == "Menu") {
-        game.restAsked = true;
-        PageEvent("load-rest", 0);
-    }
-    if (!game.audioOpened) {
-        // After the first frame: the launch screen plays no sound.
-        game.audioOpened = true;
-        if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
-    }
-    if (game.world.quitRequested) End(game, 0, "");
+    // A fast scripted run takes several fixed steps a tick, as a headless desktop run does.
+    const double budgetEnd = emscripten_get_now() + (game.options.fast ? 12.0 : 0.0);
+    do {
+        if (game.held && Unpacked(*game.held)) {
+            if (!game.held->standIn) PageEvent("loading", 0);
+            game.world.LoadScene(game.held->scene);
+            game.held = nullptr;
+        }
+        // A script waits with the scene it waits for: its clicks are meant for that scene.
+        if (!game.held && !game.loop->Script()) {
+            End(game, game.loop->exitStatus(), game.loop->message());
+            return;
+        }
+        UpdateSize(game);
+        bool standIn = game.held != nullptr;
+        game.loop->Step(now);
+        // performance.now() counts from the navigation: the figure a player waits. A stand-in
+        // is not the scene's first frame.
+        if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+        if (!game.restAsked && game.world.sceneName() == "Menu") {
+            game.restAsked = true;
+            PageEvent("load-rest", 0);
+        }
+        if (game.world.quitRequested) {
+            End(game, 0, "");
+            return;
+        }
+    } while (!game.held && emscripten_get_now() < budgetEnd);
 }
 
 // ---- browser events ----
+
+// Sound opens at the player's first gesture, inside its event: a browser starts an audio
+// context only then, and making one costs a tenth of a second that start-up need not spend.
+void OpenAudioOnGesture() {
+    Game& game = *g;
+    if (game.audioOpened) return;
+    game.audioOpened = true;
+    if (auto audio = platform::web::OpenWebAudio(game.world.log)) game.world.SetAudio(std::move(audio));
+}
 
 glm::vec2 TargetPoint(long x, long y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
@@ -215,7 +228,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     glm::vec2 p = TargetPoint(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN: game.input.Button(game.world, MouseButton(e->button), true, p); break;
-        case EMSCRIPTEN_EVENT_MOUSEUP: game.input.Button(game.world, MouseButton(e->button), false, p); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            game.input.Button(game.world, MouseButton(e->button), false, p);
+            OpenAudioOnGesture();
+            break;
         default: game.input.Move(game.world, p); break;
     }
     return EM_TRUE;
@@ -231,6 +247,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
 
@@ -245,6 +262,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
     }
     game.input.PublishTouches(game.world);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
     return EM_TRUE;
 }
 
@@ -321,6 +339,8 @@ int main() {
     game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
+    // A page's memory is its heap: the figure stats reports as resident.
+    game.runner.residentKiB = [] { return static_cast<long>(emscripten_get_heap_size() / 1024); };
     if (scripted) {
         std::string err;
         app::RegisterScriptCommands();
@@ -358,7 +378,11 @@ int main() {
         PageEvent("no-webgl", 0);
         return 0;
     }
-    if (!CreateRenderer(game, err)) {
+    // A fast scripted run that neither takes screenshots nor frame costs plays the same game
+    // on the null renderer, as a headless desktop run does, and finishes sooner.
+    bool drawless = scripted && game.options.fast && !game.runner.Uses("screenshot") && !game.runner.Uses("stats");
+    if (drawless) w.log.Write("display: a fast scripted run draws nothing");
+    else if (!CreateRenderer(game, err)) {
         w.log.Write("display: cannot draw: " + err);
         PageEvent("no-webgl", 0);
         return 0;
@@ -370,7 +394,9 @@ int main() {
     if (game.options.adPlaceholders) setenv("MD_AD_PLACEHOLDERS", "1", 1);
     platform::web::WireAdBridge(w);
     RegisterLaterFiles(w);
+    mark("later files");
     app::RegisterGame(w);
+    mark("game registered");
     for (const Gate& gate : kGates)
         w.RegisterScene(gate.scene, [&gate](engine::World& world) {
             if (Unpacked(gate)) {

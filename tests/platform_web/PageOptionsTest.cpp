@@ -17,7 +17,7 @@ namespace {
 
 TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     PageOptions o = platform::web::ParsePageOptions("?seed=42&lang=ChineseSimplified&script=e2e%2Fmenu_flow.script&dpr=1.5"
-                                                    "&screen=844x390&dt=0.05&ads=1");
+                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast");
     EXPECT_TRUE(o.problems.empty());
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
@@ -28,6 +28,8 @@ TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     EXPECT_EQ(o.height, 390);
     EXPECT_FLOAT_EQ(o.dt, 0.05f);
     EXPECT_TRUE(o.adPlaceholders);
+    EXPECT_EQ(o.msaa, 4);
+    EXPECT_TRUE(o.fast) << "a flag without a value is on";
 
     PageOptions none = platform::web::ParsePageOptions("");
     EXPECT_FALSE(none.seeded);
@@ -51,6 +53,7 @@ TEST(PageOptions, ABadOrUnknownOptionIsReportedAndTheRestStillCount) {
         {"screen=800", "bad page option screen=800"},
         {"dt=0", "bad page option dt=0"},
         {"ads=maybe", "bad page option ads=maybe"},
+        {"msaa=3", "bad page option msaa=3"},
         {"fbclid=abc", "unknown page option fbclid"},
     };
     for (const Case& c : cases) {

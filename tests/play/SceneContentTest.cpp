@@ -54,6 +54,28 @@ TEST_F(SceneContent, HudStaysOnScreen) {
     }
 }
 
+TEST_F(SceneContent, TheFinalDialogFitsEveryScreenAndFollowsRotation) {
+    auto inside = [&](glm::ivec2 screen) {
+        for (const char* n : {"Card", "ButtonAgain", "ButtonMenu", "Title"}) {
+            engine::Rect rc = w->Find(std::string("UiPanel/FinalPanel/Canvas/") + n)->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_GE(rc.x, -0.5f) << n << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(rc.x + rc.w, screen.x + 0.5f) << n << " at " << screen.x << "x" << screen.y;
+            EXPECT_GE(rc.y, -0.5f) << n << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(rc.y + rc.h, screen.y + 0.5f) << n << " at " << screen.x << "x" << screen.y;
+        }
+    };
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{390, 844}, glm::ivec2{1125, 2436}, glm::ivec2{844, 390}}) {
+        Build(screen);
+        w->Find("UiPanel/FinalPanel")->SetActive(true);
+        Frames(1);
+        inside(screen);
+        // Turned a quarter while the dialog shows.
+        w->screenSize = {screen.y, screen.x};
+        Frames(1);
+        inside(w->screenSize);
+    }
+}
+
 TEST_F(SceneContent, HudElementsDoNotOverlap) {
     const std::vector<std::string> names = {
         "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",

@@ -4,7 +4,7 @@
   'use strict';
   var params = new URLSearchParams(location.search);
   var note = document.getElementById('note');
-  function say(text) { note.textContent = text || ''; note.className = text ? 'on' : ''; }
+  function say(text, veil) { note.textContent = text || ''; note.className = text ? (veil ? 'on ended' : 'on') : ''; }
 
   // Nothing over the canvas reacts as a web page would.
   ['contextmenu', 'gesturestart', 'gesturechange', 'selectstart', 'dragstart'].forEach(function (type) {
@@ -78,7 +78,15 @@
     else if (name === 'load-rest') loadRest();
     else if (name === 'loading') say(value ? 'Loading\u2026' : '');
     else if (name === 'no-webgl') say('This browser cannot show the game (it needs WebGL 2).');
-    else if (name === 'exit') window.mdExitStatus = value;
+    else if (name === 'exit') {
+      window.mdExitStatus = value;
+      // A page cannot close itself: the game has ended (Escape on the menu), so the next
+      // touch or click starts it again.
+      if (!params.get('script')) {
+        say('Tap to play again', true);
+        document.addEventListener('pointerup', function () { location.reload(); }, { once: true });
+      }
+    }
     var listeners = Module.gameEventListeners || [];
     for (var i = 0; i < listeners.length; ++i) listeners[i](name, value);
   };
