@@ -194,8 +194,8 @@ async function newVersionReplacesOld() {
 }
 
 async function main() {
-  // Runs beside the rest: the browser checks a registration for a new version of its worker
-  // no sooner than about a minute after it was installed.
+  // Runs beside the rest: headless Chromium carries out an update asked for within a minute
+  // of the first install only about a minute after that install.
   let versionFailure = null;
   const versions = newVersionReplacesOld().catch((e) => { versionFailure = e; });
   const host = await serve(site);
