@@ -1,8 +1,13 @@
 # The unit tests and the e2e scripts once more, on the emscripten build of the game run by
 # Node: the browser's compiler, C++ library and file layer under the same expectations. The
 # build lives in its own folder (build/node) and its ctest runs as the test "node" here.
-# -DMD_NODE_TESTS=OFF leaves it out of a quick local loop.
-option(MD_NODE_TESTS "Build and run the tests on the emscripten build under Node" ON)
+# -DMD_NODE_TESTS=OFF leaves it out of a quick local loop; the sanitizer and benchmark builds
+# leave it out by default (they would build the same browser game again).
+set(node_default ON)
+if(CMAKE_BUILD_TYPE STREQUAL "Asan" OR MD_BENCH)
+  set(node_default OFF)
+endif()
+option(MD_NODE_TESTS "Build and run the tests on the emscripten build under Node" ${node_default})
 find_program(MD_EMCMAKE emcmake)
 find_program(MD_NODE_EXE NAMES node nodejs)
 if(MD_NODE_TESTS AND MD_EMCMAKE AND MD_NODE_EXE)
