@@ -9,10 +9,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build play test asan fuzz bench content clean
+.PHONY: deps web-deps configure build play test asan fuzz bench content clean
 
 deps:
 	@scripts/install-deps
+
+web-deps:
+	@scripts/install-deps --web
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -23,7 +26,8 @@ build: configure
 play: build
 	./$(BUILD)/mahjong-drift
 
-test: build
+# The tests also run on the browser build (under Node, and in headless Chromium): its tools first.
+test: web-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -11,6 +11,7 @@
 #include "menu/MenuSceneContent.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
+#include "platform/web/TestHooks.h"
 #include "platform/web/WebAds.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
@@ -359,6 +360,7 @@ int main() {
     std::string storeMessage;
     w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
     if (!storeMessage.empty()) w.log.Write(storeMessage);
+    platform::web::InstallTestHooks(w);
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);

@@ -1,12 +1,12 @@
 #include "platform/web/WebStore.h"
 
+#include "platform/web/BrowserPlaces.h"
+
 namespace platform::web {
 
-// Memory only for now: a page's settings last until it is closed.
+// localStorage and IndexedDB, as store.js read them before main; see RecordStore.h.
 std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::string* message) {
-    log.Write("settings: in memory (nothing kept after the page closes)");
-    if (message) message->clear();
-    return std::make_unique<engine::MemorySettings>();
+    return webstore::OpenBrowserRecordStore(log, message);
 }
 
 }  // namespace platform::web

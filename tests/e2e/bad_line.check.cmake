@@ -1,3 +1,3 @@
-if(EXISTS ${WORK}/data/settings.db)
+if(EXISTS ${WORK}/data/${STORE_FILE})
   message(FATAL_ERROR "a script with a bad line must not touch the store")
 endif()

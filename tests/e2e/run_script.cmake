@@ -4,6 +4,11 @@
 # "# ads placeholders" (the advert stand-ins are drawn, as for a build with no advertiser
 # they are not) and "# seed N" (the random seed, default 7). A sibling FILE.check.cmake,
 # run afterwards with WORK set, looks at what the run left behind.
+# RUNNER, when set, runs BIN (node for the browser build); STORE_FILE is the settings file
+# the store keeps in the data folder.
+if(NOT STORE_FILE)
+  set(STORE_FILE settings.db)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} header REGEX "^# (exit|stderr|lang|ads|seed) ")
@@ -24,7 +29,7 @@ foreach(h ${header})
     set(seed ${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${BIN} --headless --seed ${seed} ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
+execute_process(COMMAND ${RUNNER} ${BIN} --headless --seed ${seed} ${lang_args} --data-dir ${WORK}/data --log ${WORK}/log.txt --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 600)
 if(NOT rc EQUAL want_rc)
   set(logtext "")

@@ -1,4 +1,8 @@
 # Both pictures are PNG files of the screen's size, and the level's frame drew its tiles.
+# The browser build run by Node has no GL to draw with: its pictures are the page's test's.
+if(RUNNER)
+  return()
+endif()
 foreach(png menu.png first_level.png)
   if(NOT EXISTS ${WORK}/${png})
     message(FATAL_ERROR "no ${png}")

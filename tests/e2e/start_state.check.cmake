@@ -13,6 +13,6 @@ foreach(want
     message(FATAL_ERROR "state misses ${want}:\n${json}")
   endif()
 endforeach()
-if(NOT EXISTS ${WORK}/data/settings.db)
-  message(FATAL_ERROR "no settings.db in the data folder")
+if(NOT EXISTS ${WORK}/data/${STORE_FILE})
+  message(FATAL_ERROR "no ${STORE_FILE} in the data folder")
 endif()

@@ -1,0 +1,36 @@
+// The desktop's platform calls for the game built to run under Node: the test runs of the
+// browser build use the desktop's own main, headless, with no GL, no sound device and the
+// settings record in a file of the data folder.
+#include "platform/Platform.h"
+#include "platform/node/FilePlaces.h"
+#include "platform/sqlite/SqliteSettings.h"
+
+namespace platform {
+
+std::unique_ptr<Display> OpenWindow(engine::World&, int, int, std::string& error, GlApi) {
+    error = "no window under Node";
+    return nullptr;
+}
+
+std::unique_ptr<Display> OpenOffscreen(engine::World&, int, int, std::string& error, GlApi) {
+    error = "no GL under Node";
+    return nullptr;
+}
+
+namespace {
+class Silence : public engine::AudioDevice {
+public:
+    void Play(const engine::AudioClip&, float) override {}
+};
+}  // namespace
+
+std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log&) { return std::make_unique<Silence>(); }
+
+int SwapIntervalFor(int) { return 1; }
+
+}  // namespace platform
+
+std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
+                                                         std::string* message) {
+    return webstore::OpenRecordStore(std::make_unique<webstore::FilePlaces>(dataDir, log), log, message);
+}

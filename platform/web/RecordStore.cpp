@@ -1,0 +1,48 @@
+#include "platform/web/RecordStore.h"
+
+#include <memory>
+
+namespace webstore {
+
+std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
+                                             std::string* message) {
+    if (message) message->clear();
+    std::shared_ptr<RecordPlaces> at(std::move(places));
+    const std::string where = at->Describe();
+    Copies copies = at->Read();
+    Choice choice = ChooseRecord(copies);
+
+    std::string started = choice.winner == Source::None
+                              ? "started on defaults"
+                              : "started on the copy in " + at->PlaceName(choice.winner);
+    auto keepAside = [&](Source from, const std::optional<std::string>& text, const std::string& error) {
+        std::string name = at->SetAside(from, *text);
+        std::string line = "settings: the copy in " + at->PlaceName(from) + " is damaged (" + error + "); " +
+                           (name.empty() ? "it could not be kept aside" : "kept it as \"" + name + "\"") + " and " +
+                           started;
+        log.Write(line);
+        if (message) *message = line.substr(10);
+    };
+    // Before any write: the next one overwrites the place the damaged copy is in.
+    if (choice.localDamaged) keepAside(Source::Local, copies.local, choice.localError);
+    if (choice.indexedDamaged) keepAside(Source::Indexed, copies.indexed, choice.indexedError);
+
+    if (std::string why = at->Unavailable(); !why.empty()) {
+        std::string line = "settings: " + why + "; settings and saved games are kept in memory and will be lost when the game ends";
+        log.Write(line);
+        if (message) *message = line.substr(10);
+    }
+    log.Write("settings: " + where + ", " +
+              (choice.winner == Source::None ? std::string("no saved record")
+                                             : "record " + std::to_string(choice.seq) + " from " + at->PlaceName(choice.winner)));
+
+    auto store = std::make_unique<WebSettings>(
+        choice.values, choice.seq, [at](std::uint64_t seq, const std::string& record) { at->Write(seq, record); },
+        where);
+    // A fresh store is created at start, as the desktop's file is: the places are proven
+    // writable before the first save counts on them, and a copy set aside is replaced.
+    if (choice.winner == Source::None && at->Unavailable().empty()) store->WriteNow();
+    return store;
+}
+
+}  // namespace webstore

@@ -1,0 +1,237 @@
+#include "platform/web/SettingsRecord.h"
+
+#include <cstring>
+#include <limits>
+
+namespace webstore {
+namespace {
+
+// The record, one entry a line, keys in ascending order:
+//   mahjong-drift settings 1
+//   seq 12
+//   i SelStyle 2
+//   f RecordTime00_0 41f00000        (the float's bits)
+//   s RecordProgressVal0 %31%32...   (escaped bytes)
+//   sum 0123456789abcdef             (FNV-1a of every byte before this line)
+constexpr std::string_view kHeader = "mahjong-drift settings 1\n";
+constexpr char kHex[] = "0123456789abcdef";
+
+std::uint64_t Fnv1a(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Space, newline, '%' and everything outside printable ASCII become %XX: a token never holds
+// a separator, and no byte can be changed by a text encoding on the way.
+void Escape(std::string& out, std::string_view s) {
+    for (unsigned char c : s) {
+        if (c > 0x20 && c < 0x7f && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool Unescape(std::string_view s, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c != '%') {
+            if (c <= 0x20 || c >= 0x7f) return false;
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (i + 2 >= s.size()) return false;
+        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+// Decimal without sign, leading zeros or overflow.
+bool ParseU64(std::string_view s, std::uint64_t& v) {
+    if (s.empty() || s.size() > 20 || (s.size() > 1 && s[0] == '0')) return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        unsigned d = static_cast<unsigned>(c - '0');
+        if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    return true;
+}
+
+bool ParseInt(std::string_view s, int& v) {
+    bool neg = !s.empty() && s[0] == '-';
+    if (neg) s.remove_prefix(1);
+    std::uint64_t m = 0;
+    if (!ParseU64(s, m)) return false;
+    if (neg && m == 0) return false;
+    constexpr std::uint64_t kMaxPos = std::numeric_limits<int>::max();
+    if (m > kMaxPos + (neg ? 1 : 0)) return false;
+    v = neg ? static_cast<int>(-static_cast<std::int64_t>(m)) : static_cast<int>(m);
+    return true;
+}
+
+bool ParseHex(std::string_view s, std::size_t digits, std::uint64_t& v) {
+    if (s.size() != digits) return false;
+    v = 0;
+    for (char c : s) {
+        int d = HexDigit(c);
+        if (d < 0) return false;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return true;
+}
+
+void AppendHex(std::string& out, std::uint64_t v, int digits) {
+    for (int i = digits - 1; i >= 0; --i) out += kHex[(v >> (4 * i)) & 15];
+}
+
+Decoded Fail(int line, const std::string& why) {
+    Decoded d;
+    d.error = "line " + std::to_string(line) + ": " + why;
+    return d;
+}
+
+}  // namespace
+
+std::string EncodeRecord(std::uint64_t seq, const Values& values) {
+    using Kind = engine::MemorySettings::Kind;
+    std::string out(kHeader);
+    out += "seq " + std::to_string(seq) + "\n";
+    for (const auto& [key, v] : values) {
+        out += v.kind == Kind::Int ? "i " : v.kind == Kind::Float ? "f " : "s ";
+        Escape(out, key);
+        out += ' ';
+        if (v.kind == Kind::Int) {
+            out += std::to_string(v.i);
+        } else if (v.kind == Kind::Float) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v.f, sizeof bits);
+            AppendHex(out, bits, 8);
+        } else {
+            Escape(out, v.s);
+        }
+        out += '\n';
+    }
+    std::uint64_t sum = Fnv1a(out);
+    out += "sum ";
+    AppendHex(out, sum, 16);
+    out += '\n';
+    return out;
+}
+
+Decoded DecodeRecord(std::string_view text) {
+    using Kind = engine::MemorySettings::Kind;
+    if (text.substr(0, kHeader.size()) != kHeader) return Fail(1, "not a settings record of version 1");
+    Decoded d;
+    std::size_t pos = kHeader.size();
+    int line = 1;
+    bool haveSeq = false;
+    const std::string* lastKey = nullptr;
+    while (true) {
+        ++line;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) return Fail(line, "the record ends without its checksum");
+        std::string_view l = text.substr(pos, end - pos);
+        std::size_t next = end + 1;
+        if (!haveSeq) {
+            if (l.substr(0, 4) != "seq " || !ParseU64(l.substr(4), d.seq)) return Fail(line, "bad sequence number");
+            haveSeq = true;
+            pos = next;
+            continue;
+        }
+        if (l.substr(0, 4) == "sum ") {
+            std::uint64_t want = 0;
+            if (!ParseHex(l.substr(4), 16, want)) return Fail(line, "bad checksum");
+            if (want != Fnv1a(text.substr(0, pos))) return Fail(line, "checksum does not match");
+            if (next != text.size()) return Fail(line + 1, "text after the checksum");
+            d.ok = true;
+            return d;
+        }
+        if (l.size() < 2 || l[1] != ' ') return Fail(line, "bad entry");
+        std::string_view rest = l.substr(2);
+        std::size_t sp = rest.find(' ');
+        if (sp == std::string_view::npos) return Fail(line, "entry without a value");
+        std::string key;
+        if (!Unescape(rest.substr(0, sp), key)) return Fail(line, "bad key");
+        std::string_view value = rest.substr(sp + 1);
+        engine::MemorySettings::Value v;
+        if (l[0] == 'i') {
+            v.kind = Kind::Int;
+            if (!ParseInt(value, v.i)) return Fail(line, "bad integer for " + key);
+        } else if (l[0] == 'f') {
+            v.kind = Kind::Float;
+            std::uint64_t bits = 0;
+            if (!ParseHex(value, 8, bits)) return Fail(line, "bad float for " + key);
+            auto b32 = static_cast<std::uint32_t>(bits);
+            std::memcpy(&v.f, &b32, sizeof v.f);
+        } else if (l[0] == 's') {
+            v.kind = Kind::String;
+            if (!Unescape(value, v.s)) return Fail(line, "bad string for " + key);
+        } else {
+            return Fail(line, "unknown kind");
+        }
+        // Keys come out of a map in order; anything else was not written by us.
+        if (lastKey && !(*lastKey < key)) return Fail(line, "key out of order: " + key);
+        auto it = d.values.emplace_hint(d.values.end(), std::move(key), std::move(v));
+        lastKey = &it->first;
+        pos = next;
+    }
+}
+
+const char* SourceName(Source s) {
+    switch (s) {
+        case Source::Local: return "localStorage";
+        case Source::Indexed: return "IndexedDB";
+        case Source::None: break;
+    }
+    return "none";
+}
+
+Choice ChooseRecord(const Copies& copies) {
+    Choice c;
+    Decoded local, indexed;
+    if (copies.local) {
+        local = DecodeRecord(*copies.local);
+        c.localDamaged = !local.ok;
+        c.localError = local.error;
+    }
+    if (copies.indexed) {
+        indexed = DecodeRecord(*copies.indexed);
+        c.indexedDamaged = !indexed.ok;
+        c.indexedError = indexed.error;
+    }
+    Decoded* win = nullptr;
+    if (indexed.ok) {
+        win = &indexed;
+        c.winner = Source::Indexed;
+    }
+    if (local.ok && (!win || local.seq > win->seq)) {
+        win = &local;
+        c.winner = Source::Local;
+    }
+    if (win) {
+        c.seq = win->seq;
+        c.values = std::move(win->values);
+    }
+    return c;
+}
+
+}  // namespace webstore

@@ -1,0 +1,279 @@
+// A player on a phone, in Debian's chromium, headless: the menu draws with its title, a finger
+// goes Play -> Easy -> level 1, turns the view, pinches it, takes a free pair; Exit saves and a
+// reload continues the saved game; the same after the whole browser is killed a second after
+// Exit; and with the network gone, the service worker starts the game and it plays.
+//
+// usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { PHONE, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, freshDir } = require('./driver');
+
+const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!site || !out) {
+  console.error('usage: node play.test.js SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+
+const SUB = 'MenuGroup/Canvas/SubPanel';
+// The browser draws at a phone's two device pixels per CSS pixel; the game's canvas is held to
+// one (its own setting), which software GL fills several times faster. The advert stand-ins
+// are drawn, so a finger closes the interstitial as on a phone with an advertiser.
+const PAGE = '?dpr=1&ads=1';
+const started = Date.now();
+function step(what) { console.log(`${((Date.now() - started) / 1000).toFixed(1).padStart(6)} s  ${what}`); }
+function check(ok, what) { if (!ok) throw new Error(what); }
+
+async function toMenu(g) {
+  await g.waitLine(/^scene Menu: first frame/, 30000, 0);
+  await g.until((s) => s.scene === 'Menu', 'the menu');
+}
+
+// Play -> Easy -> level 1, the interstitial closed, the clock running.
+async function startFirstLevel(g) {
+  await playMenu(g);
+  await g.tapUi(`${SUB}/PbPlay0`, (s) => s.scene === 'Level', 'the level select after Easy');
+  await g.tapUi('UiPanel/Canvas/LvCell0/Button', (s) => s.scene === 'MainGame_UnderSea', 'level 1 after its button');
+  await closeInterstitial(g);
+}
+
+// Play: the panel with the difficulties (and Continue when a game was saved).
+async function playMenu(g) {
+  const main = 'MenuGroup/Canvas/MainPanel/PbToSub';
+  await g.tap(await g.uiCentre(main));
+  for (let i = 0; i < 40 && !(await g.shown(`${SUB}/PbPlay0`)); ++i) {
+    await sleep(100);
+    if (i % 15 === 14 && await g.shown(main)) await g.tap(await g.uiCentre(main));
+  }
+  check(await g.shown(`${SUB}/PbPlay0`), 'Play did not open its panel');
+}
+
+async function closeInterstitial(g) {
+  const running = (s) => s['PlayScript.CurrentRunTime'] > 0.3 && s['MakeCube.CardAmount'] > 0 && s;
+  return g.tapUi('Ads/Canvas/Interstitial/View/PbClose', running, 'the level running');
+}
+
+// Two taps on a free pair that can be seen; the tile count drops by two. A group drifts until a
+// tap stops it and the camera may still be easing, so the partner is looked for again after the
+// first tap, and a pair a tap missed is tried again, as a player would.
+async function takePair(g) {
+  const before = (await g.state())['MakeCube.CardAmount'];
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    let pair = await g.freePair();
+    check(pair, 'no free pair in sight');
+    if (!pair.firstTaken) {
+      await g.tap(pair.first);
+      await sleep(300);
+      pair = await g.freePair();
+      if (!pair || !pair.firstTaken) continue;
+    }
+    await g.tap(pair.second);
+    const after = await g.until((s) => s['MakeCube.CardAmount'] <= before - 2 && s['MakeCube.CardAmount'], 'the pair taken', 4000)
+      .catch(() => 0);
+    if (after) {
+      check(after === before - 2, `tile count went from ${before} to ${after}`);
+      return after;
+    }
+  }
+  throw new Error(`four tries took no pair (${before} tiles)`);
+}
+
+// Exit, the menu back, and the menu offering the saved game.
+async function exitSaving(g) {
+  await g.tapUi('UiPanel/MenuPanel/Canvas/ButtonExit', (s) => s.scene === 'Menu', 'the menu after Exit');
+}
+
+// From a fresh start of the page: Play shows Continue, the first row continues the game.
+async function continueSaved(g, tiles) {
+  await toMenu(g);
+  await playMenu(g);
+  check(await g.shown(`${SUB}/PbLoad`), 'the menu offers no saved game');
+  const row = `${SUB}/ProgressPanel/Panel/PbProgress0`;
+  await g.tapUi(`${SUB}/PbLoad`, () => g.shown(row), 'the list of saved games');
+  await g.tapUi(row, (s) => s.scene === 'MainGame_UnderSea', 'the saved game after its row');
+  const s = await closeInterstitial(g);
+  check(s['MakeCube.CardAmount'] === tiles, `the continued game has ${s['MakeCube.CardAmount']} tiles, saved with ${tiles}`);
+}
+
+async function menuDraws(context, g) {
+  const png = await g.page.screenshot({ path: path.join(out, 'menu.png') });
+  const title = await g.uiCentre('MenuGroup/Canvas/title');
+  const stats = await pictureStats(context, png, { x: title.x - 90, y: title.y - 20, w: 180, h: 40, cssWidth: PHONE.width });
+  check(stats.width === PHONE.width * 2 && stats.height === PHONE.height * 2, `screenshot is ${stats.width}x${stats.height}`);
+  check(stats.colours > 200, `the menu looks blank (${stats.colours} colours)`);
+  check(title.y < PHONE.height * 0.2 && Math.abs(title.x - PHONE.width / 2) < 20, `the title sits at ${title.x},${title.y}`);
+  check(stats.redShare > 0.05 && stats.lumaSd > 25, `no title lettering where the title is (${JSON.stringify(stats)})`);
+}
+
+async function turnAndZoom(g) {
+  const mid = { x: PHONE.width / 2, y: PHONE.height * 0.55 };
+  const a = await g.camera();
+  await g.drag({ x: mid.x - 110, y: mid.y }, { x: mid.x + 110, y: mid.y });
+  await sleep(600);
+  const b = await g.camera();
+  const turn = Math.acos(Math.min(1, a.f[0] * b.f[0] + a.f[1] * b.f[1] + a.f[2] * b.f[2])) * 180 / Math.PI;
+  check(turn > 5, `a drag turned the view by ${turn.toFixed(1)} degrees only`);
+  await g.pinch(mid, 260, 70);
+  await sleep(600);
+  const c = await g.camera();
+  check(c.d > b.d * 1.03, `pinching in moved the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)} (should go out)`);
+  step(`drag turned the view ${turn.toFixed(0)} degrees; pinch took the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}`);
+}
+
+async function fps(g) {
+  return g.page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const t0 = performance.now();
+    function f() { if (performance.now() - t0 < 1000) { ++n; requestAnimationFrame(f); } else resolve(n); }
+    requestAnimationFrame(f);
+  }));
+}
+
+function cacheNames(g) { return g.page.evaluate(() => caches.keys()); }
+
+// The first visit's worker, installed and active (ready alone may still be activating).
+async function activated(g) {
+  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  for (let i = 0; i < 100; ++i) {
+    if (await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.active && r.active.state === 'activated'))) return;
+    await sleep(100);
+  }
+  throw new Error('the service worker did not activate');
+}
+
+// A new version of the site: its worker waits while a page of the old one runs (which still
+// gets the old files), and once that page is gone it takes over with its own cache alone.
+async function newVersionReplacesOld() {
+  const copy = freshDir('md-site-');
+  fs.cpSync(site, copy, { recursive: true });
+  const host = await serve(copy);
+  const profile = freshDir('md-browser-c-');
+  const context = await launch(profile);
+  const g = await Game.open(context, host.url + PAGE);
+  await toMenu(g);
+  await activated(g);
+  // A page of the old version, run by its worker.
+  g.lines = [];
+  await g.page.reload();
+  await toMenu(g);
+  check(await g.page.evaluate(() => !!navigator.serviceWorker.controller), 'the second load is not run by the worker');
+  const [v1] = await cacheNames(g);
+
+  const marker = '// the next version of the page';
+  fs.appendFileSync(path.join(copy, 'page.js'), `\n${marker}\n`);
+  execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../scripts/web-offline'), '--source',
+    path.resolve(__dirname, '../..'), '--site', copy], { stdio: 'ignore' });
+  await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  for (let i = 0; i < 200 && !(await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting))); ++i) await sleep(100);
+  const waiting = await cacheNames(g);
+  const v2 = waiting.find((n) => n !== v1);
+  check(waiting.length === 2 && v2, `while the old page runs the caches are ${JSON.stringify(waiting)}`);
+  const oldText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
+  check(!oldText.includes(marker), 'a page of the old version was handed a file of the new one');
+
+  // The quick copy damaged meanwhile: the next start keeps it aside and believes IndexedDB.
+  await g.page.evaluate(() => localStorage.setItem('mahjong-drift.settings', 'mahjong-drift settings 1\nseq 99\ncut sho'));
+  await g.page.goto('about:blank');
+  g.lines = [];
+  await g.page.goto(host.url + PAGE);
+  await toMenu(g);
+  await g.waitLine(/^settings: the copy in localStorage is damaged \(line 3: .*\); kept it as "mahjong-drift\.settings\.damaged-\d{8}-\d{6}" and started on the copy in IndexedDB$/, 1000, 0);
+  const aside = await g.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('damaged')).map((k) => localStorage.getItem(k)));
+  check(aside.length === 1 && aside[0].endsWith('cut sho'), `the damaged copy was not kept whole: ${JSON.stringify(aside)}`);
+  for (let i = 0; i < 100 && (await cacheNames(g)).length > 1; ++i) await sleep(100);
+  const after = await cacheNames(g);
+  check(after.length === 1 && after[0] === v2, `after the old page went the caches are ${JSON.stringify(after)} (new ${v2})`);
+  const newText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
+  check(newText.includes(marker), 'the new version serves the old page.js');
+  step(`a new version waited for the old page, then replaced ${v1} by ${v2}`);
+  await context.close();
+  host.cut();
+  for (const p of [copy, profile]) fs.rmSync(p, { recursive: true, force: true });
+}
+
+async function main() {
+  // Runs beside the rest: headless Chromium carries out an update asked for within a minute
+  // of the first install only about a minute after that install.
+  let versionFailure = null;
+  const versions = newVersionReplacesOld().catch((e) => { versionFailure = e; });
+  const host = await serve(site);
+
+  // 1. Menu, level, view, pair, Exit, reload, continue.
+  const profile = freshDir('md-browser-a-');
+  let context = await launch(profile);
+  let g = current = await Game.open(context, host.url + PAGE);
+  await toMenu(g);
+  await menuDraws(context, g);
+  step('the menu draws, title in place');
+  await startFirstLevel(g);
+  step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
+  await turnAndZoom(g);
+  const tiles = await takePair(g);
+  await g.page.screenshot({ path: path.join(out, 'level.png') });
+  step(`two taps took a pair: ${tiles} tiles left`);
+  const mark = g.lines.length;
+  await exitSaving(g);
+  await g.waitLine(/^settings: record \d+ committed to IndexedDB/, 10000, mark);
+  await g.page.reload();
+  g.lines = [];
+  await continueSaved(g, tiles);
+  step('reloaded: the saved game continues');
+
+  // 2. The service worker, installed by the first visit, starts and plays the game offline.
+  await activated(g);
+  const caches = await g.page.evaluate(async () => {
+    const names = await caches.keys();
+    return Promise.all(names.map(async (n) => [n, (await (await caches.open(n)).keys()).length]));
+  });
+  check(caches.length === 1 && /^mahjong-drift-[0-9a-f]{16}$/.test(caches[0][0]) && caches[0][1] >= 8, `caches: ${JSON.stringify(caches)}`);
+  host.cut();
+  await context.setOffline(true);
+  g.lines = [];
+  await g.page.reload();
+  await toMenu(g);
+  await startFirstLevel(g);
+  await takePair(g);
+  step(`offline: the game started from ${caches[0][0]} and a pair was taken`);
+  await context.close();
+
+  // 3. The whole browser killed a second after Exit: the saved game is still there.
+  const live = await serve(site);
+  const profileB = freshDir('md-browser-b-');
+  context = await launch(profileB);
+  g = current = await Game.open(context, live.url + PAGE);
+  await toMenu(g);
+  await startFirstLevel(g);
+  const kept = await takePair(g);
+  await exitSaving(g);
+  await sleep(1000);
+  const pid = browserPid(profileB);
+  check(pid > 0, 'cannot find the browser process');
+  process.kill(pid, 'SIGKILL');
+  await context.close().catch(() => {});
+  for (let i = 0; i < 50 && profilePids(profileB).length; ++i) await sleep(100);
+  for (const p of profilePids(profileB)) process.kill(p, 'SIGKILL');
+  step('browser killed 1 s after Exit');
+  context = await launch(profileB);
+  g = current = await Game.open(context, live.url + PAGE);
+  await continueSaved(g, kept);
+  step('restarted: the saved game continues');
+  await context.close();
+  live.cut();
+  for (const p of [profile, profileB]) fs.rmSync(p, { recursive: true, force: true });
+
+  await versions;
+  if (versionFailure) throw versionFailure;
+}
+
+let current = null;  // the game on screen, for a picture when something fails
+
+main().then(() => {
+  step('all passed');
+  process.exit(0);
+}, (e) => {
+  console.error('FAILED: ' + (e && e.stack || e));
+  const shot = current ? current.page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {}) : Promise.resolve();
+  shot.then(() => process.exit(1));
+});
