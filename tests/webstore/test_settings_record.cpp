@@ -33,9 +33,11 @@ void ExpectSameValues(const Values& want, const Values& got) {
         SCOPED_TRACE(w->first);
         EXPECT_EQ(w->first, g->first);
         EXPECT_EQ(w->second.kind, g->second.kind);
-        if (w->second.kind == MemorySettings::Kind::Int) EXPECT_EQ(w->second.i, g->second.i);
-        if (w->second.kind == MemorySettings::Kind::Float) EXPECT_EQ(Bits(w->second.f), Bits(g->second.f));
-        if (w->second.kind == MemorySettings::Kind::String) EXPECT_EQ(w->second.s, g->second.s);
+        switch (w->second.kind) {
+            case MemorySettings::Kind::Int: EXPECT_EQ(w->second.i, g->second.i); break;
+            case MemorySettings::Kind::Float: EXPECT_EQ(Bits(w->second.f), Bits(g->second.f)); break;
+            case MemorySettings::Kind::String: EXPECT_EQ(w->second.s, g->second.s); break;
+        }
     }
 }
 
