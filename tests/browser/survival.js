@@ -3,14 +3,19 @@
 // writes), each followed by that end and a new start, and for each which copies held it.
 // Not part of make test (it takes minutes); its table is in docs/web-store.md.
 //
-// usage: node survival.js SITE_DIR [TRIALS]
+// With --game each save is a whole saved game: level 1 by finger, a pair, Exit; kept means the
+// new start's menu continues it with the same tiles.
+//
+// usage: node survival.js SITE_DIR [TRIALS] [--game]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { serve, launch, browserPid, profilePids, sleep, Game, freshDir } = require('./driver');
+const { PAGE, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
 const site = path.resolve(process.argv[2] || '');
 const trials = Number(process.argv[3] || 8);
+const wholeGames = process.argv.includes('--game');
 
 async function started(context, url, fresh) {
   const g = await Game.open(context, url, fresh);
@@ -54,11 +59,26 @@ async function main() {
   const host = await serve(site);
   const rows = [];
   for (const [name, end] of Object.entries(ENDS)) {
-    const s = { profile: freshDir('md-survival-'), url: host.url + '?dpr=1' };
+    const s = { profile: freshDir('md-survival-'), url: host.url + PAGE };
     s.context = await launch(s.profile);
     s.g = await started(s.context, s.url);
     const row = { name, game: 0, local: 0, indexed: 0 };
-    for (let t = 1; t <= trials; ++t) {
+    // A saved game a trial: a fresh profile each, so the menu's first row is that game.
+    for (let t = 1; t <= trials && wholeGames; ++t) {
+      if (t > 1) {
+        await s.context.close().catch(() => {});
+        fs.rmSync(s.profile, { recursive: true, force: true });
+        s.profile = freshDir('md-survival-');
+        s.context = await launch(s.profile);
+        s.g = await started(s.context, s.url);
+      }
+      await startFirstLevel(s.g);
+      const tiles = await takePair(s.g);
+      await exitSaving(s.g);
+      await end(s);
+      if (await continueSaved(s.g, tiles).then(() => true, () => false)) ++row.game;
+    }
+    for (let t = 1; t <= trials && !wholeGames; ++t) {
       await s.g.call('md_test_set_int', null, 'SurvivalProbe', t);
       const seq = await s.g.page.evaluate(() => Module.mdStore.written);
       await end(s);
@@ -71,11 +91,12 @@ async function main() {
     await s.context.close().catch(() => {});
     fs.rmSync(s.profile, { recursive: true, force: true });
     rows.push(row);
-    console.log(`| ${name} | ${row.game} of ${trials} | ${row.local} of ${trials} | ${row.indexed} of ${trials} |`);
+    console.log(wholeGames ? `| ${name} | ${row.game} of ${trials} |`
+      : `| ${name} | ${row.game} of ${trials} | ${row.local} of ${trials} | ${row.indexed} of ${trials} |`);
   }
   host.cut();
 }
 
-console.log('| end right after the save | game kept it | localStorage held it | IndexedDB held it |');
-console.log('|---|---|---|---|');
+console.log(wholeGames ? '| end right after Exit | saved game continued |\n|---|---|'
+  : '| end right after the save | game kept it | localStorage held it | IndexedDB held it |\n|---|---|---|---|');
 main().then(() => process.exit(0), (e) => { console.error(e); process.exit(1); });
