@@ -56,6 +56,9 @@ public:
         float layer = -1.0f;
     };
     Layer GetLayer(engine::Picture* p);
+    // Whether a picture's pixels can be had now: a page still fetching its packages has the
+    // pictures' names before their files.
+    bool Readable(const engine::Picture* p) const;
     GLuint PageTexture(int page) const;
     // After each frame: arrays with unused layers that have taken no pictures for
     // GlRenderer::kSettleFrames frames are cut to the layers they hold, and 2-D textures not

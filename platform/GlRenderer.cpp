@@ -705,7 +705,10 @@ void GlRenderer::Impl::PrepareSome() {
     // After the frame's own work, so the frame is not late for it; at least one a frame.
     auto start = std::chrono::steady_clock::now();
     while (prepared < toPrepare.size()) {
-        textures.GetLayer(toPrepare[prepared++]);
+        // One not here yet is left to its first draw: prepared now, it would stay blank.
+        engine::Picture* p = toPrepare[prepared++];
+        if (!textures.Readable(p)) continue;
+        textures.GetLayer(p);
         if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kPrepareMs) break;
     }
     if (prepared == toPrepare.size()) {

@@ -196,6 +196,13 @@ bool Textures::Pixels(engine::Picture* p) {
     return false;
 }
 
+bool Textures::Readable(const engine::Picture* p) const {
+    if (!p || !p->rgba.empty() || p->generate || p->file.empty()) return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::exists(p->file, ec) || (assetRoot_ && !assetRoot_->empty() && fs::exists(fs::path(*assetRoot_) / p->file, ec));
+}
+
 void Textures::Forget(engine::Picture* p) {
     // The pixels are on the GPU now; the file or the generator can give them again if needed.
     if (!p->file.empty() || p->generate) {

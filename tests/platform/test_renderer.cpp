@@ -504,6 +504,32 @@ TEST_F(RenderTest, APictureFileLargerThan4096ASideIsRefusedUnread) {
     for (const auto& file : files) std::filesystem::remove(file);
 }
 
+// A page fetches its packages while the launch screen runs, so a face asked to be made ready
+// may not be on disk yet: made ready then it would stay blank for the whole session.
+TEST_F(RenderTest, AFacePreparedBeforeItsFileArrivesShowsOnceItIsThere) {
+    MakeCamera({0, 0, 0, 1});
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("md_render_late_" + std::to_string(::getpid()) + ".png")).string();
+    std::filesystem::remove(file);
+    auto* pic = w.resources.AddPicture("late");
+    pic->file = file;
+    w.renderer().PrepareForMeshes(pic);
+    Draw();  // the preparation runs with the file still missing
+    Draw();
+
+    std::vector<std::uint8_t> red(16 * 16 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 16, 16, 4, red.data(), 16 * 4));
+    Material* m = Flat("late face", glm::vec4(1));
+    m->texture = pic;
+    MakeBox("Tile", {0, 0, 0}, m, glm::vec3(3.0f));
+    Frame f = Draw();
+    const glm::ivec4 c = f.at(kW / 2, kH / 2);
+    EXPECT_GT(c.r, 120) << "the face shows its picture";
+    EXPECT_LT(c.g, 60) << "not a blank white layer";
+    std::filesystem::remove(file);
+}
+
 TEST(RenderApis, GlAndGlesDrawTheSameFrame) {
     auto scene = [](World& w) {
         auto* cam = w.Create("Camera");
