@@ -11,12 +11,58 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#endif
 
 namespace platform {
 
 namespace {
 
 GLADapiproc GetProc(const char* name) { return reinterpret_cast<GLADapiproc>(SDL_GL_GetProcAddress(name)); }
+
+// A software rasteriser's frame ends when its slowest worker does. Left to the scheduler, its
+// workers were now and then stacked on one core, taking turns there while the other core
+// idled, and that frame took twice as long (the slowest frames of the largest level on two
+// cores). One core each of those the process may use keeps them side by side.
+void SpreadRasteriserThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !std::strstr(renderer, "llvmpipe")) return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+    std::vector<pid_t> workers;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind("llvmpipe-", 0) != 0) continue;
+        char* end = nullptr;
+        long tid = std::strtol(task.path().filename().c_str(), &end, 10);
+        if (end && *end == '\0' && tid > 0) workers.push_back(static_cast<pid_t>(tid));
+    }
+    // With fewer cores than workers some share anyway; pinning would only add to it.
+    if (workers.size() < 2 || cpus.size() < workers.size()) return;
+    std::sort(workers.begin(), workers.end());
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpus[i], &one);
+        sched_setaffinity(workers[i], sizeof one, &one);
+    }
+#endif
+}
 
 class SdlDisplay : public Display {
 public:
@@ -204,6 +250,7 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
             SDL_DestroyWindow(win);
             continue;
         }
+        SpreadRasteriserThreads();
         bool paced = false;
         if (!offscreen) {
             SDL_DisplayMode mode{};
