@@ -32,6 +32,8 @@ GLADapiproc GetProc(const char* name) { return reinterpret_cast<GLADapiproc>(SDL
 // workers were now and then stacked on one core, taking turns there while the other core
 // idled, and that frame took twice as long (the slowest frames of the largest level on two
 // cores). One core each of those the process may use keeps them side by side.
+constexpr std::size_t kSpreadAtMostCores = 4;
+
 void SpreadRasteriserThreads() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -52,8 +54,10 @@ void SpreadRasteriserThreads() {
         long tid = std::strtol(task.path().filename().c_str(), &end, 10);
         if (end && *end == '\0' && tid > 0) workers.push_back(static_cast<pid_t>(tid));
     }
-    // With fewer cores than workers some share anyway; pinning would only add to it.
-    if (workers.size() < 2 || cpus.size() < workers.size()) return;
+    // With fewer cores than workers some share anyway; pinning would only add to it. On a
+    // machine of many cores the scheduler has room to spread them, and a pinned thread could
+    // not leave a core that other work has taken: only few cores are worth it.
+    if (workers.size() < 2 || cpus.size() < workers.size() || cpus.size() > kSpreadAtMostCores) return;
     std::sort(workers.begin(), workers.end());
     for (std::size_t i = 0; i < workers.size(); ++i) {
         cpu_set_t one;
