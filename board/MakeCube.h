@@ -118,6 +118,9 @@ public:
     // The build and the snapshot replay both walk LevelReader::GroupCells, so a serial
     // always lands on the same cell.
     static bool ValidGroupSlot(int rei);
+    // Makes the tile object of serial on its cell (under its group's root) and enters it in
+    // the grid: the build and undo both place tiles this way.
+    engine::GameObject* PlaceTile(int rei, int serial, int type, const GroupCell& c);
 
     std::vector<engine::GameObject*> childCubeObjects;  // by serial
     int childCubeObjCount = 0;                          // next serial

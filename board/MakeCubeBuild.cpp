@@ -125,14 +125,30 @@ int MakeCube::PreCreateCube(int rei, bool ReLoadType) {
     return CreateTiles(rei, ReLoadType, GroupCells(rei, childCubeObjCount, true));
 }
 
+engine::GameObject* MakeCube::PlaceTile(int rei, int serial, int type, const GroupCell& c) {
+    engine::World& w = world();
+    const glm::quat turn = engine::EulerDeg(270.0f, 0.0f, 0.0f);
+    engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
+    if (!tile) tile = w.Create(kTilePrefab);
+    childCubeObjects[static_cast<std::size_t>(serial)] = tile;
+    tile->name = TileName(rei, serial, type, c.X, c.Y, c.Z);
+    if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
+    if (engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)]) tile->SetParent(root, false);
+    tile->localPosition = {CaleLocPointX(c.x, c.z, 0), CaleLocPointY(c.y), CaleLocPointZ(c.z)};
+    tile->localRotation = turn;
+
+    const std::size_t k = CellIndex(c.X, c.Y, c.Z);
+    childCubeObjIdx[k] = serial;
+    childCubeObjType[k] = type;
+    childCubeObjMastId[k] = rei;
+    return tile;
+}
+
 int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells) {
     AllocateBoard();
-    engine::World& w = world();
     const std::size_t slot = static_cast<std::size_t>(rei);
     EveryCardAmountOrg[slot] = 0;
     int d = 0, created = 0, cells = 0;
-    engine::GameObject* root = MjMastObj[slot];
-    const glm::quat turn = engine::EulerDeg(270.0f, 0.0f, 0.0f);
 
     for (const GroupCell& c : groupCells) {
         const std::size_t k = CellIndex(c.X, c.Y, c.Z);
@@ -157,18 +173,7 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
             RemarkCubeExistVal[serial] = TileChar(type);
         }
 
-        engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
-        if (!tile) tile = w.Create(kTilePrefab);
-        childCubeObjects[serial] = tile;
-        tile->name = TileName(rei, childCubeObjCount, type, c.X, c.Y, c.Z);
-        if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
-        if (root) tile->SetParent(root, false);
-        tile->localPosition = {CaleLocPointX(c.x, c.z, 0), CaleLocPointY(c.y), CaleLocPointZ(c.z)};
-        tile->localRotation = turn;
-
-        childCubeObjIdx[k] = childCubeObjCount;
-        childCubeObjType[k] = type;
-        childCubeObjMastId[k] = rei;
+        engine::GameObject* tile = PlaceTile(rei, childCubeObjCount, type, c);
 
         const float height = tile->position().y;
         if (height <= -0.4f)

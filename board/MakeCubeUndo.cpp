@@ -14,9 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-const char* const kTilePrefab = "MjCube/MjCubeBox__space";
-}
 
 void MakeCube::RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type) {
     if (undoPairs_.size() >= static_cast<std::size_t>(kTileSerials / 2)) undoPairs_.erase(undoPairs_.begin());
@@ -47,22 +44,10 @@ bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
         if (engine::GameObject* dying = childCubeObjects[static_cast<std::size_t>(serial)]) w.Destroy(dying);
     }
 
-    // The cell the build gave this tile, in the group's own cells.
-    const int x = cell.x - Seg(group, SC_SPosX), y = cell.y - Seg(group, SC_SPosY), z = cell.z - Seg(group, SC_SPosZ);
-    const glm::quat turn = engine::EulerDeg(270.0f, 0.0f, 0.0f);
-    engine::GameObject* tile = w.Instantiate(kTilePrefab, {0, 0, 0}, turn);
-    if (!tile) tile = w.Create(kTilePrefab);
-    tile->name = TileName(group, serial, type, cell.x, cell.y, cell.z);
-    if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
-    tile->SetParent(root, false);
-    tile->localPosition = {CaleLocPointX(x, z, 0), CaleLocPointY(y), CaleLocPointZ(z)};
-    tile->localRotation = turn;
-    childCubeObjects[static_cast<std::size_t>(serial)] = tile;
-
-    const std::size_t k = CellIndex(cell.x, cell.y, cell.z);
-    childCubeObjIdx[k] = serial;
-    childCubeObjType[k] = type;
-    childCubeObjMastId[k] = group;
+    // Back on the cell the build gave it: its place in the group's own cells.
+    const GroupCell c{cell.x - Seg(group, SC_SPosX), cell.y - Seg(group, SC_SPosY), cell.z - Seg(group, SC_SPosZ),
+                      cell.x, cell.y, cell.z};
+    PlaceTile(group, serial, type, c);
     return true;
 }
 
