@@ -46,10 +46,15 @@ bool FrameLoop::Script() {
 void FrameLoop::Step(double now) {
     float dt = c_.fixedDt;
     if (!c_.headless) {
-        dt = stepped_ ? static_cast<float>(std::clamp(now - last_, 0.0, 0.1)) : c_.fixedDt;
+        // The launch runs into the second frame: the first one's presentation and the start-up
+        // work deferred past it (the sound device) are the player's wait too.
+        const bool launching = c_.launchedAt >= 0.0 && stepped_ < 2;
+        const double most = launching ? kFirstFrameMost : 0.1;
+        if (stepped_ > 0) dt = static_cast<float>(std::clamp(now - last_, 0.0, most));
+        else if (launching) dt = static_cast<float>(std::clamp(now - c_.launchedAt, static_cast<double>(c_.fixedDt), most));
         last_ = now;
     }
-    stepped_ = true;
+    if (stepped_ < 2) ++stepped_;
     using clock = std::chrono::steady_clock;
     // The scene this frame draws: a scene loaded during the step takes over at its end,
     // after the old scene's frame.

@@ -38,7 +38,15 @@ public:
         bool headless = false;
         float fixedDt = 1.0f / 60.0f;  // the frame time of headless runs
         bool shown = false;            // something draws the frames (for the first-frame lines)
+        // When the program started, on the clock Step is given; negative when unknown. The
+        // launch is the first frame's time: the launch screen's 0.75 s then runs from the
+        // moment the player started the game, not from the first frame a second later on a
+        // slow device.
+        double launchedAt = -1.0;
     };
+    // The first frame's time at most: a launch that took longer still hands over at once,
+    // and no rule sees a longer frame than the count it starts.
+    static constexpr double kFirstFrameMost = 1.0;
     // runner may be null (no script).
     FrameLoop(engine::World& w, ScriptRunner* runner, Config c);
 
@@ -46,8 +54,13 @@ public:
     // tells with what (the script's failure, or 0), message() why.
     bool Script();
     // One frame at now (seconds of real time): real frame time in a window or page (at most a
-    // tenth of a second, so a stall does not jump the game), the fixed step headless.
+    // tenth of a second, so a stall does not jump the game; the first frame's is the time
+    // since launch), the fixed step headless.
     void Step(double now);
+    // After Step: a scene loaded during it took over at its end. The frame just drawn is the
+    // old scene's, the same as the one on screen: a window or page need not show it, and
+    // can step the new scene at once rather than a frame later.
+    bool SceneTookOver() const { return stepped_ > 0 && drawnScene_ != w_.sceneName(); }
     // After the frame is on screen, msSinceLaunch after the program started: one line for the
     // first frame of each scene ("scene Menu: first frame 812 ms after launch").
     void Shown(long long msSinceLaunch);
@@ -59,7 +72,7 @@ private:
     engine::World& w_;
     ScriptRunner* runner_;
     Config c_;
-    bool stepped_ = false;
+    int stepped_ = 0;  // frames stepped, counted to 2
     double last_ = 0.0;
     std::string drawnScene_, shownScene_;
     int status_ = 0;

@@ -126,6 +126,8 @@ public:
     // ready a few at a time in the frames before (a launch screen's idle time), so that first
     // frame costs what any frame costs. Nothing changes on screen.
     virtual void PrepareForMeshes(Picture*) {}
+    // The same for a UI picture, at the size in pixels it will be drawn.
+    virtual void PrepareForUi(Picture*, glm::vec2 /*drawnPixels*/) {}
 };
 
 class NullRenderer : public RenderBackend {

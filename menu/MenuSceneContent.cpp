@@ -59,6 +59,16 @@ public:
     }
 };
 
+// Each theme button shows one face of its theme.
+constexpr glm::vec2 kThemeIconSize{28, 40};
+
+engine::Picture* ThemeIcon(World& w, int theme) {
+    static const char* const kIcons[] = {"CellMaterials/Mahjong/mjpng_cc", "CellMaterials/FruitB/frpng_01",
+                                         "CellMaterials/PlantB/plmat_01", "CellMaterials/Aquarium/aqpng_01"};
+    if (engine::Material* m = w.resources.GetMaterial(kIcons[theme]); m && m->texture) return m->texture;
+    return w.resources.GetPicture(kIcons[theme]);
+}
+
 GameObject* MakeCanvas(World& w, GameObject* parent, int sortOrder = 0) {
     GameObject* o = w.Create("Canvas", parent);
     auto* c = o->AddComponent<engine::Canvas>();
@@ -302,22 +312,20 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     MakePanel(w, style, "SelStyleFrame", {0.5f, 0.5f}, {-210, -10}, {144, 82}, "", kGold, 18);
-    struct Theme { const char* name; const char* label; glm::vec4 color; const char* icon; };
+    struct Theme { const char* name; const char* label; glm::vec4 color; };
     const Theme themes[] = {
-        {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}, "CellMaterials/Mahjong/mjpng_cc"},
-        {"PbStyleFruit", Say("Fruit", "水果"), {0.86f, 0.45f, 0.12f, 1.0f}, "CellMaterials/FruitB/frpng_01"},
-        {"PbStyleStm", Say("Plant", "植物"), {0.25f, 0.55f, 0.2f, 1.0f}, "CellMaterials/PlantB/plmat_01"},
-        {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}, "CellMaterials/Aquarium/aqpng_01"},
+        {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}},
+        {"PbStyleFruit", Say("Fruit", "水果"), {0.86f, 0.45f, 0.12f, 1.0f}},
+        {"PbStyleStm", Say("Plant", "植物"), {0.25f, 0.55f, 0.2f, 1.0f}},
+        {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}},
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.5f}, {-210.0f + 140.0f * i, -10}, {132, 70}, "",
                                   themes[i].color, 14);
         AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
-        engine::Picture* icon = nullptr;
-        if (engine::Material* m = w.resources.GetMaterial(themes[i].icon)) icon = m->texture;
-        if (!icon) icon = w.resources.GetPicture(themes[i].icon);
-        if (icon) {
-            GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {28, 40}, "", glm::vec4(1.0f), 5);
+        if (engine::Picture* icon = ThemeIcon(w, i)) {
+            GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {kThemeIconSize.x, kThemeIconSize.y}, "",
+                                       glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
             MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {92, 30}, themes[i].label, 17, kInk,
                      engine::TextAlign::Center, true);
@@ -511,9 +519,13 @@ void BuildLaunchScreen(World& w) {
     GameObject* splash = w.Create("Splash");
     GameObject* canvas = MakeCanvas(w, splash);
     BuildTitle(w, canvas, StartScriptState::Langauge == "Chinese");
-    // The menu's tile shape wears the Mahjong faces: ready before the hand-over.
+    // The menu's tile shape wears the Mahjong faces, and its theme buttons show a face of
+    // each theme: ready before the hand-over.
     for (const auto& [path, m] : w.resources.materials())
         if (path.rfind("CellMaterials/Mahjong/", 0) == 0 && m->texture) w.renderer().PrepareForMeshes(m->texture);
+    const float scale = canvas->GetComponent<engine::Canvas>()->scale(w);
+    for (int i = 0; i < 4; ++i)
+        if (engine::Picture* icon = ThemeIcon(w, i)) w.renderer().PrepareForUi(icon, kThemeIconSize * scale);
 }
 
 void BuildMenuScene(World& w) {

@@ -278,6 +278,7 @@ void GlRenderer::Impl::Draw(World& w) {
     textures.SetContext(&w.resources.assetRoot, &w.log);
     assetRoot = w.resources.assetRoot;
     if (!BeginFrame(w)) return;
+    BuildUi(w);
     Gather(w);
     for (auto& ce : cams) {
         View view;
@@ -706,9 +707,10 @@ void GlRenderer::Impl::PrepareSome() {
     auto start = std::chrono::steady_clock::now();
     while (prepared < toPrepare.size()) {
         // One not here yet is left to its first draw: prepared now, it would stay blank.
-        engine::Picture* p = toPrepare[prepared++];
-        if (!textures.Readable(p)) continue;
-        textures.GetLayer(p);
+        const ToPrepare& t = toPrepare[prepared++];
+        if (!textures.Readable(t.picture)) continue;
+        if (t.uiSize.x > 0.0f) textures.Get2D(t.picture, t.uiSize);
+        else textures.GetLayer(t.picture);
         if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kPrepareMs) break;
     }
     if (prepared == toPrepare.size()) {
@@ -1034,7 +1036,11 @@ void GlRenderer::Draw(World& w) {
 engine::FrameStats GlRenderer::stats() const { return impl_->stats; }
 
 void GlRenderer::PrepareForMeshes(engine::Picture* p) {
-    if (p && !impl_->released) impl_->toPrepare.push_back(p);
+    if (p && !impl_->released) impl_->toPrepare.push_back({p, glm::vec2(0.0f)});
+}
+
+void GlRenderer::PrepareForUi(engine::Picture* p, glm::vec2 drawnPixels) {
+    if (p && !impl_->released && drawnPixels.x > 0.0f && drawnPixels.y > 0.0f) impl_->toPrepare.push_back({p, drawnPixels});
 }
 
 void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }

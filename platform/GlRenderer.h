@@ -67,6 +67,7 @@ public:
     bool Screenshot(engine::World& w, const std::string& file, std::string& error) override;
     engine::FrameStats stats() const override;
     void PrepareForMeshes(engine::Picture* p) override;
+    void PrepareForUi(engine::Picture* p, glm::vec2 drawnPixels) override;
 
     // The last frame's pixels, rows top first, alpha forced to 255.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);

@@ -172,7 +172,11 @@ struct GlRenderer::Impl {
     std::uint64_t frames = 0;
     // Pictures asked for ahead, made ready after each frame for at most kPrepareMs.
     static constexpr double kPrepareMs = 4.0;
-    std::vector<engine::Picture*> toPrepare;
+    struct ToPrepare {
+        engine::Picture* picture;
+        glm::vec2 uiSize;  // drawn in the UI at this size; zero for a tile face
+    };
+    std::vector<ToPrepare> toPrepare;
     std::size_t prepared = 0;
     void PrepareSome();
 
@@ -212,14 +216,27 @@ struct GlRenderer::Impl {
     void DeleteMesh(gl::GpuMesh& g);
     void Release();
 
-    // UI pass (GlUi.cpp).
+    // UI pass (GlUi.cpp): built before the scene, drawn over it.
+    void BuildUi(engine::World& w);
     void DrawUi(engine::World& w);
+    std::vector<engine::Canvas*> uiCanvases;  // this frame's, in drawing order
+    struct UiBatch {
+        std::size_t endQuad;  // the batch ends before this quad
+        GLuint image;
+    };
+    std::vector<UiBatch> uiBatches;
+    bool uiBuilding = false, uiBuilt = false, uiRestarted = false;
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
     int uiKind = -1;  // the UI program in use: 0 pictures, 1 text, 2 plain colours
     // Layouts of texts drawn in the last kTextLayoutSweepFrames frames.
     static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
     std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;
+    void UiCanvases(engine::World& w);
+    void UiState();
+    void UploadGlyphs();
+    void UiVertices(std::size_t count);
+    void UiDrawRange(std::size_t firstQuad, std::size_t endQuad, GLuint image);
     void UiFlush(std::size_t count, bool uploadGlyphs);
     void UiQuad(const engine::Rect& r, glm::vec4 color, float radius, GLuint image);
     void UiText(const engine::Rect& r, const engine::Text& t, glm::vec4 color, float scale, const std::string& assetRoot);

@@ -10,23 +10,32 @@ namespace platform {
 
 using namespace engine;
 
+void GlRenderer::Impl::UploadGlyphs() {
+    if (!font.dirty() || !fontTex) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (fontTexSize != font.size()) {
+        // First glyphs, or the atlas grew (then all of it is dirty): storage of its size.
+        fontTexSize = font.size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    }
+    int y0 = font.dirtyY0(), y1 = font.dirtyY1();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                    font.pixels() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
+    font.ClearDirty();
+}
+
 void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
     count = std::min(count, uiVerts.size());
-    if (uploadGlyphs && font.dirty() && fontTex) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, fontTex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (fontTexSize != font.size()) {
-            // First glyphs, or the atlas grew (then all of it is dirty): storage of its size.
-            fontTexSize = font.size();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        }
-        int y0 = font.dirtyY0(), y1 = font.dirtyY1();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
-                        font.pixels() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
-        font.ClearDirty();
-    }
+    if (uploadGlyphs) UploadGlyphs();
     if (count == 0) return;
+    UiVertices(count);
+    UiDrawRange(0, count / 4, uiImage);
+    uiVerts.erase(uiVerts.begin(), uiVerts.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void GlRenderer::Impl::UiVertices(std::size_t count) {
     std::size_t quads = count / 4;
     if (quads > uiQuadsCap) {
         // One index buffer for the largest batch seen, quads as two triangles each.
@@ -42,16 +51,20 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(gl::UiVertex)), uiVerts.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::Impl::UiDrawRange(std::size_t firstQuad, std::size_t endQuad, GLuint image) {
+    if (firstQuad >= endQuad) return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, uiImage ? uiImage : textures.white());
+    glBindTexture(GL_TEXTURE_2D, image ? image : textures.white());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fontTex ? fontTex : textures.white());
     // Runs of one kind, each with its program, in the order they were queued.
     auto kindOf = [&](std::size_t q) { return static_cast<int>(uiVerts[q * 4].kind + 0.5f); };
-    for (std::size_t q = 0; q < quads;) {
+    for (std::size_t q = firstQuad; q < endQuad;) {
         int kind = kindOf(q);
         std::size_t end = q + 1;
-        while (end < quads && kindOf(end) == kind) ++end;
+        while (end < endQuad && kindOf(end) == kind) ++end;
         if (kind != uiKind) {
             glUseProgram(kind == 1 ? uiTextProg : kind == 2 ? uiColourProg : uiProg);
             uiKind = kind;
@@ -61,15 +74,15 @@ void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
         ++current.drawCalls;
         q = end;
     }
-    current.triangles += static_cast<long long>(quads * 2);
-    uiVerts.erase(uiVerts.begin(), uiVerts.begin() + static_cast<std::ptrdiff_t>(count));
+    current.triangles += static_cast<long long>((endQuad - firstQuad) * 2);
 }
 
 void GlRenderer::Impl::UiQuad(const Rect& r, glm::vec4 c, float radius, GLuint image) {
     if (r.w <= 0.0f || r.h <= 0.0f || c.a <= 0.0f) return;
     // A plain colour reads no picture: it joins whatever batch is open.
     if (image && image != uiImage) {
-        UiFlush(uiVerts.size(), true);
+        if (uiBuilding) uiBatches.push_back({uiVerts.size() / 4, uiImage});
+        else UiFlush(uiVerts.size(), true);
         uiImage = image;
     }
     float hw = r.w * 0.5f, hh = r.h * 0.5f;
@@ -117,7 +130,10 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
         LayoutText(font, DecodeUtf8(t.text), px, t.bold, t.align, r, cached.glyphs);
         // The atlas started again for this text: what was queued before still needs the old
         // atlas, which is what the GL texture holds until the next upload.
-        if (font.generation() != gen && before > 0) UiFlush(before, false);
+        if (font.generation() != gen && before > 0) {
+            if (uiBuilding) uiRestarted = true;
+            else UiFlush(before, false);
+        }
         cached.generation = font.generation();
         cached.px = px;
         cached.bold = t.bold;
@@ -174,26 +190,27 @@ void GlRenderer::Impl::UiWalk(GameObject* o, GameObject* canvasRoot, glm::vec4 t
     for (auto* ch : o->children()) UiWalk(ch, canvasRoot, tint, scale, assetRoot);
 }
 
-void GlRenderer::Impl::DrawUi(World& w) {
+void GlRenderer::Impl::UiCanvases(World& w) {
     struct Entry {
         Canvas* canvas;
         std::vector<std::size_t> treePath;  // ties in sortOrder go in tree order
     };
-    std::vector<Entry> canvases;
+    std::vector<Entry> entries;
     for (Canvas* c : w.canvases()) {
         GameObject* o = c->gameObject();
         if (!c->enabled || !w.InTree(o) || !o->activeInHierarchy() || o->GetComponent<Canvas>() != c) continue;
-        canvases.push_back({c, {}});
-        w.TreePath(o, canvases.back().treePath);
+        entries.push_back({c, {}});
+        w.TreePath(o, entries.back().treePath);
     }
-    if (frames % kTextLayoutSweepFrames == 0)
-        std::erase_if(textLayouts, [&](const auto& e) { return e.second.frame + kTextLayoutSweepFrames < frames; });
-    if (canvases.empty()) return;
-    std::sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder
                                                           : a.treePath < b.treePath;
     });
+    uiCanvases.clear();
+    for (const Entry& e : entries) uiCanvases.push_back(e.canvas);
+}
 
+void GlRenderer::Impl::UiState() {
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -209,13 +226,62 @@ void GlRenderer::Impl::DrawUi(World& w) {
     glUseProgram(uiProg);
     glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     uiKind = 0;
+}
+
+void GlRenderer::Impl::BuildUi(World& w) {
+    // Laid out before the scene is drawn: new glyphs then go to the atlas's texture while no
+    // draw of this frame reads it. Uploaded between draws that read it, a software
+    // rasteriser first finishes every draw queued so far (a new screen's first frame waited
+    // a dozen milliseconds for that, once per picture it showed).
+    uiBatches.clear();
     uiVerts.clear();
     uiImage = 0;
-    for (auto& e : canvases) {
-        GameObject* root = e.canvas->gameObject();
-        UiWalk(root, root, glm::vec4(1.0f), e.canvas->scale(w), w.resources.assetRoot);
+    uiBuilt = false;
+    uiRestarted = false;
+    if (frames % kTextLayoutSweepFrames == 0)
+        std::erase_if(textLayouts, [&](const auto& e) { return e.second.frame + kTextLayoutSweepFrames < frames; });
+    UiCanvases(w);
+    if (uiCanvases.empty()) return;
+    uiBuilding = true;
+    for (Canvas* c : uiCanvases) {
+        GameObject* root = c->gameObject();
+        UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
     }
-    UiFlush(uiVerts.size(), true);
+    uiBuilding = false;
+    uiBatches.push_back({uiVerts.size() / 4, uiImage});
+    if (uiRestarted) {
+        // The atlas filled up and started again within the frame: the texts queued before
+        // need the old atlas, so this frame draws its UI as it goes, after the scene.
+        uiBatches.clear();
+        uiVerts.clear();
+        uiImage = 0;
+        return;
+    }
+    UploadGlyphs();
+    uiBuilt = true;
+}
+
+void GlRenderer::Impl::DrawUi(World& w) {
+    if (uiCanvases.empty()) return;
+    UiState();
+    if (uiBuilt) {
+        UiVertices(uiVerts.size());
+        std::size_t first = 0;
+        for (const UiBatch& b : uiBatches) {
+            UiDrawRange(first, b.endQuad, b.image);
+            first = b.endQuad;
+        }
+        uiVerts.clear();
+        uiBatches.clear();
+    } else {
+        uiVerts.clear();
+        uiImage = 0;
+        for (Canvas* c : uiCanvases) {
+            GameObject* root = c->gameObject();
+            UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
+        }
+        UiFlush(uiVerts.size(), true);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -9,14 +9,20 @@
 #include "platform/sqlite/SqliteSettings.h"
 #include "state/CrossScene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 #ifndef MD_VERSION
 #define MD_VERSION "dev"
@@ -206,9 +212,33 @@ long ResidentKiB() {
     return resident * 4;
 }
 
+// Seconds since the process began, from the kernel's record of its start (to a tick, a
+// hundredth of a second here): the libraries load before main does, and the player's wait
+// began before that. Zero when it cannot be read.
+double SecondsSinceProcessStart() {
+    std::ifstream f("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long ticks = 0;
+    timespec boot{};
+    long hz = sysconf(_SC_CLK_TCK);
+    if (!(fields >> ticks) || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return 0.0;
+    double since = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
+                   (static_cast<double>(ticks) + 0.5) / static_cast<double>(hz);
+    return std::clamp(since, 0.0, 1.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now() -
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(SecondsSinceProcessStart()));
     Options o;
     if (int rc = ParseArgs(argc, argv, o); rc >= 0) return rc;
 
@@ -227,7 +257,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    const auto launched = std::chrono::steady_clock::now();
     engine::World w;
     std::ofstream logOut;
     if (!o.logFile.empty()) {
@@ -276,9 +305,9 @@ int main(int argc, char** argv) {
     w.LoadSceneNow(app::FirstScene());
 
     using clock = std::chrono::steady_clock;
-    app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr});
+    auto seconds = [](clock::time_point t = clock::now()) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+    app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr, seconds(launched)});
     app::FramePacer pacer;
-    auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
     while (true) {
         if (!loop.Script()) {
             if (loop.exitStatus() != app::kScriptOk) {
@@ -294,8 +323,9 @@ int main(int argc, char** argv) {
             const bool on = !display->fullscreen();
             if (display->SetFullscreen(on)) app::StoreFullscreen(w.settings(), on);
         }
-        if (display) display->Present();
-        if (!o.headless && display && !display->paced())
+        const bool tookOver = !o.headless && loop.SceneTookOver();
+        if (display && !tookOver) display->Present();
+        if (!o.headless && display && !display->paced() && !tookOver)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));
         loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
         if (audioPending) {

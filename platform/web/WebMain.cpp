@@ -181,6 +181,7 @@ void Frame() {
     if (game.contextLost) return;
     // A fast scripted run takes several fixed steps a tick, as a headless desktop run does.
     const double budgetEnd = emscripten_get_now() + (game.options.fast ? 12.0 : 0.0);
+    bool again = false;
     do {
         if (game.held && Unpacked(*game.held)) {
             if (!game.held->standIn) PageEvent("loading", 0);
@@ -194,7 +195,7 @@ void Frame() {
         }
         UpdateSize(game);
         bool standIn = game.held != nullptr;
-        game.loop->Step(now);
+        game.loop->Step(again ? emscripten_get_now() / 1000.0 : now);
         // performance.now() counts from the navigation: the figure a player waits. A stand-in
         // is not the scene's first frame.
         if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
@@ -206,7 +207,10 @@ void Frame() {
             End(game, 0, "");
             return;
         }
-    } while (!game.held && emscripten_get_now() < budgetEnd);
+        // The frame drawn was the old scene's: the page shows only the last frame of a
+        // callback, so the new scene steps now and is on screen at this display tick.
+        again = !game.options.fast && !again && game.loop->SceneTookOver();
+    } while (!game.held && (again || emscripten_get_now() < budgetEnd));
 }
 
 // ---- browser events ----
@@ -415,6 +419,7 @@ int main() {
     c.headless = scripted;  // a scripted page runs on the fixed step and ends with its script
     c.fixedDt = game.options.dt > 0 ? game.options.dt : 1.0f / 60.0f;
     c.shown = true;
+    c.launchedAt = 0.0;  // the page's clock counts from the navigation
     game.loop = std::make_unique<app::FrameLoop>(w, scripted ? &game.runner : nullptr, c);
     Listen();
     PageEvent("started", 0);

@@ -76,11 +76,33 @@ TEST_F(FrameLoopTest, RealFrameTimeIsCappedAndHeadlessTakesTheFixedStep) {
     window.Step(9.0);
     EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 0.1f) << "a stall does not jump the game";
 
-    app::FrameLoop headless(w, nullptr, {true, 0.25f, false});
+    // The launch is the first frame's time, and runs into the second (the first one's
+    // presentation, the sound device), so the launch screen's count runs from the player's
+    // start; within reason, and never less than a frame. The third frame is capped again.
+    struct Launch {
+        double launchedAt, firstAt, secondAt;
+        float first, second;
+    };
+    const Launch launches[] = {
+        {2.0, 2.3, 2.32, 0.3f, 0.02f},
+        {2.0, 2.001, 2.3, 1.0f / 60.0f, 0.299f},
+        {2.0, 7.0, 9.0, 1.0f, 1.0f},
+    };
+    for (const Launch& l : launches) {
+        app::FrameLoop launched(w, nullptr, {false, 1.0f / 60.0f, true, l.launchedAt});
+        launched.Step(l.firstAt);
+        EXPECT_NEAR(w.time.unscaledDeltaTime, l.first, 1e-5f) << "first frame at " << l.firstAt;
+        launched.Step(l.secondAt);
+        EXPECT_NEAR(w.time.unscaledDeltaTime, l.second, 1e-5f) << "second frame at " << l.secondAt;
+        launched.Step(l.secondAt + 0.5);
+        EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 0.1f);
+    }
+
+    app::FrameLoop headless(w, nullptr, {true, 0.25f, false, 0.0});
     headless.Step(0.0);
     headless.Step(100.0);
     EXPECT_FLOAT_EQ(w.time.unscaledDeltaTime, 0.25f);
-    EXPECT_EQ(w.frameTimes().size(), 5u) << "every frame's cost is recorded for stats";
+    EXPECT_EQ(w.frameTimes().size(), 14u) << "every frame's cost is recorded for stats";
 }
 
 TEST_F(FrameLoopTest, EachSceneLogsItsFirstShownFrameOnce) {
@@ -90,9 +112,12 @@ TEST_F(FrameLoopTest, EachSceneLogsItsFirstShownFrameOnce) {
     loop.Step(0.1);
     loop.Shown(900);
     w.LoadScene("B");
+    EXPECT_FALSE(loop.SceneTookOver());
     loop.Step(0.2);  // B takes over at the end of this step: the frame on screen is still A's
+    EXPECT_TRUE(loop.SceneTookOver()) << "a window need not show A's last frame";
     loop.Shown(1500);
     loop.Step(0.3);  // B's own first frame
+    EXPECT_FALSE(loop.SceneTookOver());
     loop.Shown(1600);
     std::vector<std::string> firsts;
     for (auto& l : w.log.lines())
