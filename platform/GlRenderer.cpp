@@ -493,6 +493,11 @@ void GlRenderer::Impl::CullAndBatch(const View& view) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const MeshDraw &x = opaque[a], &y = opaque[b];
+        // Decals first (a tile's faces, drawn pulled towards the eye): the body under them
+        // then fails the depth test before its pixels are shaded, instead of being shaded and
+        // covered. The picture is the same either way.
+        const bool xDecal = x.sub > 0, yDecal = y.sub > 0;
+        if (xDecal != yDecal) return xDecal;
         if (x.cornerLit != y.cornerLit) return x.cornerLit < y.cornerLit;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.sub != y.sub) return x.sub < y.sub;
