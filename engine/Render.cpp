@@ -60,27 +60,60 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const {
             (ndc.y * 0.5f + 0.5f) * size.y + static_cast<float>(w.screenSize.y) * viewport.y, local.z};
 }
 
+void RenderScale::Change(float to) {
+    scale_ = to;
+    calm_ = 0;
+    over_ = 0;
+    settling_ = true;
+}
+
 float RenderScale::Frame(float ms) {
     window_.push_back(ms);
     if (static_cast<int>(window_.size()) < kWindow) return scale_;
     std::nth_element(window_.begin(), window_.begin() + kWindow / 2, window_.end());
     float median = window_[kWindow / 2];
     window_.clear();
-    if (median > kOverMs) {
-        // The pixels cost about the square of the scale: step by what the overrun asks,
-        // at least one step.
-        if (steppedUp_) wait_ = std::min(wait_ * 2, kLongestWait);
-        float want = scale_ * std::sqrt(kBudgetMs / median);
-        float next = std::min(scale_ - kStep, std::round(want / kStep) * kStep);
-        scale_ = std::max(kFloor, next);
-        calm_ = 0;
-        steppedUp_ = false;
+    if (settling_) {
+        // The first frames at a new scale build its framebuffer and, on a software
+        // rasteriser, its shader variants: not a fair judge of it.
+        settling_ = false;
         return scale_;
     }
+    if (hold_ > 0) --hold_;
+    if (downFrom_ > 0.0f) {
+        float from = downFrom_;
+        downFrom_ = 0.0f;
+        if (median > downMedian_ * kGainNeeded && median > kOverMs) {
+            // Fewer pixels did not make the frame cheaper: back to the sharper picture, and
+            // no other try for a long while.
+            Change(from);
+            hold_ = kLongestWait;
+            steppedUp_ = false;
+            return scale_;
+        }
+    }
+    if (median > kOverMs) {
+        if (steppedUp_) {
+            // The step up proved too much: back at once, and wait longer before the next.
+            wait_ = std::min(wait_ * 2, kLongestWait);
+            steppedUp_ = false;
+            Change(std::max(kFloor, scale_ - kStep));
+            return scale_;
+        }
+        if (++over_ < kOverWindows || hold_ > 0 || scale_ <= kFloor) return scale_;
+        // The pixels cost about the square of the scale: step by what the overrun asks,
+        // at least one step.
+        float want = scale_ * std::sqrt(kBudgetMs / median);
+        float next = std::max(kFloor, std::min(scale_ - kStep, std::round(want / kStep) * kStep));
+        downFrom_ = scale_;
+        downMedian_ = median;
+        Change(next);
+        return scale_;
+    }
+    over_ = 0;
     steppedUp_ = false;
     if (scale_ < 1.0f && ++calm_ >= wait_) {
-        scale_ = std::min(1.0f, scale_ + kStep);
-        calm_ = 0;
+        Change(std::min(1.0f, scale_ + kStep));
         steppedUp_ = true;
     }
     return scale_;

@@ -84,8 +84,10 @@ public:
 // The share of the screen's width and height the scene is drawn at on a device too slow to
 // draw every pixel 60 times a second, judged from the frame times. The scene is scaled up to
 // the screen; the UI is always drawn at full resolution, so text stays sharp whatever the
-// scale. Steps down when the median frame of a window of frames runs over budget, and tries a
-// step up after a spell within it, waiting twice as long each time a step up proved too much.
+// scale. Steps down when the median frame of two windows in a row runs over budget, and tries
+// a step up after a spell within it, waiting twice as long each time a step up proved too
+// much. A step down that did not make the frames cheaper is taken back: where the pixels are
+// not what costs (the triangles, the UI, a busy machine), a softer picture buys nothing.
 class RenderScale {
 public:
     static constexpr float kFloor = 0.6f;  // below this the signs on small tiles blur
@@ -94,8 +96,11 @@ public:
     // Over budget: a median frame this much over it (a paced frame lands just under).
     static constexpr float kOverMs = kBudgetMs * 1.1f;
     static constexpr int kWindow = 30;         // frames per judgement
+    static constexpr int kOverWindows = 2;     // windows over budget in a row before a step down
     static constexpr int kFirstWait = 4;       // windows within budget before a step up
     static constexpr int kLongestWait = 64;
+    // A step down must cut the median frame to this share of what made it step.
+    static constexpr float kGainNeeded = 0.92f;
 
     // One frame's time in ms, from the start of one frame to the next (the frame loop's
     // pacing included); returns the scale to draw the next frame at.
@@ -103,11 +108,18 @@ public:
     float scale() const { return scale_; }
 
 private:
+    void Change(float to);
+
     std::vector<float> window_;
     float scale_ = 1.0f;
     int calm_ = 0;              // windows within budget since the last step
+    int over_ = 0;              // windows over budget in a row
     int wait_ = kFirstWait;     // windows to wait before a step up
+    int hold_ = 0;              // windows before another step down may be tried
+    bool settling_ = false;     // the window after a change (new framebuffers, shader variants)
     bool steppedUp_ = false;    // the last step was up and has not yet been judged
+    float downFrom_ = 0.0f;     // the scale before a step down not yet judged
+    float downMedian_ = 0.0f;   // the median that asked for it
 };
 
 struct FrameStats {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using engine::RenderScale;
@@ -24,32 +27,71 @@ TEST(RenderScale, FramesWithinBudgetAndLoneSpikesKeepFullScale) {
     EXPECT_FLOAT_EQ(s.scale(), 1.0f);
 }
 
-TEST(RenderScale, SlowFramesStepDownByTheOverrunAndStopAtTheFloor) {
+// A device whose frame costs a fixed part plus its pixels (about the square of the scale),
+// held to 60 frames a second at best.
+struct Device {
+    float fixedMs, pixelsMs;  // the pixels' share at full scale
+    float Frame(float scale) const { return std::max(kPaced, fixedMs + pixelsMs * scale * scale); }
+};
+
+// Runs windows of frames on a device, each frame at the scale the last one chose; the lowest
+// scale seen.
+float RunOn(RenderScale& s, int windows, const Device& d) {
+    float lowest = s.scale();
+    for (int i = 0; i < windows * RenderScale::kWindow; ++i) lowest = std::min(lowest, s.Frame(d.Frame(s.scale())));
+    return lowest;
+}
+
+TEST(RenderScale, ASlowDeviceSettlesWhereItsFramesFitAndNoLower) {
     struct Case {
-        float ms;
-        float after;  // the scale after one window
+        const char* what;
+        Device device;
+        float settles;  // the scale most of a long run is drawn at
     } cases[] = {
-        {19.0f, 0.9f},   // just over: one step
-        {33.4f, 0.7f},   // half the frame rate: about half the pixels
-        {100.0f, RenderScale::kFloor},
+        {"fast enough", {4.0f, 10.0f}, 1.0f},
+        {"a little slow in its pixels", {4.0f, 16.0f}, 0.9f},
+        {"half the frame rate in its pixels", {4.0f, 30.0f}, RenderScale::kFloor},
+        {"far too slow: the floor", {10.0f, 90.0f}, RenderScale::kFloor},
     };
     for (const Case& c : cases) {
         RenderScale s;
-        EXPECT_NEAR(Windows(s, 1, c.ms), c.after, 1e-4f) << c.ms;
-        EXPECT_NEAR(Windows(s, 10, c.ms), RenderScale::kFloor, 1e-4f) << c.ms << " never below the floor";
+        RunOn(s, 10, c.device);
+        EXPECT_NEAR(s.scale(), c.settles, RenderScale::kStep + 1e-4f) << c.what << ": there, or trying a step up";
+        // Later tries to step up come back at once and wait longer each time: most of the
+        // frames stay at the scale that fits.
+        int at = 0, frames = 200 * RenderScale::kWindow;
+        float lowest = s.scale();
+        for (int i = 0; i < frames; ++i) {
+            float scale = s.Frame(c.device.Frame(s.scale()));
+            lowest = std::min(lowest, scale);
+            at += std::abs(scale - c.settles) < 1e-4f;
+        }
+        EXPECT_GT(at, frames * 9 / 10) << c.what;
+        EXPECT_GE(lowest, c.settles - RenderScale::kStep - 1e-4f) << c.what << " never more than a step below";
+        EXPECT_GE(lowest, RenderScale::kFloor - 1e-4f) << c.what;
     }
 }
 
-TEST(RenderScale, StepsBackUpAfterASpellWithinBudgetAndWaitsLongerWhenThatWasTooMuch) {
+TEST(RenderScale, FewerPixelsThatBuyNothingAreTakenBack) {
+    // The frame is bound by what does not shrink with the scale (triangles, the UI, a busy
+    // machine): one step down is tried, gives nothing, and the picture goes back to sharp.
     RenderScale s;
-    Windows(s, 1, 19.0f);
-    ASSERT_NEAR(s.scale(), 0.9f, 1e-4f);
-    EXPECT_NEAR(Windows(s, RenderScale::kFirstWait - 1, kPaced), 0.9f, 1e-4f) << "not before the wait is over";
-    EXPECT_NEAR(Windows(s, 1, kPaced), 1.0f, 1e-4f);
-    // Full scale is too slow again: down, and the next try waits twice as long.
-    EXPECT_NEAR(Windows(s, 1, 19.0f), 0.9f, 1e-4f);
-    EXPECT_NEAR(Windows(s, 2 * RenderScale::kFirstWait - 1, kPaced), 0.9f, 1e-4f);
-    EXPECT_NEAR(Windows(s, 1, kPaced), 1.0f, 1e-4f);
+    const Device bound{22.0f, 2.0f};
+    float lowest = RunOn(s, 6, bound);
+    EXPECT_LT(lowest, 1.0f) << "a step down was tried";
+    EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+    EXPECT_FLOAT_EQ(RunOn(s, RenderScale::kLongestWait - 8, bound), 1.0f) << "and not tried again for a long while";
+}
+
+TEST(RenderScale, APassingHeavyWindowDoesNotStepDown) {
+    // A level's opening shot close to the tiles, or a burst of load elsewhere: half a second
+    // over budget, then back within it.
+    RenderScale s;
+    Windows(s, 1, 40.0f);
+    EXPECT_FLOAT_EQ(Windows(s, 4, kPaced), 1.0f);
+    // Two windows over in a row are a slow device: a step by what the overrun asks.
+    Windows(s, 2, 33.4f);
+    EXPECT_NEAR(s.scale(), 0.7f, 1e-4f);
 }
 
 }  // namespace
