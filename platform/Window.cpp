@@ -50,8 +50,9 @@ void SpreadRasteriserThreads() {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
         if (name.rfind("llvmpipe-", 0) != 0) continue;
+        const std::string id = task.path().filename().string();  // outlives end, which points into it
         char* end = nullptr;
-        long tid = std::strtol(task.path().filename().c_str(), &end, 10);
+        long tid = std::strtol(id.c_str(), &end, 10);
         if (end && *end == '\0' && tid > 0) workers.push_back(static_cast<pid_t>(tid));
     }
     // With fewer cores than workers some share anyway; pinning would only add to it. On a
