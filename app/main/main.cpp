@@ -222,8 +222,7 @@ double SecondsSinceProcessStart() {
     if (close == std::string::npos) return 0.0;
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
+    for (int i = 3; i < 22; ++i) fields >> field;  // the fields before the start time, the 22nd
     unsigned long long ticks = 0;
     timespec boot{};
     long hz = sysconf(_SC_CLK_TCK);
