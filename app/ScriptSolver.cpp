@@ -16,15 +16,6 @@ namespace app {
 
 namespace {
 
-template <class T>
-T* FindComponent(engine::World& w) {
-    T* found = nullptr;
-    w.ForEach([&](engine::GameObject* o) {
-        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
-    });
-    return found;
-}
-
 MakeCube* FindBoard(engine::World& w) {
     engine::GameObject* o = w.Find(boardmsg::kBoardObject);
     return o ? o->GetComponent<MakeCube>() : nullptr;
@@ -47,7 +38,7 @@ struct Sight {
     const MakeCube* board = nullptr;
 };
 Sight LookAround(engine::World& w) {
-    return {engine::Camera::main(w), FindComponent<PlayScript>(w), FindBoard(w)};
+    return {engine::Camera::main(w), w.FindComponent<PlayScript>(), FindBoard(w)};
 }
 
 // A screen point where the camera ray really hits the tile (the board's own judgement, the
@@ -77,7 +68,7 @@ public:
             action_ = nullptr;
         }
         MakeCube* board = FindBoard(w);
-        PlayScript* play = FindComponent<PlayScript>(w);
+        PlayScript* play = w.FindComponent<PlayScript>();
         if (!board) {
             err = "solve: no board in this scene";
             return true;

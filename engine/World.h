@@ -60,6 +60,16 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Visit every live object depth first (roots in order).
     void ForEach(const std::function<void(GameObject*)>& f) const;
+    // The first component of type T on an object not being destroyed, in the walk's order: a
+    // walk of the whole tree, for scripted runs and test hooks rather than a frame's work.
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        ForEach([&](GameObject* o) {
+            if (!found && !o->destroyPending()) found = o->template GetComponent<T>();
+        });
+        return found;
+    }
     // True while obj is a live object of this world (not yet really destroyed). Only for a
     // pointer taken in this frame: objects are freed at the end of a frame and a new one
     // may take the memory, so a pointer kept longer is held as an ObjectRef.

@@ -822,15 +822,8 @@ void GlRenderer::Impl::Warm() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiProg);
-        glUniform2f(uiScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
-        glUseProgram(uiColourProg);
-        glUniform2f(uiColourScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
-        uiKind = 2;
+        UiState();
+        glEnable(GL_SCISSOR_TEST);  // still one pixel
         uiVerts.clear();
         uiImage = tex;
         UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
@@ -843,13 +836,8 @@ void GlRenderer::Impl::Warm() {
         // Text: the font is opened now if no text has been drawn yet.
         Text letter;
         letter.text = "a";
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiTextProg);
-        glUniform2f(uiTextScreen, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
-        uiKind = 1;
+        UiState();
+        glEnable(GL_SCISSOR_TEST);
         uiVerts.clear();
         UiText({0, 0, 2, 2}, letter, glm::vec4(1.0f), 1.0f, assetRoot);
         UiFlush(uiVerts.size(), true);

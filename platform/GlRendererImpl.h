@@ -224,8 +224,8 @@ struct GlRenderer::Impl {
         std::size_t endQuad;  // the batch ends before this quad
         GLuint image;
     };
-    std::vector<UiBatch> uiBatches;
-    bool uiBuilding = false, uiBuilt = false, uiRestarted = false;
+    std::vector<UiBatch> uiBatches;  // empty when this frame's UI is drawn as it goes
+    bool uiBuilding = false, uiRestarted = false;
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
     int uiKind = -1;  // the UI program in use: 0 pictures, 1 text, 2 plain colours
@@ -233,6 +233,7 @@ struct GlRenderer::Impl {
     static constexpr std::uint64_t kTextLayoutSweepFrames = 240;
     std::unordered_map<const engine::Text*, gl::TextLayout> textLayouts;
     void UiCanvases(engine::World& w);
+    void UiWalkCanvases(engine::World& w);
     void UiState();
     void UploadGlyphs();
     void UiVertices(std::size_t count);

@@ -228,6 +228,13 @@ void GlRenderer::Impl::UiState() {
     uiKind = 0;
 }
 
+void GlRenderer::Impl::UiWalkCanvases(World& w) {
+    for (Canvas* c : uiCanvases) {
+        GameObject* root = c->gameObject();
+        UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
+    }
+}
+
 void GlRenderer::Impl::BuildUi(World& w) {
     // Laid out before the scene is drawn: new glyphs then go to the atlas's texture while no
     // draw of this frame reads it. Uploaded between draws that read it, a software
@@ -236,17 +243,13 @@ void GlRenderer::Impl::BuildUi(World& w) {
     uiBatches.clear();
     uiVerts.clear();
     uiImage = 0;
-    uiBuilt = false;
     uiRestarted = false;
     if (frames % kTextLayoutSweepFrames == 0)
         std::erase_if(textLayouts, [&](const auto& e) { return e.second.frame + kTextLayoutSweepFrames < frames; });
     UiCanvases(w);
     if (uiCanvases.empty()) return;
     uiBuilding = true;
-    for (Canvas* c : uiCanvases) {
-        GameObject* root = c->gameObject();
-        UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
-    }
+    UiWalkCanvases(w);
     uiBuilding = false;
     uiBatches.push_back({uiVerts.size() / 4, uiImage});
     if (uiRestarted) {
@@ -258,13 +261,12 @@ void GlRenderer::Impl::BuildUi(World& w) {
         return;
     }
     UploadGlyphs();
-    uiBuilt = true;
 }
 
 void GlRenderer::Impl::DrawUi(World& w) {
     if (uiCanvases.empty()) return;
     UiState();
-    if (uiBuilt) {
+    if (!uiBatches.empty()) {
         UiVertices(uiVerts.size());
         std::size_t first = 0;
         for (const UiBatch& b : uiBatches) {
@@ -274,12 +276,8 @@ void GlRenderer::Impl::DrawUi(World& w) {
         uiVerts.clear();
         uiBatches.clear();
     } else {
-        uiVerts.clear();
-        uiImage = 0;
-        for (Canvas* c : uiCanvases) {
-            GameObject* root = c->gameObject();
-            UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
-        }
+        // Built as it goes (the atlas started again while the frame was laid out).
+        UiWalkCanvases(w);
         UiFlush(uiVerts.size(), true);
     }
     glActiveTexture(GL_TEXTURE0);

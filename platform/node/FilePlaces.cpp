@@ -1,25 +1,12 @@
 #include "platform/node/FilePlaces.h"
+#include "platform/DamagedCopy.h"
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace webstore {
-namespace {
-
-std::string Timestamp() {
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-}  // namespace
 
 FilePlaces::FilePlaces(fs::path dir, engine::Log& log) : dir_(std::move(dir)), file_(dir_ / "settings.record"), log_(log) {
     std::error_code ec;
@@ -56,9 +43,7 @@ void FilePlaces::Write(std::uint64_t seq, const std::string& record) {
 
 std::string FilePlaces::SetAside(Source, const std::string&) {
     std::error_code ec;
-    std::string base = file_.string() + ".damaged-" + Timestamp();
-    fs::path aside = base;
-    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    const fs::path aside = platform::DamagedCopyName(file_);
     fs::rename(file_, aside, ec);
     return ec ? std::string() : aside.string();
 }

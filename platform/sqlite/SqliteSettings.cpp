@@ -1,13 +1,12 @@
 #include "platform/sqlite/SqliteSettings.h"
+#include "platform/DamagedCopy.h"
 
 #include <sqlite3.h>
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -86,22 +85,11 @@ bool SchemaMatches(sqlite3* db, bool& hasTable, int& rc) {
     return rc == SQLITE_OK && ok && n == std::size(expected);
 }
 
-std::string Timestamp() {
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // Renames the damaged file, and the journal files that belong to it, out of the way. The copy
 // is kept for whoever wants to look at it; nothing of the player's is deleted.
 bool MoveAside(const fs::path& file, fs::path& aside, std::string& why) {
     std::error_code ec;
-    std::string base = file.string() + ".damaged-" + Timestamp();
-    aside = base;
-    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    aside = platform::DamagedCopyName(file);
     fs::rename(file, aside, ec);
     if (ec) {
         why = ec.message();

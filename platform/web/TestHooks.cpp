@@ -18,15 +18,6 @@ namespace {
 engine::World* world = nullptr;
 std::string answer;  // what the last hook returned; valid until the next call
 
-template <class T>
-T* Find(engine::World& w) {
-    T* found = nullptr;
-    w.ForEach([&](engine::GameObject* o) {
-        if (!found && !o->destroyPending()) found = o->GetComponent<T>();
-    });
-    return found;
-}
-
 // Engine pixels (origin bottom left) to the canvas's CSS pixels (origin top left), where a
 // finger lands.
 std::string Css(engine::World& w, glm::vec2 p) {
@@ -99,10 +90,10 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_camera() {
 // already taken up first when there is one (s is 1 then); "" when no such pair is in sight.
 EMSCRIPTEN_KEEPALIVE const char* md_test_free_pair() {
     answer.clear();
-    MakeCube* board = world ? Find<MakeCube>(*world) : nullptr;
+    MakeCube* board = world ? world->FindComponent<MakeCube>() : nullptr;
     engine::Camera* cam = world ? engine::Camera::main(*world) : nullptr;
     if (!board || !cam) return answer.c_str();
-    const PlayScript* play = Find<PlayScript>(*world);
+    const PlayScript* play = world->FindComponent<PlayScript>();
     struct Free { int serial, type; glm::vec2 at; };
     std::vector<Free> seen;
     const int n = std::clamp(board->UsedingchildCubeMax, 0, static_cast<int>(board->UsedingchildCubeIdx.size()));
