@@ -284,8 +284,8 @@ void GlRenderer::Impl::Draw(World& w) {
         View view;
         if (!SetUpView(*ce.cam, view)) continue;
         CullAndBatch(view);
-        DrawOpaque(view);
         if (view.backdrop) DrawBackdrop(view);
+        DrawOpaque(view);
         DrawBlended(view);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -416,7 +416,7 @@ bool GlRenderer::Impl::SetUpView(Camera& cam, View& view) {
     view.backdrop = &cam == backdropCam && look;
     glDepthMask(GL_TRUE);
     if (view.backdrop) {
-        // The gradient goes in after the opaque meshes, only where they left the far plane.
+        // The gradient is drawn over every pixel of the viewport: no colour to clear.
         glClear(GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearColor.a > 0.0f) {
         glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
@@ -596,9 +596,10 @@ void GlRenderer::Impl::DrawOpaque(const View& view) {
 }
 
 void GlRenderer::Impl::DrawBackdrop(const View&) {
-    // At the far plane behind the depth test: the pixels the meshes cover are never shaded.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // Over every pixel before the meshes, in place of a colour clear. Drawn after them under
+    // the depth test it shaded only what they left, yet cost more: a software rasteriser
+    // fills a plain opaque shape with no depth test far faster than it tests and shades.
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -606,10 +607,11 @@ void GlRenderer::Impl::DrawBackdrop(const View&) {
     glUseProgram(backdropProg);
     glUniform4fv(backdropTop, 1, &look->skyTop.x);
     glUniform4fv(backdropBottom, 1, &look->skyBottom.x);
+    glUniform1f(backdropBands, static_cast<float>(kBackdropBands));
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackdropBands + 1));
     ++current.drawCalls;
-    ++current.triangles;
+    current.triangles += 2 * kBackdropBands;
 }
 
 void GlRenderer::Impl::DrawParticles(const gl::ParticleItem& pe, const View& view) {
@@ -936,6 +938,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
     glUniform1i(U(m.particleProg, "uTex"), 0);
     m.backdropTop = U(m.backdropProg, "uTop");
     m.backdropBottom = U(m.backdropProg, "uBottom");
+    m.backdropBands = U(m.backdropProg, "uBands");
     m.uiScreen = U(m.uiProg, "uScreen");
     glUseProgram(m.uiProg);
     glUniform1i(U(m.uiProg, "uImage"), 0);

@@ -120,7 +120,8 @@ struct GlRenderer::Impl {
     GLuint meshProg = 0, meshLitProg = 0, particleProg = 0, backdropProg = 0, uiProg = 0, uiTextProg = 0, uiColourProg = 0;
     gl::MeshUniforms mu, mlu;
     GLint particleViewProj = -1, particleTextured = -1;
-    GLint backdropTop = -1, backdropBottom = -1;
+    GLint backdropTop = -1, backdropBottom = -1, backdropBands = -1;
+    static constexpr int kBackdropBands = 64;
     GLint uiScreen = -1, uiTextScreen = -1, uiColourScreen = -1;
 
     // Buffers.
