@@ -60,18 +60,45 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const {
             (ndc.y * 0.5f + 0.5f) * size.y + static_cast<float>(w.screenSize.y) * viewport.y, local.z};
 }
 
-void RenderScale::Change(float to) {
+void RenderScale::Change(float to, Judging judging, float median) {
+    from_ = scale_;
+    before_ = median;
+    judging_ = judging;
+    // A try of full scale from below it is settled and judged on short windows: on a device
+    // far too slow for it, a long one would be seconds of a stalled game.
+    windowFrames_ = judging == Judging::Full ? kTryWindow : kWindow;
     scale_ = to;
     calm_ = 0;
     over_ = 0;
     settling_ = true;
 }
 
+void RenderScale::Judge(float median) {
+    Judging was = judging_;
+    judging_ = Judging::None;
+    if (median <= kOverMs) return;  // within budget: whatever the step, it stays
+    if (was == Judging::Down && median > before_ * kGainNeeded) {
+        // Fewer pixels did not make the frame cheaper: back to the sharper picture, and no
+        // other try for a long while.
+        Change(from_, Judging::None, median);
+        hold_ = kLongestWait;
+    } else if (was != Judging::Down && median > before_ * kNoDearer) {
+        // The sharper picture proved dearer: back at once, and wait longer before the next.
+        int& wait = was == Judging::Full ? tryWait_ : wait_;
+        wait = std::min(wait * 2, kLongestWait);
+        Change(from_, Judging::None, median);
+    } else if (was == Judging::Full) {
+        // Full scale costs no more than the scaled picture did: the scaling was the price.
+        hold_ = kLongestWait;
+    }
+}
+
 float RenderScale::Frame(float ms) {
     window_.push_back(ms);
-    if (static_cast<int>(window_.size()) < kWindow) return scale_;
-    std::nth_element(window_.begin(), window_.begin() + kWindow / 2, window_.end());
-    float median = window_[kWindow / 2];
+    if (static_cast<int>(window_.size()) < windowFrames_) return scale_;
+    auto mid = window_.begin() + static_cast<std::ptrdiff_t>(window_.size() / 2);
+    std::nth_element(window_.begin(), mid, window_.end());
+    float median = *mid;
     window_.clear();
     if (settling_) {
         // The first frames at a new scale build its framebuffer and, on a software
@@ -80,42 +107,27 @@ float RenderScale::Frame(float ms) {
         return scale_;
     }
     if (hold_ > 0) --hold_;
-    if (downFrom_ > 0.0f) {
-        float from = downFrom_;
-        downFrom_ = 0.0f;
-        if (median > downMedian_ * kGainNeeded && median > kOverMs) {
-            // Fewer pixels did not make the frame cheaper: back to the sharper picture, and
-            // no other try for a long while.
-            Change(from);
-            hold_ = kLongestWait;
-            steppedUp_ = false;
-            return scale_;
-        }
+    if (judging_ != Judging::None) {
+        windowFrames_ = kWindow;
+        Judge(median);
+        return scale_;
     }
     if (median > kOverMs) {
-        if (steppedUp_) {
-            // The step up proved too much: back at once, and wait longer before the next.
-            wait_ = std::min(wait_ * 2, kLongestWait);
-            steppedUp_ = false;
-            Change(std::max(kFloor, scale_ - kStep));
-            return scale_;
+        calm_ = 0;
+        ++over_;
+        if (over_ >= kOverWindows && hold_ == 0 && scale_ > kFloor) {
+            // The pixels cost about the square of the scale: step by what the overrun asks,
+            // at least one step.
+            float want = scale_ * std::sqrt(kBudgetMs / median);
+            float next = std::max(kFloor, std::min(scale_ - kStep, std::round(want / kStep) * kStep));
+            Change(next, Judging::Down, median);
+        } else if (scale_ < 1.0f && over_ >= tryWait_) {
+            Change(1.0f, Judging::Full, median);
         }
-        if (++over_ < kOverWindows || hold_ > 0 || scale_ <= kFloor) return scale_;
-        // The pixels cost about the square of the scale: step by what the overrun asks,
-        // at least one step.
-        float want = scale_ * std::sqrt(kBudgetMs / median);
-        float next = std::max(kFloor, std::min(scale_ - kStep, std::round(want / kStep) * kStep));
-        downFrom_ = scale_;
-        downMedian_ = median;
-        Change(next);
         return scale_;
     }
     over_ = 0;
-    steppedUp_ = false;
-    if (scale_ < 1.0f && ++calm_ >= wait_) {
-        Change(std::min(1.0f, scale_ + kStep));
-        steppedUp_ = true;
-    }
+    if (scale_ < 1.0f && ++calm_ >= wait_) Change(std::min(1.0f, scale_ + kStep), Judging::Up, median);
     return scale_;
 }
 

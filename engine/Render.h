@@ -86,8 +86,11 @@ public:
 // the screen; the UI is always drawn at full resolution, so text stays sharp whatever the
 // scale. Steps down when the median frame of two windows in a row runs over budget, and tries
 // a step up after a spell within it, waiting twice as long each time a step up proved too
-// much. A step down that did not make the frames cheaper is taken back: where the pixels are
-// not what costs (the triangles, the UI, a busy machine), a softer picture buys nothing.
+// much. Every step is judged against the frames before it. A step down that did not make the
+// frames cheaper is taken back: where the pixels are not what costs (the triangles, the UI, a
+// busy machine), a softer picture buys nothing. And a scaled picture pays for its scaling up,
+// so over budget below full scale it tries full scale again, kept when no dearer: a scene
+// that needed fewer pixels (a level's opening shot close to the tiles) may not need them now.
 class RenderScale {
 public:
     static constexpr float kFloor = 0.6f;  // below this the signs on small tiles blur
@@ -98,9 +101,13 @@ public:
     static constexpr int kWindow = 30;         // frames per judgement
     static constexpr int kOverWindows = 2;     // windows over budget in a row before a step down
     static constexpr int kFirstWait = 4;       // windows within budget before a step up
+    static constexpr int kFirstTry = 2;        // windows over budget below full scale before trying it
+    static constexpr int kTryWindow = 10;      // frames per window of such a try: short, it may be dear
     static constexpr int kLongestWait = 64;
     // A step down must cut the median frame to this share of what made it step.
     static constexpr float kGainNeeded = 0.92f;
+    // A step up over budget is kept when its median is at most this share of the one before.
+    static constexpr float kNoDearer = 1.02f;
 
     // One frame's time in ms, from the start of one frame to the next (the frame loop's
     // pacing included); returns the scale to draw the next frame at.
@@ -108,18 +115,22 @@ public:
     float scale() const { return scale_; }
 
 private:
-    void Change(float to);
+    enum class Judging { None, Down, Up, Full };  // Full: a try of full scale from over budget
+    void Change(float to, Judging judging, float median);
+    void Judge(float median);
 
     std::vector<float> window_;
+    int windowFrames_ = kWindow;
     float scale_ = 1.0f;
     int calm_ = 0;              // windows within budget since the last step
     int over_ = 0;              // windows over budget in a row
     int wait_ = kFirstWait;     // windows to wait before a step up
+    int tryWait_ = kFirstTry;   // windows over budget below full scale before trying it
     int hold_ = 0;              // windows before another step down may be tried
     bool settling_ = false;     // the window after a change (new framebuffers, shader variants)
-    bool steppedUp_ = false;    // the last step was up and has not yet been judged
-    float downFrom_ = 0.0f;     // the scale before a step down not yet judged
-    float downMedian_ = 0.0f;   // the median that asked for it
+    Judging judging_ = Judging::None;  // the last step, not yet judged
+    float from_ = 1.0f;         // the scale before it
+    float before_ = 0.0f;       // the median before it
 };
 
 struct FrameStats {

@@ -83,6 +83,26 @@ TEST(RenderScale, FewerPixelsThatBuyNothingAreTakenBack) {
     EXPECT_FLOAT_EQ(RunOn(s, RenderScale::kLongestWait - 8, bound), 1.0f) << "and not tried again for a long while";
 }
 
+TEST(RenderScale, AScaledPictureDearerThanFullScaleGoesBackToIt) {
+    // A scaled picture pays for its scaling up (on a software rasteriser a full-screen pass
+    // as dear as the backdrop). In a level's opening shot, close to the tiles, fewer pixels
+    // pay; once the camera has drawn back they do not, and full scale is cheaper again.
+    struct Scaled {
+        Device device;
+        float upscaleMs;
+        float Frame(float scale) const { return device.Frame(scale) + (scale < 1.0f ? upscaleMs : 0.0f); }
+    };
+    const Scaled opening{{8.0f, 20.0f}, 3.0f}, after{{15.0f, 2.5f}, 3.0f};
+    RenderScale s;
+    float lowest = 1.0f;
+    for (int i = 0; i < 12 * RenderScale::kWindow; ++i) lowest = std::min(lowest, s.Frame(opening.Frame(s.scale())));
+    EXPECT_LT(lowest, 0.75f) << "the opening shot stepped down";
+    int full = 0, frames = 150 * RenderScale::kWindow;
+    for (int i = 0; i < frames; ++i) full += s.Frame(after.Frame(s.scale())) >= 1.0f;
+    EXPECT_GT(full, frames * 95 / 100) << "back at full scale soon after, and it stays";
+    EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+}
+
 TEST(RenderScale, APassingHeavyWindowDoesNotStepDown) {
     // A level's opening shot close to the tiles, or a burst of load elsewhere: half a second
     // over budget, then back within it.
