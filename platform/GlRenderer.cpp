@@ -595,7 +595,7 @@ void GlRenderer::Impl::DrawOpaque(const View& view) {
     }
 }
 
-void GlRenderer::Impl::DrawBackdrop(const View&) {
+void GlRenderer::Impl::DrawBackdrop(const View& view) {
     // Over every pixel before the meshes, in place of a colour clear. Drawn after them under
     // the depth test it shaded only what they left, yet cost more: a software rasteriser
     // fills a plain opaque shape with no depth test far faster than it tests and shades.
@@ -607,11 +607,13 @@ void GlRenderer::Impl::DrawBackdrop(const View&) {
     glUseProgram(backdropProg);
     glUniform4fv(backdropTop, 1, &look->skyTop.x);
     glUniform4fv(backdropBottom, 1, &look->skyBottom.x);
-    glUniform1f(backdropBands, static_cast<float>(kBackdropBands));
+    int height = std::max(view.viewport.w, 1);
+    int bands = (height + kBackdropBandPx - 1) / kBackdropBandPx;
+    glUniform2f(backdropBands, static_cast<float>(height), static_cast<float>(kBackdropBandPx));
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackdropBands + 1));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (bands + 1));
     ++current.drawCalls;
-    current.triangles += 2 * kBackdropBands;
+    current.triangles += 2 * bands;
 }
 
 void GlRenderer::Impl::DrawParticles(const gl::ParticleItem& pe, const View& view) {

@@ -121,7 +121,7 @@ struct GlRenderer::Impl {
     gl::MeshUniforms mu, mlu;
     GLint particleViewProj = -1, particleTextured = -1;
     GLint backdropTop = -1, backdropBottom = -1, backdropBands = -1;
-    static constexpr int kBackdropBands = 64;
+    static constexpr int kBackdropBandPx = 16;
     GLint uiScreen = -1, uiTextScreen = -1, uiColourScreen = -1;
 
     // Buffers.

@@ -221,18 +221,20 @@ void main() {
 )";
 
 // The gradient as horizontal bands, its colour worked out at each band's edges and carried
-// straight across: with 64 bands a straight line is within a tenth of a colour step of the
-// curve. A software rasteriser then fills the screen as a plain opaque shape, with no per-pixel
-// curve and no depth test, for less than half of what shading each pixel cost.
+// straight across: with bands 16 pixels high a straight line is within a tenth of a colour
+// step of the curve. A software rasteriser then fills the screen as a plain opaque shape,
+// with no per-pixel curve and no depth test; and as the bands' edges fall on the edges of
+// its 16-pixel blocks (counted from the top, where its tiles start), every block is whole.
 const char* kBackdropVertex = R"(
 precision highp float;
 uniform vec4 uTop;
 uniform vec4 uBottom;
-uniform float uBands;
+uniform vec2 uBands;  // the viewport's height in pixels, a band's height in pixels
 out vec4 vColor;
 void main() {
-    // A triangle strip: vertex 2k and 2k + 1 are the left and right ends of edge k.
-    float t = float(gl_VertexID >> 1) / uBands;
+    // A triangle strip: vertex 2k and 2k + 1 are the left and right ends of edge k, from the top.
+    float fromTop = min(float(gl_VertexID >> 1) * uBands.y, uBands.x);
+    float t = 1.0 - fromTop / uBands.x;
     float x = float(gl_VertexID & 1);
     vColor = mix(uBottom, uTop, smoothstep(0.0, 1.0, t));
     gl_Position = vec4(x * 2.0 - 1.0, t * 2.0 - 1.0, 1.0, 1.0);
