@@ -114,8 +114,10 @@ float RenderScale::Frame(float ms) {
     }
     if (median > kOverMs) {
         calm_ = 0;
-        ++over_;
-        if (over_ >= kOverWindows && hold_ == 0 && scale_ > kFloor) {
+        bool full = scale_ >= 1.0f;
+        if (!full || median > kLeaveFullMs) ++over_;
+        else over_ = 0;
+        if (over_ >= (full ? kLeaveFullWindows : kOverWindows) && hold_ == 0 && scale_ > kFloor) {
             // The pixels cost about the square of the scale: step by what the overrun asks,
             // at least one step.
             float want = scale_ * std::sqrt(kBudgetMs / median);

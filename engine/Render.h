@@ -100,6 +100,10 @@ public:
     static constexpr float kOverMs = kBudgetMs * 1.1f;
     static constexpr int kWindow = 30;         // frames per judgement
     static constexpr int kOverWindows = 2;     // windows over budget in a row before a step down
+    // Leaving full scale adds a pass over every pixel to scale the picture up, which a frame
+    // a little over budget does not buy back: it takes a frame this far over, for longer.
+    static constexpr float kLeaveFullMs = kBudgetMs * 1.25f;
+    static constexpr int kLeaveFullWindows = 3;
     static constexpr int kFirstWait = 4;       // windows within budget before a step up
     static constexpr int kFirstTry = 2;        // windows over budget below full scale before trying it
     static constexpr int kTryWindow = 10;      // frames per window of such a try: short, it may be dear

@@ -49,7 +49,8 @@ TEST(RenderScale, ASlowDeviceSettlesWhereItsFramesFitAndNoLower) {
         float settles;  // the scale most of a long run is drawn at
     } cases[] = {
         {"fast enough", {4.0f, 10.0f}, 1.0f},
-        {"a little slow in its pixels", {4.0f, 16.0f}, 0.9f},
+        {"a little slow: not worth scaling the picture up", {4.0f, 16.0f}, 1.0f},
+        {"slow in its pixels", {4.0f, 20.0f}, 0.8f},
         {"half the frame rate in its pixels", {4.0f, 30.0f}, RenderScale::kFloor},
         {"far too slow: the floor", {10.0f, 90.0f}, RenderScale::kFloor},
     };
@@ -105,12 +106,15 @@ TEST(RenderScale, AScaledPictureDearerThanFullScaleGoesBackToIt) {
 
 TEST(RenderScale, APassingHeavyWindowDoesNotStepDown) {
     // A level's opening shot close to the tiles, or a burst of load elsewhere: half a second
-    // over budget, then back within it.
+    // over budget, then back within it; and a frame only a little over budget, however long.
     RenderScale s;
     Windows(s, 1, 40.0f);
     EXPECT_FLOAT_EQ(Windows(s, 4, kPaced), 1.0f);
-    // Two windows over in a row are a slow device: a step by what the overrun asks.
-    Windows(s, 2, 33.4f);
+    EXPECT_FLOAT_EQ(Windows(s, 20, RenderScale::kOverMs + 1.0f), 1.0f);
+    // Windows over in a row are a slow device: a step by what the overrun asks.
+    Windows(s, RenderScale::kLeaveFullWindows - 1, 33.4f);
+    EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+    Windows(s, 1, 33.4f);
     EXPECT_NEAR(s.scale(), 0.7f, 1e-4f);
 }
 
