@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -85,6 +86,31 @@ void SetInstanceAttributes(std::size_t base) {
     for (int i = 0; i < 6; ++i)
         glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base * sizeof(Instance) + static_cast<std::size_t>(i) * 16));
+}
+
+// One vertex for each position, normal and picture place, as drawn: a rounded box's edge
+// strips and corners meet on the same points, and a software rasteriser shades every vertex
+// it is given once per instance, so a tile's far copy went from 96 vertices to 48 (the body's
+// 72 to 24). Copies that differ only in the last bits of a normal's zero (the float cosine of
+// a right angle) share a key of 1e-5; pictures flipped for one triangle and not its
+// neighbour keep vertices of their own. Returns the indices into the welded vertices.
+std::vector<std::uint32_t> WeldVertices(std::vector<Vertex>& verts, const std::vector<std::uint32_t>& indices) {
+    auto q = [](float x) { return static_cast<long long>(std::llround(static_cast<double>(x) * 1e5)); };
+    std::map<std::array<long long, 8>, std::uint32_t> seen;
+    std::vector<Vertex> kept;
+    std::vector<std::uint32_t> remap(verts.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const Vertex& v = verts[i];
+        std::array<long long, 8> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
+                                     q(v.normal.y),   q(v.normal.z),   q(v.uv.x),       q(v.uv.y)};
+        auto [it, fresh] = seen.emplace(key, static_cast<std::uint32_t>(kept.size()));
+        if (fresh) kept.push_back(v);
+        remap[i] = it->second;
+    }
+    verts = std::move(kept);
+    std::vector<std::uint32_t> out(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) out[i] = remap[indices[i]];
+    return out;
 }
 
 bool IsSoftware(const std::string& renderer) {
@@ -169,6 +195,7 @@ GpuMesh* GlRenderer::Impl::Mesh(const engine::Mesh* m) {
     }
     for (std::size_t i = 0; i < verts.size(); ++i)
         if (flipVote[i] > 0) verts[i].uv.x = 1.0f - verts[i].uv.x;
+    std::vector<std::uint32_t> indices = WeldVertices(verts, I);
     long long total = ccw + cw;
     g.winding = total == 0 ? 0 : (ccw * 50 >= total * 49 ? 1 : (cw * 50 >= total * 49 ? -1 : 0));
 
@@ -210,7 +237,7 @@ GpuMesh* GlRenderer::Impl::Mesh(const engine::Mesh* m) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.size() * 4), I.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (int i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
