@@ -64,11 +64,19 @@ void FrameLoop::Step(double now) {
     w_.RecordFrameTime(std::chrono::duration<float, std::milli>(clock::now() - t0).count());
 }
 
-void FrameLoop::Shown(long long msSinceLaunch) {
-    if (!c_.shown || drawnScene_ == shownScene_) return;
+void FrameLoop::Shown(long long msSinceLaunch) { LogFirst(drawnScene_, msSinceLaunch); }
+
+void FrameLoop::ShownHanded(long long msSinceLaunch) {
+    if (handedScene_.empty()) return;  // the last frame was not shown (a scene took over)
+    LogFirst(handedScene_, msSinceLaunch);
+    handedScene_.clear();
+}
+
+void FrameLoop::LogFirst(const std::string& scene, long long msSinceLaunch) {
+    if (!c_.shown || scene == shownScene_) return;
     // How long a player waits for each scene: the first frames of the launch screen and of
     // the menu are what a start-up must keep short.
-    shownScene_ = drawnScene_;
+    shownScene_ = scene;
     w_.log.Write("scene " + shownScene_ + ": first frame " + std::to_string(msSinceLaunch) + " ms after launch");
 }
 

@@ -64,6 +64,13 @@ public:
     // After the frame is on screen, msSinceLaunch after the program started: one line for the
     // first frame of each scene ("scene Menu: first frame 812 ms after launch").
     void Shown(long long msSinceLaunch);
+    // For a display that shows a frame only during the next step (its swap left to the start
+    // of the next frame's draw): the frame just stepped was handed to it, and, after the
+    // step that showed it, that frame is on screen.
+    void Handed() { handedScene_ = drawnScene_; }
+    // The frame just stepped is its scene's first to be shown: the moment a player waits for.
+    bool FirstOfScene() const { return c_.shown && drawnScene_ != shownScene_; }
+    void ShownHanded(long long msSinceLaunch);
 
     int exitStatus() const { return status_; }
     const std::string& message() const { return message_; }
@@ -74,7 +81,9 @@ private:
     Config c_;
     int stepped_ = 0;  // frames stepped, counted to 2
     double last_ = 0.0;
-    std::string drawnScene_, shownScene_;
+    void LogFirst(const std::string& scene, long long msSinceLaunch);
+
+    std::string drawnScene_, shownScene_, handedScene_;
     int status_ = 0;
     std::string message_;
 };

@@ -896,6 +896,7 @@ void GlRenderer::Impl::Warm() {
 
 void GlRenderer::Impl::Release() {
     if (released) return;
+    pendingPresent = nullptr;
     for (auto& [m, g] : meshes) DeleteMesh(g);
     meshes.clear();
     textures.Release();
@@ -1055,7 +1056,23 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
 
 void GlRenderer::Draw(World& w) {
     if (impl_->released) return;
+    PresentNow();
     impl_->Draw(w);
+}
+
+void GlRenderer::PresentNow() {
+    if (!impl_->pendingPresent) return;
+    auto present = std::move(impl_->pendingPresent);
+    impl_->pendingPresent = nullptr;
+    present();
+}
+
+bool GlRenderer::software() const { return IsSoftware(impl_->info); }
+
+void GlRenderer::PresentBeforeNextDraw(std::function<void()> present) {
+    if (impl_->released) return;
+    glFlush();
+    impl_->pendingPresent = std::move(present);
 }
 
 engine::FrameStats GlRenderer::stats() const { return impl_->stats; }

@@ -28,6 +28,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,15 @@ public:
     void SetPresentSize(glm::ivec2 size);
     // The context is about to go: frees every GL object; Draw then does nothing.
     void ReleaseGl();
+    // True on a software rasteriser (llvmpipe and the like), which draws a frame on its own
+    // threads once it is flushed and whose swap waits for them.
+    bool software() const;
+    // Flushes the frame drawn and leaves present (the window's swap) to the start of the
+    // next Draw, before it draws into the window: the rasteriser then finishes the frame
+    // while the loop paces and the game steps the next one, instead of the game waiting.
+    void PresentBeforeNextDraw(std::function<void()> present);
+    // Runs a present left for the next Draw now (it waits for the frame to be finished).
+    void PresentNow();
     // "GL 4.5 (Core Profile) Mesa …, llvmpipe" and the like, for the log.
     const std::string& contextInfo() const;
     // The scale the last frame's scene was drawn at.

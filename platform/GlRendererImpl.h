@@ -114,6 +114,7 @@ struct GlRenderer::Impl {
     Options opt;
     std::string info;
     bool released = false;
+    std::function<void()> pendingPresent;  // the last frame's swap, run before the next draw
     bool haveFrame = false;
 
     // Programs and their uniforms: meshes lit per pixel, and lit at their corners.

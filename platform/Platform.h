@@ -17,6 +17,11 @@ public:
     virtual bool PumpEvents(engine::World& w) = 0;
     // Shows the frame the renderer drew (no-op offscreen).
     virtual void Present() = 0;
+    // True when Present only hands the frame over and it reaches the screen during the next
+    // frame's step (a software rasteriser finishing it meanwhile).
+    virtual bool presentsLater() const { return false; }
+    // Puts a frame handed over by Present on screen at once (waiting for it to be finished).
+    virtual void ShowNow() {}
     // True when Present waits for the screen at about 60 frames a second; otherwise (no
     // vertical sync, as under a virtual X server) the caller paces the frames itself.
     virtual bool paced() const { return false; }

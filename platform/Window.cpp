@@ -72,8 +72,8 @@ void SpreadRasteriserThreads() {
 class SdlDisplay : public Display {
 public:
     SdlDisplay(SDL_Window* win, SDL_GLContext ctx, bool offscreen, GlRenderer* r, bool paced)
-        : window_(win), context_(ctx), offscreen_(offscreen), paced_(paced), renderer_(r),
-          rendererAlive_(r->aliveToken()) {}
+        : window_(win), context_(ctx), offscreen_(offscreen), paced_(paced), later_(!offscreen && r->software()),
+          renderer_(r), rendererAlive_(r->aliveToken()) {}
 
     ~SdlDisplay() override {
         // The world may outlive the display: its renderer must let go of GL first.
@@ -100,7 +100,21 @@ public:
     }
 
     void Present() override {
-        if (!offscreen_) SDL_GL_SwapWindow(window_);
+        if (offscreen_) return;
+        // A software rasteriser's swap waits for its threads to finish the frame: left to the
+        // start of the next frame's draw, they finish it while the loop paces and the game
+        // steps, and the game's own work no longer waits on the pixels. On two cores the
+        // largest level went from about 57 frames a second to a steady 60.
+        if (later_ && *rendererAlive_) {
+            SDL_Window* win = window_;
+            renderer_->PresentBeforeNextDraw([win] { SDL_GL_SwapWindow(win); });
+            return;
+        }
+        SDL_GL_SwapWindow(window_);
+    }
+    bool presentsLater() const override { return later_; }
+    void ShowNow() override {
+        if (later_ && *rendererAlive_) renderer_->PresentNow();
     }
     bool paced() const override { return paced_; }
 
@@ -160,6 +174,7 @@ private:
     SDL_GLContext context_;
     bool offscreen_;
     bool paced_;
+    bool later_;  // Present hands the frame to the renderer, which swaps before its next draw
     bool fullscreen_ = false;
     bool byHand_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};

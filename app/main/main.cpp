@@ -318,15 +318,28 @@ int main(int argc, char** argv) {
         }
         if (!o.headless && display && !display->PumpEvents(w)) break;
         loop.Step(seconds());
+        const bool later = display && display->presentsLater();
+        // A frame handed over last time went on screen at the start of this step's draw.
+        if (later) loop.ShownHanded(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
         if (!o.headless && display && app::FullscreenToggleAsked(w.input)) {
             const bool on = !display->fullscreen();
             if (display->SetFullscreen(on)) app::StoreFullscreen(w.settings(), on);
         }
         const bool tookOver = !o.headless && loop.SceneTookOver();
-        if (display && !tookOver) display->Present();
+        if (display && !tookOver) {
+            display->Present();
+            if (later && loop.FirstOfScene()) {
+                // A scene's first frame goes on screen as soon as it is drawn: the start-up's
+                // hand-over is measured from it, and a player waits for it.
+                display->ShowNow();
+                loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
+            } else if (later) {
+                loop.Handed();
+            }
+        }
         if (!o.headless && display && !display->paced() && !tookOver)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));
-        loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
+        if (!later) loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
         if (audioPending) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;

@@ -4,7 +4,10 @@
 Runs each given binary in a 1280x720 window on an X display (Xvfb), pinned to the cores
 given (taskset) and on all cores, on Easy 5 and Hard 200 reached through the menu, and
 reports the median and p99 of the frame times (frame_clock.so: swap to swap, less the frame
-loop's own sleep) and the median CPU time of a frame over all the process's threads, then the time until the menu's Play button is on screen (menu_ready).
+loop's own sleep), the median CPU time of a frame over all the process's threads and the
+median and p99 of the intervals from swap to swap (what the screen shows; the only figure
+that compares where the swap is left to the next frame), then the time until the menu's Play
+button is on screen (menu_ready).
 
   frame_bench.py --tools DIR [--cores 0,1] [--runs 3] [--menu-runs 5] NAME=BINARY ...
 
@@ -49,9 +52,9 @@ def level_frames(binary, tools, cores, diff, level):
                 parts = line.split()
                 if parts[1] == "module":
                     continue  # a shader variant built, not a frame
-                t, ms, cpu = parts
+                t, ms, cpu, interval = parts
                 if SETTLE_S <= float(t) < SETTLE_S + MEASURE_S:
-                    frames.append((float(ms), float(cpu)))
+                    frames.append((float(ms), float(cpu), float(interval)))
         return frames
 
 
@@ -72,8 +75,8 @@ def main():
     ap.add_argument("binaries", nargs="+")
     a = ap.parse_args()
     bins = [b.split("=", 1) for b in a.binaries]
-    print("| pinning | level | build | frames | median ms | p99 ms | median CPU ms |")
-    print("|---|---|---|---|---|---|---|")
+    print("| pinning | level | build | frames | median ms | p99 ms | median CPU ms | interval median ms | interval p99 ms |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for cores in (a.cores, None):
         for name, (diff, level) in LEVELS.items():
             pooled = {n: [] for n, _ in bins}
@@ -84,13 +87,14 @@ def main():
             for n, _ in bins:
                 xs = [f[0] for f in pooled[n]]
                 cpu = [f[1] for f in pooled[n]]
+                iv = [f[2] for f in pooled[n]]
                 pin = "cores " + cores if cores else "all cores"
                 if xs:
-                    print("| %s | %s | %s | %d | %.1f | %.1f | %.1f |" % (
-                        pin, name, n, len(xs), statistics.median(xs), percentile(xs, 0.99), statistics.median(cpu)),
-                        flush=True)
+                    print("| %s | %s | %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f |" % (
+                        pin, name, n, len(xs), statistics.median(xs), percentile(xs, 0.99), statistics.median(cpu),
+                        statistics.median(iv), percentile(iv, 0.99)), flush=True)
                 else:
-                    print("| %s | %s | %s | 0 | - | - | - |" % (pin, name, n), flush=True)
+                    print("| %s | %s | %s | 0 | - | - | - | - | - |" % (pin, name, n), flush=True)
     print()
     print("| pinning | build | menu ready, ms after launch (each run) |")
     print("|---|---|---|")

@@ -3,7 +3,10 @@
 // a window to 60 frames a second, and the sleep is not work), and the CPU time all the
 // process's threads (the rasteriser's included) spent on the frame, which load from elsewhere
 // on the machine stretches far less than the wall-clock time. One line per frame,
-// "seconds-since-load work-ms cpu-ms", to the file MD_FRAME_LOG names. On a software rasteriser that
+// "seconds-since-load work-ms cpu-ms interval-ms", to the file MD_FRAME_LOG names. The
+// interval is swap to swap, sleep included: what the screen shows. Where the swap is left to
+// the next frame (a software rasteriser finishing the frame during the sleep), the work time
+// leaves the rasteriser's share out and only the interval compares. On a software rasteriser that
 // builds its shader variants with LLVM (llvmpipe), each module it makes is a line too,
 // "seconds-since-load module NAME", so the log shows which frame paid for which variant.
 #define _GNU_SOURCE
@@ -45,7 +48,8 @@ void SDL_GL_SwapWindow(void* window) {
     real(window);
     double now = Now(), cpu = Cpu();
     if (out && lastSwap >= 0)
-        fprintf(out, "%.4f %.3f %.3f\n", now - loaded, (now - lastSwap - slept) * 1e3, (cpu - lastCpu) * 1e3);
+        fprintf(out, "%.4f %.3f %.3f %.3f\n", now - loaded, (now - lastSwap - slept) * 1e3, (cpu - lastCpu) * 1e3,
+                (now - lastSwap) * 1e3);
     lastSwap = now;
     lastCpu = cpu;
     slept = 0;

@@ -131,6 +131,35 @@ TEST_F(FrameLoopTest, EachSceneLogsItsFirstShownFrameOnce) {
     EXPECT_EQ(w.log.lines().size(), 2u) << "nothing is shown, so no frame is first";
 }
 
+TEST_F(FrameLoopTest, AFrameHandedToTheScreenIsShownByTheNextStep) {
+    // A display whose swap is left to the start of the next frame's draw: a frame handed over
+    // reaches the screen during the step after it, and is logged then, not when handed.
+    app::FrameLoop loop(w, nullptr, {false, 1.0f / 60.0f, true});
+    loop.Step(0.0);
+    ASSERT_TRUE(loop.FirstOfScene());
+    loop.Shown(300);  // a scene's first frame is shown at once
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.FirstOfScene());
+    loop.Handed();
+    loop.Step(0.2);
+    loop.ShownHanded(500);
+    w.LoadScene("B");
+    loop.Step(0.3);  // B takes over: A's last frame is not handed
+    ASSERT_TRUE(loop.SceneTookOver());
+    loop.Step(0.4);
+    loop.ShownHanded(600);  // nothing was handed: no line
+    ASSERT_TRUE(loop.FirstOfScene());
+    loop.Handed();  // as if B's first frame were handed over rather than shown at once
+    loop.Step(0.5);
+    loop.ShownHanded(700);
+    std::vector<std::string> firsts;
+    for (auto& l : w.log.lines())
+        if (l.find("first frame") != std::string::npos) firsts.push_back(l);
+    ASSERT_EQ(firsts.size(), 2u);
+    EXPECT_EQ(firsts[0], "scene A: first frame 300 ms after launch");
+    EXPECT_EQ(firsts[1], "scene B: first frame 700 ms after launch") << "logged when on screen";
+}
+
 TEST_F(FrameLoopTest, AScriptEndsTheRunWithItsStatus) {
     struct Case {
         const char* text;
