@@ -90,10 +90,11 @@ void SetInstanceAttributes(std::size_t base) {
 
 // One vertex for each position, normal and picture place, as drawn: a rounded box's edge
 // strips and corners meet on the same points, and a software rasteriser shades every vertex
-// it is given once per instance, so a tile's far copy went from 96 vertices to 48 (the body's
-// 72 to 24). Copies that differ only in the last bits of a normal's zero (the float cosine of
-// a right angle) share a key of 1e-5; pictures flipped for one triangle and not its
-// neighbour keep vertices of their own. Returns the indices into the welded vertices.
+// it is given once per instance, so a tile's far copy went from 96 vertices to 56 and its
+// near copy from 144 to 84. Copies that differ only in the last bits of a normal's zero (the
+// float cosine of a right angle) share a key of 1e-5; where a picture is flipped for one
+// triangle and not its neighbour, each keeps a vertex of its own. Returns the indices into
+// the welded vertices.
 std::vector<std::uint32_t> WeldVertices(std::vector<Vertex>& verts, const std::vector<std::uint32_t>& indices) {
     auto q = [](float x) { return static_cast<long long>(std::llround(static_cast<double>(x) * 1e5)); };
     std::map<std::array<long long, 8>, std::uint32_t> seen;
