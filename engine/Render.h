@@ -84,9 +84,9 @@ public:
 // The share of the screen's width and height the scene is drawn at on a device too slow to
 // draw every pixel 60 times a second, judged from the frame times. The scene is scaled up to
 // the screen; the UI is always drawn at full resolution, so text stays sharp whatever the
-// scale. Steps down when the median frame of two windows in a row runs over budget, and tries
-// a step up after a spell within it, waiting twice as long each time a step up proved too
-// much. Every step is judged against the frames before it. A step down that did not make the
+// scale. Steps down when the median frame of two windows in a row runs over budget (from full
+// scale, three well over it), and tries a step up after a spell within it, waiting twice as
+// long each time a step up proved too much. Every step is judged against the frames before it. A step down that did not make the
 // frames cheaper is taken back: where the pixels are not what costs (the triangles, the UI, a
 // busy machine), a softer picture buys nothing. And a scaled picture pays for its scaling up,
 // so over budget below full scale it tries full scale again, kept when no dearer: a scene
