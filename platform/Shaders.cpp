@@ -224,7 +224,8 @@ void main() {
 // straight across: with bands 16 pixels high a straight line is within a tenth of a colour
 // step of the curve. A software rasteriser then fills the screen as a plain opaque shape,
 // with no per-pixel curve and no depth test; and as the bands' edges fall on the edges of
-// its 16-pixel blocks (counted from the top, where its tiles start), every block is whole.
+// its 16-pixel blocks (counted from the top, where its tiles start), no block straddles two
+// bands (64 bands of equal height cost a fifth more).
 const char* kBackdropVertex = R"(
 precision highp float;
 uniform vec4 uTop;
