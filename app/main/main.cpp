@@ -307,6 +307,7 @@ int main(int argc, char** argv) {
     auto seconds = [](clock::time_point t = clock::now()) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
     app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr, seconds(launched)});
     app::FramePacer pacer;
+    auto msSinceLaunch = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count(); };
     while (true) {
         if (!loop.Script()) {
             if (loop.exitStatus() != app::kScriptOk) {
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
         loop.Step(seconds());
         const bool later = display && display->presentsLater();
         // A frame handed over last time went on screen at the start of this step's draw.
-        if (later) loop.ShownHanded(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
+        if (later) loop.ShownHanded(msSinceLaunch());
         if (!o.headless && display && app::FullscreenToggleAsked(w.input)) {
             const bool on = !display->fullscreen();
             if (display->SetFullscreen(on)) app::StoreFullscreen(w.settings(), on);
@@ -332,14 +333,14 @@ int main(int argc, char** argv) {
                 // A scene's first frame goes on screen as soon as it is drawn: the start-up's
                 // hand-over is measured from it, and a player waits for it.
                 display->ShowNow();
-                loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
+                loop.Shown(msSinceLaunch());
             } else if (later) {
                 loop.Handed();
             }
         }
         if (!o.headless && display && !display->paced() && !tookOver)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(seconds())));
-        if (!later) loop.Shown(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count());
+        if (!later) loop.Shown(msSinceLaunch());
         if (audioPending) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;

@@ -64,6 +64,13 @@ protected:
         w.RegisterScene("B", [](engine::World&) {});
         w.LoadSceneNow("A");
     }
+    // The log's first-frame lines, in order.
+    std::vector<std::string> FirstFrameLines() const {
+        std::vector<std::string> firsts;
+        for (auto& l : w.log.lines())
+            if (l.find("first frame") != std::string::npos) firsts.push_back(l);
+        return firsts;
+    }
     engine::World w;
 };
 
@@ -119,9 +126,7 @@ TEST_F(FrameLoopTest, EachSceneLogsItsFirstShownFrameOnce) {
     loop.Step(0.3);  // B's own first frame
     EXPECT_FALSE(loop.SceneTookOver());
     loop.Shown(1600);
-    std::vector<std::string> firsts;
-    for (auto& l : w.log.lines())
-        if (l.find("first frame") != std::string::npos) firsts.push_back(l);
+    const std::vector<std::string> firsts = FirstFrameLines();
     ASSERT_EQ(firsts.size(), 2u);
     EXPECT_EQ(firsts[0], "scene A: first frame 812 ms after launch");
     EXPECT_EQ(firsts[1], "scene B: first frame 1600 ms after launch");
@@ -152,9 +157,7 @@ TEST_F(FrameLoopTest, AFrameHandedToTheScreenIsShownByTheNextStep) {
     loop.Handed();  // as if B's first frame were handed over rather than shown at once
     loop.Step(0.5);
     loop.ShownHanded(700);
-    std::vector<std::string> firsts;
-    for (auto& l : w.log.lines())
-        if (l.find("first frame") != std::string::npos) firsts.push_back(l);
+    const std::vector<std::string> firsts = FirstFrameLines();
     ASSERT_EQ(firsts.size(), 2u);
     EXPECT_EQ(firsts[0], "scene A: first frame 300 ms after launch");
     EXPECT_EQ(firsts[1], "scene B: first frame 700 ms after launch") << "logged when on screen";
