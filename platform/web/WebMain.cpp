@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
@@ -57,6 +58,13 @@ std::string TakeString(char* s) {
     std::free(s);
     return out;
 }
+
+// Only a test build of the page plays a script named in its address; see PageOptions.h.
+#ifdef MD_WEB_SCRIPTS
+constexpr bool kTestPage = true;
+#else
+constexpr bool kTestPage = false;
+#endif
 
 // ---- the running game ----
 
@@ -341,7 +349,7 @@ int main() {
     };
     mark("main");
 
-    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
+    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()), kTestPage);
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
     // A page's memory is its heap: the figure stats reports as resident.
@@ -361,9 +369,16 @@ int main() {
     w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTag(TakeString(PageLanguage()));
     w.resources.assetRoot = "/assets";
 
-    std::string storeMessage;
-    w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
-    if (!storeMessage.empty()) w.log.Write(storeMessage);
+    if (scripted) {
+        // Even a test page keeps a script's saves apart from whatever the origin has stored:
+        // the script starts on a fresh store, as a desktop script run gets a folder of its own.
+        w.log.Write("settings: a scripted run keeps its settings in memory, apart from the page's store");
+        w.SetSettings(std::make_unique<engine::MemorySettings>());
+    } else {
+        std::string storeMessage;
+        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
+        if (!storeMessage.empty()) w.log.Write(storeMessage);
+    }
     platform::web::InstallTestHooks(w);
 
     EmscriptenWebGLContextAttributes attrs;

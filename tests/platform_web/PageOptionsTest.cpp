@@ -17,7 +17,8 @@ namespace {
 
 TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     PageOptions o = platform::web::ParsePageOptions("?seed=42&lang=ChineseSimplified&script=e2e%2Fmenu_flow.script&dpr=1.5"
-                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast");
+                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast",
+                                                    /*takesScripts=*/true);
     EXPECT_TRUE(o.problems.empty());
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
@@ -64,6 +65,26 @@ TEST(PageOptions, ABadOrUnknownOptionIsReportedAndTheRestStillCount) {
         EXPECT_FALSE(o.seeded) << c.query;
         EXPECT_FLOAT_EQ(o.maxPixelRatio, 2.0f) << c.query;
     }
+}
+
+// A link a player is sent must not play the game against their saves: only a test build of
+// the page takes a script, whatever form its address has.
+TEST(PageOptions, ThePlayersPageTakesNoScriptFromItsAddress) {
+    const char* const queries[] = {
+        "?script=e2e/menu_flow.script&seed=3",
+        "?seed=3&script=data:text/plain,quit",
+        "?seed=3&script=data%3Atext%2Fplain%3Bbase64%2CcXVpdAo%3D",
+        "?seed=3&%73cript=https://elsewhere.example/x.script",
+        "?seed=3&script=",
+    };
+    for (const char* q : queries) {
+        PageOptions o = platform::web::ParsePageOptions(q);
+        EXPECT_EQ(o.script, "") << q;
+        ASSERT_EQ(o.problems.size(), 1u) << q;
+        EXPECT_EQ(o.problems[0], "this page runs no script from its address (script= is for a test build)");
+        EXPECT_TRUE(o.seeded && o.seed == 3u) << q << ": the other options still count";
+    }
+    EXPECT_EQ(platform::web::ParsePageOptions("?script=data:text/plain,quit", true).script, "data:text/plain,quit");
 }
 
 TEST(PageOptions, DecodesEscapesAndKeepsBrokenOnesAsWritten) {
