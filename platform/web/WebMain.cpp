@@ -10,6 +10,7 @@
 #include "app/StartScript.h"
 #include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
+#include "state/StoreMerge.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/TestHooks.h"
@@ -376,7 +377,7 @@ int main() {
         w.SetSettings(std::make_unique<engine::MemorySettings>());
     } else {
         std::string storeMessage;
-        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
+        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge));
         if (!storeMessage.empty()) w.log.Write(storeMessage);
     }
     platform::web::InstallTestHooks(w);

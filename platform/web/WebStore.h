@@ -4,6 +4,7 @@
 
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "platform/web/WebSettings.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@
 namespace platform::web {
 
 // The store the game keeps its settings and saved games in; message gets a line for the
-// player's log when the saved copy could not be used.
-std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::string* message);
+// player's log when the saved copy could not be used. merge joins another tab's newer record
+// with this page's changes.
+std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::string* message, WebSettings::Merge merge);
 
 }  // namespace platform::web

@@ -102,6 +102,74 @@ TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
     }
 }
 
+engine::MemorySettings::Value Int(int v) { return {engine::MemorySettings::Kind::Int, v, 0.0f, {}}; }
+
+// Both newest copies damaged: the newest earlier record that decodes holds, and is written
+// whole again at once; with none, every line that still reads on its own is kept.
+TEST(RecordStore, BothCopiesDamagedStartsFromAnEarlierRecordOrFromTheLinesThatStillRead) {
+    const webstore::Values v10 = {{"RunMaxLevel0", Int(7)}, {"SelStyle", Int(1)}};
+    const webstore::Values v11 = {{"RecordDateYY2", Int(2026)}, {"RunMaxLevel0", Int(8)}, {"SelStyle", Int(1)}};
+    const webstore::Values v12 = {{"RecordDateYY2", Int(2026)}, {"RunMaxLevel0", Int(8)}, {"SelStyle", Int(2)}};
+    const std::string r10 = webstore::EncodeRecord(10, v10), r11 = webstore::EncodeRecord(11, v11);
+    const std::string r12 = webstore::EncodeRecord(12, v12);
+    std::string changed = r12;
+    changed[changed.find("i SelStyle 2") + 11] = '3';  // one value changed: still reads as a line
+    const std::string cut = r12.substr(0, r12.find("i SelStyle") + 5);  // cut inside the last entry
+
+    struct Case {
+        const char* name;
+        webstore::Copies copies;
+        Source winner;
+        std::uint64_t seq;
+        webstore::Values values;
+        const char* log;
+    } cases[] = {
+        {"the newest earlier record", {cut, changed, {r11, r10}}, Source::Older, 11, v11,
+         "started on the earlier record 11 in IndexedDB"},
+        {"an earlier record itself damaged", {cut, changed, {r11.substr(0, 30), r10}}, Source::Older, 10, v10,
+         "started on the earlier record 10 in IndexedDB"},
+        {"no earlier record: the lines", {cut, changed, {}}, Source::Salvaged, 12,
+         {{"RecordDateYY2", Int(2026)}, {"RunMaxLevel0", Int(8)}, {"SelStyle", Int(3)}},
+         "started on the 3 lines that still read"},
+        {"a cut copy alone loses only its cut line", {cut, std::nullopt, {}}, Source::Salvaged, 12,
+         {{"RecordDateYY2", Int(2026)}, {"RunMaxLevel0", Int(8)}}, "started on the 2 lines that still read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        webstore::Choice choice = webstore::ChooseRecord(c.copies);
+        EXPECT_EQ(c.winner, choice.winner);
+        EXPECT_EQ(c.seq, choice.seq);
+
+        FakePlaces::Shared shared;
+        shared.copies = c.copies;
+        engine::Log log;
+        log.Capture(true);
+        std::string message;
+        auto store = Open(shared, log, message);
+        EXPECT_TRUE(log.Contains(c.log)) << message;
+        for (const auto& [k, v] : c.values) EXPECT_EQ(v.i, store->GetInt(k)) << k;
+        EXPECT_EQ(c.values.size(), store->values().size());
+        ASSERT_FALSE(shared.calls.empty());
+        EXPECT_EQ("write " + std::to_string(c.seq + 1), shared.calls.back()) << "made whole again at once";
+        auto written = webstore::DecodeRecord(*shared.copies.indexed);
+        EXPECT_TRUE(written.ok);
+    }
+}
+
+TEST(RecordStore, AValueInIndexedDbThatIsNotTextIsDamageAndIsKeptAside) {
+    FakePlaces::Shared shared;
+    shared.copies.indexedNotText = "an object";
+    shared.copies.local = webstore::EncodeRecord(3, {{"SelStyle", Int(2)}});
+    engine::Log log;
+    log.Capture(true);
+    std::string message;
+    auto store = Open(shared, log, message);
+    EXPECT_EQ(2, store->GetInt("SelStyle"));
+    EXPECT_TRUE(log.Contains("settings: the copy in IndexedDB is damaged (not text but an object); kept it as \"kept\" "
+                             "and started on the copy in localStorage"));
+    EXPECT_EQ((std::vector<std::string>{"aside IndexedDB"}), shared.calls);
+}
+
 TEST(FilePlaces, KeepsTheRecordAcrossRunsAndMovesADamagedFileAsideWithoutOverwriting) {
     storetest::TempDir dir;
     engine::Log log;
