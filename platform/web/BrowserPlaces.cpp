@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace webstore {
 namespace {
@@ -63,6 +64,7 @@ public:
 // The page's one store, for records store.js hears of; it lives as long as the page.
 WebSettings* opened = nullptr;
 engine::Log* openedLog = nullptr;
+std::function<void()> takenUp;
 
 }  // namespace
 
@@ -73,7 +75,16 @@ std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::strin
     return store;
 }
 
+void OnRecordTakenUp(std::function<void()> then) { takenUp = std::move(then); }
+
 }  // namespace webstore
+
+// store.js asks whether a record in IndexedDB is whole before keeping it as an earlier one:
+// its sequence + 1, or 0 when it does not decode.
+extern "C" EMSCRIPTEN_KEEPALIVE double md_store_check(const char* record) {
+    webstore::Decoded d = webstore::DecodeRecord(record ? record : "");
+    return d.ok ? static_cast<double>(d.seq) + 1.0 : 0.0;
+}
 
 // store.js hands over a record another tab wrote; 1 when the store took it up.
 extern "C" EMSCRIPTEN_KEEPALIVE int md_store_take_up(const char* record) {
@@ -83,5 +94,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int md_store_take_up(const char* record) {
     if (!opened->TakeUp(record)) return 0;
     openedLog->Write("settings: took up record " + std::to_string(was) + " -> " + std::to_string(opened->seq()) +
                      ", written by another tab");
+    if (takenUp) takenUp();
     return 1;
 }

@@ -6,8 +6,13 @@
 
 #include "platform/web/RecordStore.h"
 
+#include <functional>
+
 namespace webstore {
 
 std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::string* message, WebSettings::Merge merge);
+
+// Called after a record of another tab was taken up, so what is on screen can be read again.
+void OnRecordTakenUp(std::function<void()> then);
 
 }  // namespace webstore

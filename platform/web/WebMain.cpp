@@ -353,6 +353,8 @@ int main() {
     game.options = platform::web::ParsePageOptions(TakeString(PageQuery()), kTestPage);
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
+    // Stepping as fast as it can is for a script's run; a player's game keeps the display's pace.
+    game.options.fast = game.options.fast && scripted;
     // A page's memory is its heap: the figure stats reports as resident.
     game.runner.residentKiB = [] { return static_cast<long>(emscripten_get_heap_size() / 1024); };
     if (scripted) {
@@ -379,6 +381,11 @@ int main() {
         std::string storeMessage;
         w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge));
         if (!storeMessage.empty()) w.log.Write(storeMessage);
+        // The menu shows what it read on arrival: another tab's saved game or opened levels
+        // are shown by reading them again (its page then starts from the main panel).
+        platform::web::OnStoreTakenUp([&w] {
+            if (w.sceneName() == kMenuScene) w.LoadScene(kMenuScene);
+        });
     }
     platform::web::InstallTestHooks(w);
 

@@ -11,4 +11,6 @@ std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::s
     return webstore::OpenBrowserRecordStore(log, message, std::move(merge));
 }
 
+void OnStoreTakenUp(std::function<void()> then) { webstore::OnRecordTakenUp(std::move(then)); }
+
 }  // namespace platform::web

@@ -6,6 +6,7 @@
 #include "engine/Settings.h"
 #include "platform/web/WebSettings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,5 +16,8 @@ namespace platform::web {
 // player's log when the saved copy could not be used. merge joins another tab's newer record
 // with this page's changes.
 std::unique_ptr<engine::SettingsStore> OpenBrowserStore(engine::Log& log, std::string* message, WebSettings::Merge merge);
+
+// then runs after the store took up a record another tab wrote (the menu reads it again).
+void OnStoreTakenUp(std::function<void()> then);
 
 }  // namespace platform::web

@@ -131,6 +131,12 @@
     return m ? Number(m[1]) : -1;
   }
 
+  // The sequence of a record that decodes whole (the game checks it), else -1.
+  function wholeSeq(text) {
+    if (!Module.calledRun || !Module.ccall) return seqOf(text);
+    return Module.ccall('md_store_check', 'number', ['string'], [text]) - 1;
+  }
+
   // A record of another tab: the game takes it up when it decodes and is newer than its own.
   store.takeUp = function (text) {
     if (typeof text !== 'string' || !Module.calledRun || !Module.ccall) return false;
@@ -180,13 +186,15 @@
       var joined = false;
       cur.onsuccess = function () {
         var was = cur.result;
-        if (typeof was === 'string' && was !== text) {
+        var wasSeq = typeof was === 'string' && was !== text ? wholeSeq(was) : -1;
+        if (wasSeq >= 0) {
           // Another tab's newer record is joined by the game, which then writes again.
-          if (seqOf(was) >= seq && store.takeUp(was)) {
+          if (wasSeq >= seq && store.takeUp(was)) {
             joined = true;
-            say('record ' + seq + ' not written over the newer record ' + seqOf(was) + ' in IndexedDB');
+            say('record ' + seq + ' not written over the newer record ' + wasSeq + ' in IndexedDB');
             return;
           }
+          // Only a whole record is kept as an earlier one: a damaged copy was set aside at start.
           var g1 = os.get(DB_OLDER[0]);
           g1.onsuccess = function () { if (typeof g1.result === 'string') os.put(g1.result, DB_OLDER[1]); };
           os.put(was, DB_OLDER[0]);
