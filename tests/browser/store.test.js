@@ -1,6 +1,6 @@
 // The browser store in Debian's chromium, headless: a link cannot play the game against the
 // player's saves (only the test page plays a script, on a store of its own); two tabs of the
-// game keep each other's progress; and with both newest copies damaged the game starts from an
+// game keep each other's progress, with localStorage or without; and with both newest copies damaged the game starts from an
 // earlier record, or from the lines that still read, and keeps a value that is not text as it was.
 //
 // usage: node store.test.js SITE_DIR TEST_SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
@@ -149,6 +149,30 @@ async function twoTabs(host) {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// Without localStorage (a browser that refuses it to the page) the tabs hear each other on
+// their BroadcastChannel and IndexedDB alone keeps both tabs' changes.
+async function twoTabsWithoutLocalStorage(host) {
+  const profile = freshDir('md-store-d-');
+  const context = await launch(profile);
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  });
+  const a = await Game.open(context, host.url + 'site/' + PAGE);
+  await toMenu(a);
+  const b = await Game.open(context, host.url + 'site/' + PAGE, true);
+  await toMenu(b);
+  check(a.lines.some((l) => l.startsWith('settings: localStorage cannot be used')), 'localStorage was not refused');
+  await setInt(a, 'RunMaxLevel0', 6);
+  await b.waitLine(/^settings: took up record \d+ -> \d+, written by another tab$/, 5000, 0);
+  await setInt(b, 'RunMaxLevel1', 2);
+  const record = await idb(b, 'get', 'record');
+  check(record.includes('\ni RunMaxLevel0 6\n') && record.includes('\ni RunMaxLevel1 2\n'), `IndexedDB lost a tab's change:\n${record}`);
+  check(await getInt(a, 'RunMaxLevel1') === 2, 'tab A did not hear of tab B\'s record');
+  step(`without localStorage the tabs took up each other's records (IndexedDB record ${seqOf(record)})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 // Both newest copies damaged: an earlier record in IndexedDB; all damaged: the lines that still
 // read; a value that is not text: kept aside as it was.
 async function damagedCopies(host) {
@@ -215,7 +239,7 @@ async function main() {
   try {
     // One after the other: two tabs playing beside other pages make the fingers' timing loose.
     await twoTabs(host);
-    await Promise.all([noScriptFromALink(host), damagedCopies(host)]);
+    await Promise.all([noScriptFromALink(host), damagedCopies(host), twoTabsWithoutLocalStorage(host)]);
   } finally {
     host.cut();
   }
