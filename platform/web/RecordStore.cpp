@@ -47,10 +47,10 @@ std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> place
     auto store = std::make_unique<WebSettings>(
         choice.values, choice.seq, [at](std::uint64_t seq, const std::string& record) { at->Write(seq, record); },
         where);
-    // A fresh store is created at start, as the desktop's file is: the places are proven
-    // writable before the first save counts on them, and a copy set aside is replaced.
     store->ShareWith([at] { return at->Newest(); }, std::move(merge));
-    // A start from an earlier record or from salvaged lines is made whole in the places too.
+    // A fresh store is created at start, as the desktop's file is: the places are proven
+    // writable before the first save counts on them, and a copy set aside is replaced. A start
+    // from an earlier record or from salvaged lines is made whole in the places too.
     bool whole = choice.winner == Source::Local || choice.winner == Source::Indexed;
     if (!whole && at->Unavailable().empty()) store->WriteNow();
     return store;
