@@ -1,5 +1,6 @@
 #include "app/ScriptCommands.h"
 
+#include "app/StoreFault.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
@@ -307,6 +308,20 @@ void RunStats(ScriptRun& r) {
 
 void RunQuit(ScriptRun& r) { r.quit = true; }
 
+bool CheckStoreFault(const ScriptLine& l, std::string& why) {
+    const std::string& a = l.args[0];
+    if (a == "full" || a == "busy" || a == "none") return true;
+    why = "store-fault takes full, busy or none, not '" + Printable(a) + "'";
+    return false;
+}
+
+void RunStoreFault(ScriptRun& r) {
+    auto* store = dynamic_cast<FaultyStore*>(&r.world.settings());
+    if (!store) return r.Fail(kScriptBadLine, "the store cannot be made to fail here");
+    using F = engine::SettingsStore::WriteFault;
+    store->FailWrites(r.arg(0) == "full" ? F::Full : r.arg(0) == "busy" ? F::Busy : F::None);
+}
+
 }  // namespace
 
 const std::vector<ScriptCommand>& ScriptCommands() {
@@ -333,6 +348,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"send", {A::Word, A::Word, A::MessageArg}, 1, nullptr, RunSend},
         {"stats", {A::Word}, 0, nullptr, RunStats},
         {"quit", {}, 0, nullptr, RunQuit},
+        {"store-fault", {A::Word}, 0, CheckStoreFault, RunStoreFault},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
+#include "state/StoreNotice.h"
 
 #include "engine/UiKit.h"
 #include "engine/World.h"
@@ -70,6 +71,9 @@ void PlayScript::ShowUI() {
     if (ObjTextTime) ObjTextTime->text = FinalTimeFormatted;
     if (ObjTextTiles)
         ObjTextTiles->text = std::to_string(MakeCubeState::CardAmount) + "(" + std::to_string(EnPairCount) + ")";
+    // A save that did not land is said until one does.
+    if (ObjTextMessage)
+        ObjTextMessage->text = MakeCubeState::SaveFault != 0 ? notice::SaveFailedText(MakeCubeState::SaveFault) : "";
 }
 
 void PlayScript::SetHintButtonValue() {

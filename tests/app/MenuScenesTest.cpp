@@ -175,6 +175,7 @@ TEST_F(ScenesTest, AFixedLevelIsReachedByClicksFromStartUp) {
 
 TEST_F(ScenesTest, ASavedGameIsContinuedFromItsRow) {
     auto& s = w.settings();
+    s.SetInt(keys::RecordLastCheck(), 92);
     s.SetInt(keys::RecordDateYY(2), 2024);
     s.SetInt(keys::RecordDateMM(2), 7);
     s.SetInt(keys::RecordDateDD(2), 14);

@@ -31,6 +31,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
         "expect shown:Ads/Canvas/Banner == true", "set MenuScript.SelDiff 1", "set PlayScript.ErrorMessage x",
         "scene Menu", "scene MainGame_UnderSea", "send Scripts SetHint", "send Scripts SetHint -2147483648",
         "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "quit",
+        "store-fault full", "store-fault busy", "store-fault none",
     };
     std::set<std::string> covered;
     for (const char* line : good) {
@@ -45,7 +46,7 @@ TEST(ScriptReader, ALineJustPastALimitIsRefusedWithItsLine) {
     const char* bad[] = {
         "wait 3600.5", "frames 1000001", "tap 65537 0", "pinch 0 0 -1 10 1", "wheel 1001", "tap-tile -1",
         "solve 786", "send Scripts SetHint 2147483648", "send Scripts SetHint -2147483649", "expect int: == 1",
-        "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu",
+        "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu", "store-fault nearly",
     };
     for (const char* line : bad) {
         std::string err;
