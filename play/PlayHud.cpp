@@ -72,8 +72,11 @@ void PlayScript::ShowUI() {
     if (ObjTextTiles)
         ObjTextTiles->text = std::to_string(MakeCubeState::CardAmount) + "(" + std::to_string(EnPairCount) + ")";
     // A save that did not land is said until one does.
-    if (ObjTextMessage)
-        ObjTextMessage->text = MakeCubeState::SaveFault != 0 ? notice::SaveFailedText(MakeCubeState::SaveFault) : "";
+    if (ObjTextMessage) {
+        const std::string said = MakeCubeState::SaveFault != 0 ? notice::SaveFailedText(MakeCubeState::SaveFault) : "";
+        if (said != ObjTextMessage->text && !said.empty()) world().log.Write("play notice: " + said);
+        ObjTextMessage->text = said;
+    }
 }
 
 void PlayScript::SetHintButtonValue() {

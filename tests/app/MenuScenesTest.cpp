@@ -9,6 +9,7 @@
 #include "menu/MenuAniProc.h"
 #include "menu/MenuScript.h"
 #include "SavedTiles.h"
+#include "state/StoreNotice.h"
 #include "state/SavedKeys.h"
 
 #include <gmock/gmock.h>
@@ -199,6 +200,32 @@ TEST_F(ScenesTest, ASavedGameIsContinuedFromItsRow) {
     EXPECT_TRUE(MenuScriptState::SelContinue);
     EXPECT_EQ(MenuScriptState::SelProgress, 2);
     EXPECT_EQ(MenuScriptState::SelLevel, 304);
+}
+
+TEST_F(ScenesTest, TheMenuSaysWhatThePlayerMustKnowAboutTheSaves) {
+    // A line for one arrival (a continue that could not be read, a file set aside) shows once;
+    // a store that keeps nothing is said at every arrival.
+    struct Case { int once, always; const char* first; const char* second; };
+    const Case cases[] = {
+        {notice::None, notice::None, "", ""},
+        {notice::ContinueFailed, notice::None, "That saved game could not be read", ""},
+        {notice::SetAside, notice::ReadOnly, "The save file was damaged; what still read was kept",
+         "Saves are read-only: new progress will not be kept"},
+        {notice::None, notice::MemoryOnly, "Saves cannot be written: progress will not be kept",
+         "Saves cannot be written: progress will not be kept"},
+    };
+    const std::string line = "MenuGroup/Canvas/MainPanel/Notice";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        MenuScriptState::Notice = c.once;
+        StartScriptState::StoreNotice = c.always;
+        for (const char* expected : {c.first, c.second}) {
+            OpenMenuDirectly();
+            EXPECT_EQ(w.Find(line)->GetComponent<engine::Text>()->text, expected);
+            EXPECT_EQ(Shown(line), *expected != '\0');
+        }
+    }
+    StartScriptState::StoreNotice = notice::None;
 }
 
 TEST_F(ScenesTest, ThemeAndSoundControlsAnswerClicks) {

@@ -2,6 +2,7 @@
 // written in one transaction, and continuing from it.
 #include "test_rules_fixture.h"
 #include "SavedTiles.h"
+#include "state/StoreNotice.h"
 
 #include <gmock/gmock.h>
 
@@ -69,6 +70,61 @@ TEST_F(Snapshot, ExitAfterOnePairWritesTheWholeSlot) {
     EXPECT_FLOAT_EQ(st.GetFloat("RecordMastPath2_0"), d0);
     EXPECT_FLOAT_EQ(st.GetFloat("RecordMastPath2_1"), d1);
     EXPECT_EQ(Store().values().count("RecordMastPath2_2"), 0u);
+}
+
+// A store whose writes fail (as on a full disk) until told otherwise.
+class RefusingStore : public engine::MemorySettings {
+public:
+    bool refuse = true;
+    void SetInt(const std::string& k, int v) override { if (Take()) MemorySettings::SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { if (Take()) MemorySettings::SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { if (Take()) MemorySettings::SetString(k, v); }
+    WriteFault writeFault() const override { return fault; }
+    void ClearWriteFault() override { fault = WriteFault::None; }
+
+private:
+    bool Take() {
+        if (refuse) fault = WriteFault::Full;
+        return !refuse;
+    }
+    WriteFault fault = WriteFault::None;
+};
+
+// An exit whose save fails stays with the game, so a later save can land; the next exit
+// tries again and, failing still, leaves with the menu saying the game was not saved. Each
+// case leaves the scene, so each is a test of its own.
+class FailedExit : public Snapshot {
+protected:
+    void ExitTwice(bool storeRecovers) {
+        auto owned = std::make_unique<RefusingStore>();
+        RefusingStore* store = owned.get();
+        w.SetSettings(std::move(owned));
+        ASSERT_TRUE(TakeFreePair());
+        Settle();
+
+        Exit();
+        EXPECT_EQ(menuLoads, 0);
+        EXPECT_EQ(MakeCube::SaveFault, static_cast<int>(engine::SettingsStore::WriteFault::Full));
+        EXPECT_GT(MakeCube::CardAmount, 0);
+        EXPECT_FALSE(SlotWritten(4));
+
+        store->refuse = !storeRecovers;
+        Exit();
+        EXPECT_EQ(menuLoads, 1);
+    }
+};
+
+TEST_F(FailedExit, TheNextExitSavesWhenTheDiskHasRoomAgain) {
+    ExitTwice(true);
+    EXPECT_TRUE(SlotWritten(4));
+    EXPECT_EQ(MakeCube::SaveFault, 0);
+    EXPECT_EQ(MenuScriptState::Notice, notice::None);
+}
+
+TEST_F(FailedExit, TheNextExitLeavesUnsavedAndSaysSoWhenTheDiskIsStillFull) {
+    ExitTwice(false);
+    EXPECT_FALSE(SlotWritten(4));
+    EXPECT_EQ(MenuScriptState::Notice, notice::NotSaved);
 }
 
 TEST_F(Snapshot, WhenASnapshotIsWrittenAndWhenNot) {
