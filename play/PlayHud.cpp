@@ -72,10 +72,12 @@ void PlayScript::ShowUI() {
     if (ObjTextTiles)
         ObjTextTiles->text = std::to_string(MakeCubeState::CardAmount) + "(" + std::to_string(EnPairCount) + ")";
     // A save that did not land is said until one does.
-    if (ObjTextMessage) {
-        const std::string said = MakeCubeState::SaveFault != 0 ? notice::SaveFailedText(MakeCubeState::SaveFault) : "";
-        if (said != ObjTextMessage->text && !said.empty()) world().log.Write("play notice: " + said);
-        ObjTextMessage->text = said;
+    if (MakeCubeState::SaveFault != ShownSaveFault) {
+        ShownSaveFault = MakeCubeState::SaveFault;
+        const std::string said = ShownSaveFault != 0 ? notice::SaveFailedText(ShownSaveFault) : "";
+        if (auto* t = play::FindComponent<engine::Text>(world(), kCanvas + "SaveNotice/Text")) t->text = said;
+        play::SetPanelShown(world().Find(kCanvas + "SaveNotice"), !said.empty());
+        if (!said.empty()) world().log.Write("play notice: " + said);
     }
 }
 

@@ -57,7 +57,8 @@ TEST_F(PlayHud, ASaveThatDidNotLandIsSaidUntilOneDoes) {
     for (const Case& c : cases) {
         MakeCubeState::SaveFault = static_cast<int>(c.fault);
         Frames(1);
-        EXPECT_EQ(TextOf("TextMessage"), c.text);
+        EXPECT_EQ(TextOf("SaveNotice/Text"), c.text);
+        EXPECT_EQ(Ui("SaveNotice")->activeInHierarchy(), *c.text != '\0');
     }
 }
 
