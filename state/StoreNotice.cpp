@@ -7,9 +7,9 @@ namespace notice {
 
 const char* MenuText(int code) {
     switch (code) {
-    case MemoryOnly: return Say("Saves cannot be written: progress will not be kept", "无法写入存档：进度不会保存");
-    case ReadOnly: return Say("Saves are read-only: new progress will not be kept", "存档只读：新进度不会保存");
-    case SetAside: return Say("The save file was damaged; what still read was kept", "存档文件已损坏，已保留可读部分");
+    case MemoryOnly: return Say("Progress cannot be saved this time", "本次进度无法保存");
+    case ReadOnly: return Say("Saves are read-only: nothing new is kept", "存档只读：新进度不会保存");
+    case SetAside: return Say("A damaged save file was set aside", "损坏的存档文件已另存");
     case ContinueFailed: return Say("That saved game could not be read", "无法读取这个存档");
     case NotSaved: return Say("Your game was not saved", "游戏未保存");
     default: return "";

@@ -209,10 +209,10 @@ TEST_F(ScenesTest, TheMenuSaysWhatThePlayerMustKnowAboutTheSaves) {
     const Case cases[] = {
         {notice::None, notice::None, "", ""},
         {notice::ContinueFailed, notice::None, "That saved game could not be read", ""},
-        {notice::SetAside, notice::ReadOnly, "The save file was damaged; what still read was kept",
-         "Saves are read-only: new progress will not be kept"},
-        {notice::None, notice::MemoryOnly, "Saves cannot be written: progress will not be kept",
-         "Saves cannot be written: progress will not be kept"},
+        {notice::SetAside, notice::ReadOnly, "A damaged save file was set aside",
+         "Saves are read-only: nothing new is kept"},
+        {notice::None, notice::MemoryOnly, "Progress cannot be saved this time",
+         "Progress cannot be saved this time"},
     };
     const std::string line = "MenuGroup/Canvas/MainPanel/Notice";
     for (const Case& c : cases) {
