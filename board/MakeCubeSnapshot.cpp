@@ -11,7 +11,6 @@
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 #include "state/StoreNotice.h"
-#include "data/LevelReader.h"
 
 #include <algorithm>
 
