@@ -149,6 +149,52 @@ async function twoTabs(host) {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// The saved games a record holds: tiles left in each, by slot.
+function games(record) {
+  const out = {};
+  for (const m of record.matchAll(/^i RecordDateYY(\d) (\d+)$/gm)) {
+    if (Number(m[2]) < 2020 || Number(m[2]) > 2299) continue;
+    const tiles = new RegExp(`\\ns RecordProgressVal${m[1]} (\\S*)\\n`).exec(record);
+    out[m[1]] = tiles ? [...tiles[1]].filter((c) => c !== '0').length : 0;
+  }
+  return out;
+}
+
+// Both tabs start a new game while the slots are empty, so both menus chose the same slot;
+// each saves its own, and both games are kept.
+async function twoNewGames(host) {
+  const profile = freshDir('md-store-e-');
+  const context = await launch(profile);
+  const a = await Game.open(context, host.url + 'site/' + PAGE);
+  await toMenu(a);
+  const b = await Game.open(context, host.url + 'site/' + PAGE, true);
+  await toMenu(b);
+  await a.page.bringToFront();
+  await startFirstLevel(a);
+  const tilesA = await takePair(a);
+  await b.page.bringToFront();  // tab A is hidden, and pauses: its game is saved
+  await startFirstLevel(b);
+  const tilesB = await takePair(b);
+  await takePair(b);
+  await exitSaving(b);
+  await a.page.bringToFront();
+  const mark = a.lines.length;
+  await exitSaving(a);
+  await a.waitLine(/^settings: record \d+ committed to IndexedDB/, 10000, mark);
+  const kept = games(await local(a));
+  const counts = Object.values(kept).sort((x, y) => x - y);
+  check(JSON.stringify(counts) === JSON.stringify([tilesB - 2, tilesA].sort((x, y) => x - y)),
+    `the saved games are ${JSON.stringify(kept)}; tab A saved ${tilesA} tiles, tab B ${tilesB - 2}`);
+  await b.page.bringToFront();
+  await b.until((s) => s.scene === 'Menu', 'tab B on its menu');
+  await playMenu(b);
+  await b.tapUi(`${SUB}/PbLoad`, () => b.shown(`${SUB}/ProgressPanel/Panel/PbProgress1`), 'two rows of saved games');
+  await b.page.screenshot({ path: path.join(out, 'two-tabs-two-games.png') });
+  step(`two tabs saved a new game each into the slot both menus chose: both kept ${JSON.stringify(kept)}`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 // Without localStorage (a browser that refuses it to the page) the tabs hear each other on
 // their BroadcastChannel and IndexedDB alone keeps both tabs' changes.
 async function twoTabsWithoutLocalStorage(host) {
@@ -239,6 +285,7 @@ async function main() {
   try {
     // One after the other: two tabs playing beside other pages make the fingers' timing loose.
     await twoTabs(host);
+    await twoNewGames(host);
     await Promise.all([noScriptFromALink(host), damagedCopies(host), twoTabsWithoutLocalStorage(host)]);
   } finally {
     host.cut();
