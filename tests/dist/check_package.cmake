@@ -21,6 +21,15 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x ${deb} failed")
 endif()
 
+# The menu entry starts the executable the package ships, by its full path.
+file(GLOB entry ${WORK}/root/usr/share/applications/*.desktop)
+execute_process(COMMAND desktop-file-validate ${entry} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(STRINGS "${entry}" exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
+if(NOT rc EQUAL 0 OR NOT exec STREQUAL "/usr/games/mahjong-drift" OR NOT EXISTS ${WORK}/root${exec})
+  message(FATAL_ERROR "the packaged menu entry '${entry}' starts '${exec}':\n${out}")
+endif()
+
 set(game ${WORK}/root/usr/games/mahjong-drift)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MD_ASSETS ${game} --headless --seed 7
     --data-dir ${WORK}/play/data --script ${SOURCE}/tests/e2e/solve_first_level.script
