@@ -195,8 +195,12 @@ std::string FindDefaultAssets(const char* argv0) {
 #endif
     std::vector<fs::path> places = {(exe / MD_DATA_FROM_EXE).lexically_normal(), exe / "assets",
                                     exe.parent_path() / "assets"};
-#if defined(MD_SOURCE_DIR) && defined(MD_BUILD_DIR)
-    if (fs::equivalent(exe, MD_BUILD_DIR, ec)) places.push_back(fs::path(MD_SOURCE_DIR) / "assets");
+#ifdef MD_SOURCE_DIR
+    bool buildTree = true;  // the game run by Node for the tests has no install to tell apart
+#ifdef MD_BUILD_DIR
+    buildTree = fs::equivalent(exe, MD_BUILD_DIR, ec);
+#endif
+    if (buildTree) places.push_back(fs::path(MD_SOURCE_DIR) / "assets");
 #endif
     std::string why;
     for (const fs::path& p : places)
