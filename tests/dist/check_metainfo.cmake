@@ -7,8 +7,10 @@ execute_process(COMMAND desktop-file-validate ${desktop} RESULT_VARIABLE rc OUTP
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate ${desktop}:\n${out}")
 endif()
+# Its notes count too: a missing content rating is only one of them. The pedantic ones are left
+# (an id with capitals, as most desktop ids have).
 execute_process(COMMAND appstreamcli validate --no-net ${metainfo} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT rc EQUAL 0)
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EWI]: ")
   message(FATAL_ERROR "appstreamcli validate ${metainfo}:\n${out}")
 endif()
 

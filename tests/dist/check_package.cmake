@@ -30,6 +30,12 @@ if(NOT rc EQUAL 0 OR NOT exec STREQUAL "/usr/games/mahjong-drift" OR NOT EXISTS 
   message(FATAL_ERROR "the packaged menu entry '${entry}' starts '${exec}':\n${out}")
 endif()
 
+# The AppStream data as installed, with the menu entry it launches beside it.
+execute_process(COMMAND appstreamcli validate-tree --no-net ${WORK}/root RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EWI]: ")
+  message(FATAL_ERROR "appstreamcli validate-tree ${WORK}/root:\n${out}")
+endif()
+
 set(game ${WORK}/root/usr/games/mahjong-drift)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MD_ASSETS ${game} --headless --seed 7
     --data-dir ${WORK}/play/data --script ${SOURCE}/tests/e2e/solve_first_level.script
