@@ -1,5 +1,6 @@
 # The manual page formats without a warning and names every option the game takes: those of
-# its --help and of the README's command-line section. BIN: the game; SOURCE: the source tree.
+# its --help and of the README's command-line section; its header names the game's version.
+# BIN: the game; SOURCE: the source tree.
 set(page ${SOURCE}/dist/mahjong-drift.6)
 execute_process(COMMAND man --warnings -E UTF-8 -l ${page}
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE warnings)
@@ -11,6 +12,13 @@ endif()
 execute_process(COMMAND ${BIN} --help OUTPUT_VARIABLE help RESULT_VARIABLE hrc)
 if(NOT hrc EQUAL 0)
   message(FATAL_ERROR "--help exited with ${hrc}")
+endif()
+# The page's header names the version the game reports.
+execute_process(COMMAND ${BIN} --version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX REPLACE "^mahjong-drift " "" version "${version}")
+file(STRINGS ${page} th REGEX "^\\.TH ")
+if(NOT th MATCHES "\"Mahjong Drift ${version}\"")
+  message(FATAL_ERROR "the manual page's header '${th}' is not of version ${version}")
 endif()
 file(READ ${SOURCE}/README.md readme)
 string(REGEX MATCH "## Command line[^#]*" commands "${readme}")
