@@ -62,15 +62,16 @@ public:
 };
 
 // The page's one store, for records store.js hears of; it lives as long as the page.
-WebSettings* opened = nullptr;
+WebSettings* pageStore = nullptr;
 engine::Log* openedLog = nullptr;
 std::function<void()> takenUp;
 
 }  // namespace
 
-std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::string* message, WebSettings::Merge merge) {
-    auto store = OpenRecordStore(std::make_unique<BrowserPlaces>(), log, message, std::move(merge));
-    opened = store.get();
+std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::string* message, WebSettings::Merge merge,
+                                                    Opened* opened) {
+    auto store = OpenRecordStore(std::make_unique<BrowserPlaces>(), log, message, std::move(merge), opened);
+    pageStore = store.get();
     openedLog = &log;
     return store;
 }
@@ -89,10 +90,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double md_store_check(const char* record) {
 // store.js hands over a record another tab wrote; 1 when the store took it up.
 extern "C" EMSCRIPTEN_KEEPALIVE int md_store_take_up(const char* record) {
     using namespace webstore;
-    if (!opened || !record) return 0;
-    std::uint64_t was = opened->seq();
-    if (!opened->TakeUp(record)) return 0;
-    openedLog->Write("settings: took up record " + std::to_string(was) + " -> " + std::to_string(opened->seq()) +
+    if (!pageStore || !record) return 0;
+    std::uint64_t was = pageStore->seq();
+    if (!pageStore->TakeUp(record)) return 0;
+    openedLog->Write("settings: took up record " + std::to_string(was) + " -> " + std::to_string(pageStore->seq()) +
                      ", written by another tab");
     if (takenUp) takenUp();
     return 1;

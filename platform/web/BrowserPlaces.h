@@ -10,7 +10,8 @@
 
 namespace webstore {
 
-std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::string* message, WebSettings::Merge merge);
+std::unique_ptr<WebSettings> OpenBrowserRecordStore(engine::Log& log, std::string* message, WebSettings::Merge merge,
+                                                    Opened* opened);
 
 // Called after a record of another tab was taken up, so what is on screen can be read again.
 void OnRecordTakenUp(std::function<void()> then);

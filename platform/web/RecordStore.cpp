@@ -5,8 +5,9 @@
 namespace webstore {
 
 std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
-                                             std::string* message, WebSettings::Merge merge) {
+                                             std::string* message, WebSettings::Merge merge, Opened* opened) {
     if (message) message->clear();
+    if (opened) *opened = Opened::Normal;
     std::shared_ptr<RecordPlaces> at(std::move(places));
     const std::string where = at->Describe();
     Copies copies = at->Read();
@@ -30,6 +31,7 @@ std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> place
                            started;
         log.Write(line);
         if (message) *message = line.substr(10);
+        if (opened && !name.empty()) *opened = Opened::SetAside;
     };
     // Before any write: the next one overwrites the place the damaged copy is in.
     if (choice.localDamaged) keepAside(Source::Local, copies.local, choice.localError);
@@ -39,6 +41,7 @@ std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> place
         std::string line = "settings: " + why + "; settings and saved games are kept in memory and will be lost when the game ends";
         log.Write(line);
         if (message) *message = line.substr(10);
+        if (opened) *opened = Opened::MemoryOnly;
     }
     log.Write("settings: " + where + ", " +
               (choice.winner == Source::None ? std::string("no saved record")

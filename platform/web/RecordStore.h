@@ -41,7 +41,12 @@ public:
 // message, when given, gets a line for the player when a copy was damaged or nothing will be
 // kept; else it is cleared. merge joins a newer record of another writer with this store's
 // changes (WebSettings::MergeKeys when empty).
+// What the player must be told of the opening, beside the message: a copy was set aside, or
+// nothing will be kept.
+enum class Opened { Normal, SetAside, MemoryOnly };
+
 std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
-                                             std::string* message, WebSettings::Merge merge = {});
+                                             std::string* message, WebSettings::Merge merge = {},
+                                             Opened* opened = nullptr);
 
 }  // namespace webstore

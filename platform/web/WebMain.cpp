@@ -10,7 +10,9 @@
 #include "app/StartScript.h"
 #include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
+#include "state/CrossScene.h"
 #include "state/StoreMerge.h"
+#include "state/StoreNotice.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/TestHooks.h"
@@ -379,8 +381,13 @@ int main() {
         w.SetSettings(std::make_unique<engine::MemorySettings>());
     } else {
         std::string storeMessage;
-        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge));
+        webstore::Opened opened = webstore::Opened::Normal;
+        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge, &opened));
         if (!storeMessage.empty()) w.log.Write(storeMessage);
+        // The player reads it in the menu too: for the whole run when nothing will be kept,
+        // once when a damaged copy was set aside.
+        if (opened == webstore::Opened::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
+        if (opened == webstore::Opened::SetAside) MenuScriptState::Notice = notice::SetAside;
         // The menu shows what it read on arrival: another tab's saved game or opened levels
         // are shown by reading them again (its page then starts from the main panel).
         platform::web::OnStoreTakenUp([&w] {

@@ -247,6 +247,8 @@ async function damagedCopies(host) {
   await restart();
   await g.waitLine(new RegExp(`started on the earlier record ${seqOf(older1)} in IndexedDB$`), 2000, 0);
   check(await getInt(g, 'RunMaxLevel0') === 7 && await getInt(g, 'RunMaxLevel1') === 3, 'the earlier record was not used');
+  await g.waitLine(/^menu notice: A damaged save file was set aside$/, 2000, 0);
+  await g.page.screenshot({ path: path.join(out, 'damaged-notice.png') });
   const made = await local(g);
   check(seqOf(made) > seqOf(newest) || seqOf(made) === seqOf(older1) + 1, `the record was not made whole (${seqOf(made)})`);
   step(`both newest copies damaged: started from the earlier record ${seqOf(older1)}`);

@@ -35,8 +35,9 @@ struct FakePlaces : webstore::RecordPlaces {
     std::string Describe() const override { return "fake"; }
 };
 
-std::unique_ptr<WebSettings> Open(FakePlaces::Shared& shared, engine::Log& log, std::string& message) {
-    return webstore::OpenRecordStore(std::make_unique<FakePlaces>(shared), log, &message);
+std::unique_ptr<WebSettings> Open(FakePlaces::Shared& shared, engine::Log& log, std::string& message,
+                                  webstore::Opened* opened = nullptr) {
+    return webstore::OpenRecordStore(std::make_unique<FakePlaces>(shared), log, &message, {}, opened);
 }
 
 TEST(RecordStore, ASavedGameSurvivesAReopenAndDamageIsKeptAsideBeforeTheNextWrite) {
@@ -77,15 +78,17 @@ TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
         std::string asideName, unavailable;
         const char* message;
         std::vector<std::string> calls;  // a fresh record replaces what was set aside
+        webstore::Opened opened;         // what the menu says
     } cases[] = {
         {"both damaged", "x", "y", "kept", "",
          "the copy in IndexedDB is damaged (line 1: not a settings record of version 1); kept it as \"kept\" and "
          "started on defaults",
-         {"aside localStorage", "aside IndexedDB", "write 1"}},
+         {"aside localStorage", "aside IndexedDB", "write 1"}, webstore::Opened::SetAside},
         {"damaged copy that could not be kept", std::nullopt, "y", "", "",
-         "it could not be kept aside and started on defaults", {"aside IndexedDB", "write 1"}},
+         "it could not be kept aside and started on defaults", {"aside IndexedDB", "write 1"}, webstore::Opened::Normal},
         {"no storage at all", std::nullopt, std::nullopt, "kept", "the browser keeps no storage for this page",
-         "the browser keeps no storage for this page; settings and saved games are kept in memory", {}},
+         "the browser keeps no storage for this page; settings and saved games are kept in memory", {},
+         webstore::Opened::MemoryOnly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,9 +98,11 @@ TEST(RecordStore, ThePlayerIsToldWhenNothingWillBeKeptOrADamagedCopyIsLost) {
         shared.unavailable = c.unavailable;
         engine::Log log;
         std::string message;
-        auto store = Open(shared, log, message);
+        webstore::Opened opened = webstore::Opened::SetAside;
+        auto store = Open(shared, log, message, &opened);
         EXPECT_NE(std::string::npos, message.find(c.message)) << message;
         EXPECT_EQ(c.calls, shared.calls);
+        EXPECT_EQ(c.opened, opened);
         EXPECT_EQ(0, store->GetInt("RecordLastCheck"));
     }
 }
