@@ -84,6 +84,7 @@ void PlayScript::Update() {
     CheckPlaySound();
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
+    CheckNotes(dt);
 
     // The end is noticed first; a pending button request waits for the next frame.
     if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {
@@ -291,6 +292,7 @@ void PlayScript::OnGUI() {
     CheckFishStyle();
     ShowUI();
     SetHintButtonValue();
+    RefreshUndoButtons();
 }
 
 void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }

@@ -57,8 +57,11 @@ void PlayScript::CheckKeyboard() {
         KeyBusyTime = 0.3f;
         SendToBoard(boardmsg::FindShape, -2);
     }
-    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl");
-    if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
+    // The desktop names each Ctrl and Shift key; the browser names one of each.
+    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
+    const bool shift = in.GetKey("Left Shift") || in.GetKey("Right Shift") || in.GetKey("Shift");
+    if (ctrl && (in.GetKeyDown("Y") || (shift && in.GetKeyDown("Z")))) OnButtonRedo();
+    else if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
 }
 
 void PlayScript::Checkray() {

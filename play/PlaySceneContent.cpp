@@ -101,13 +101,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     // Top centre: tiles, time and best in one bar, captions above the values.
     MakePanel(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, "PlayUi/Panels/TopBar", kDeepPanel, 16, {0.5f, 1});
     const float cellX[3] = {-135, 0, 135};
-    // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
-    const char* captions[3][2] = {{"Tiles (free pairs)", "剩余（可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
+    // The tiles value reads "124(16)": the tiles left in the level, and in brackets the pairs
+    // free to take in the shape in focus; the caption says both.
+    const char* captions[3][2] = {{"Tiles (pairs in shape)", "剩余（本形状可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18}, Say(captions[i][0], captions[i][1]),
-                 14, kCaption);
+        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {i == 0 ? 180.0f : 130.0f, 18},
+                 Say(captions[i][0], captions[i][1]), 14, kCaption);
         MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
                  engine::TextAlign::Center, true);
     }
@@ -161,12 +162,28 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
 
     // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
-    // need not call attention to itself).
+    // need not call attention to itself), and redo beside it. Each is greyed while there is
+    // nothing for it to do (PlayScript::RefreshUndoButtons).
     engine::GameObject* undo =
         MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
-                   {0.59f, 0.59f, 0.59f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
+                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
     MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite, engine::TextAlign::Center,
              true);
+    engine::GameObject* redo =
+        MakeButton(w, canvasObj, "ButtonRedo", botRight, {-144, 20}, {96, 56}, "PlayUi/Buttons/Undo",
+                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
+    MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Say("Redo", "重做"), 22, kWhite, engine::TextAlign::Center,
+             true);
+    for (engine::GameObject* b : {undo, redo})
+        if (auto* button = b->GetComponent<engine::Button>()) button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+
+    // A one-time note that explains a control the first time it matters (undo after the
+    // first pair, the hint badge when it runs out), above the bottom-right buttons.
+    engine::GameObject* note =
+        MakePanel(w, canvasObj, "NoteCard", botRight, {-24, 236}, {330, 92}, "PlayUi/Tips/Card",
+                  {0.03f, 0.16f, 0.28f, 0.9f}, 14, {1, 0});
+    MakeText(w, note, "Text", mid, {0, 0}, {310, 80}, "", 17, kWhite, engine::TextAlign::Center, true);
+    note->SetActive(false);
 
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle =

@@ -23,6 +23,8 @@ struct MenuScriptState {
     static inline int SelLevelPage;        // level-select page
     static inline std::array<int, 4> DefMaxLevel;  // fixed Easy, fixed Hard, random-only Easy, random-only Hard
     static inline int SelThemes;           // which themed game scene the loader opens
+    static inline int SelDealSeed;         // deal asked for by a deal code (state/DealCode.h); -1 none
+    static inline bool DemoRun;            // the game scene plays itself: nothing is saved or recorded
 };
 
 // The board's counters and exchange areas.
@@ -42,6 +44,9 @@ struct MakeCubeState {
     static inline bool FinalFlag;                                     // the level has been cleared
     static inline int SeledPairCount;                                 // pairs taken since the board started
     static inline int RunStatus;                                      // 100 asks the board to run its exit handling
+    static inline int UndoCount;                                      // pairs an undo can put back now
+    static inline int RedoCount;                                      // pairs a redo can take again now
+    static inline int DealSeed;                                       // seed of the random level's deal; -1 none
 };
 
 // The play screen's counters and requests.

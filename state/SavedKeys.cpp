@@ -12,6 +12,8 @@ const std::vector<KeyInfo>& Table() {
         {"SelSound", Kind::Int, "0", "0 sound on, 1 sound off; any other value reads as on"},
         {"TipsShowCount", Kind::Int, "0", "103 once the tips were dismissed for good"},
         {"Fullscreen", Kind::Int, "0", "1: the desktop game fills the screen; any other value: a window"},
+        {"UndoTipShown", Kind::Int, "0", "1 once the play screen's note on undo and redo was shown"},
+        {"HintTipShown", Kind::Int, "0", "1 once the note on the hint allowance was shown"},
         {"RunMaxLevel<d>", Kind::Int, "0", "one more than the highest fixed level index of difficulty d finished"},
         {"RecordTime<r><d>_<l>", Kind::Float, "0", "best time in seconds; below 2 means no record"},
         {"RecordCount<r><d>_<l>", Kind::Int, "0", "finishes of 5 s or more, at most 999999"},

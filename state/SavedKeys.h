@@ -29,6 +29,9 @@ inline std::string SelSound() { return "SelSound"; }
 inline std::string TipsShowCount() { return "TipsShowCount"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.
 inline std::string Fullscreen() { return "Fullscreen"; }
+// One-time notes of the play screen, 1 once shown.
+inline std::string UndoTipShown() { return "UndoTipShown"; }
+inline std::string HintTipShown() { return "HintTipShown"; }
 
 // Level progress and records. d difficulty, r random flag, l level index.
 std::string RunMaxLevel(int d);
