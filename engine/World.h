@@ -105,6 +105,13 @@ public:
     void Quit();
     // Set by the game to end the application; the main loop reads it after the frame.
     bool quitRequested = false;
+    // False where there is no application to end (a browser page): the game then offers
+    // no way to quit.
+    bool appCanQuit = true;
+    // Where the platform has a text dialog of its own (the browser's, which brings up a
+    // phone's keyboard and takes a paste): asks question and gives the answer, false when
+    // the player cancelled. Empty elsewhere: the game draws its own entry field.
+    std::function<bool(const std::string& question, std::string& answer)> askText;
 
     // Screen size in pixels.
     glm::ivec2 screenSize{1280, 720};

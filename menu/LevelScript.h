@@ -15,6 +15,7 @@
 
 namespace engine {
 class Button;
+class World;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -56,6 +57,19 @@ public:
     void OnButtonRight();
     void OnButtonHome();
     void OnButtonRandom();
+    // Deal codes: the deal button opens an entry for a code (the browser's own dialog where
+    // there is one); a good code starts that random deal, whatever the difficulty shown.
+    void OnButtonDeal();
+    void OnButtonDealPlay();
+    void OnButtonDealCancel();
+    // Starts the deal of text, or returns why it cannot (shown under the entry).
+    std::string StartDeal(const std::string& text);
+    // What both the level select and an address's deal use: sets the choice of a random
+    // game of that deal and loads the game scene; else returns why not.
+    static std::string LaunchDeal(engine::World& w, const std::string& text);
+    bool DealEntryOpen = false;
+    std::string DealText;
+    static constexpr std::size_t kDealTextMax = 16;
 
     // Stored position: the level last started and its page, per difficulty.
     void WriteCurrentLevel(int red, int rel);
@@ -70,4 +84,7 @@ public:
 
 private:
     void StartLevel();
+    void ShowDealEntry(bool shown, const std::string& problem);
+    void TypeDeal();
+    unsigned long long dealTypedFrame_ = ~0ull;
 };

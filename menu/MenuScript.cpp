@@ -2,6 +2,7 @@
 #include "menu/MenuScript.h"
 
 #include "engine/World.h"
+#include "menu/LevelScript.h"
 #include "menu/MenuUi.h"
 
 using menu::SetShown;
@@ -25,6 +26,14 @@ void MenuScript::Start() {
     SelProgress = -1;
     ChangeSettingFlag = false;
     MainPage = PAGE_MAIN;
+    // A deal the page's address named is played once, on the first arrival.
+    if (!DealAtStart.empty()) {
+        const std::string code = DealAtStart;
+        DealAtStart.clear();
+        const std::string why = LevelScript::LaunchDeal(w, code);
+        if (!why.empty()) w.log.Write("deal " + code + ": " + why);
+        else KeyBusyTime = 1.2f;
+    }
 }
 
 void MenuScript::Update() {
@@ -56,6 +65,8 @@ void MenuScript::Checkray() {
             CheckRayTime = 0.5f;
             break;
         case PAGE_MAIN:
+            // A browser page is not an application to end: there Escape leaves the menu be.
+            if (!w.appCanQuit) break;
             // A second press before the application has ended must not notify it again.
             if (!w.quitRequested) {
                 w.Quit();

@@ -315,6 +315,7 @@ void PlayScript::ShowFinalDialog() {
     if (FinalDialogObject) FinalDialogObject->SetActive(true);
     if (ObjTextFinal) ObjTextFinal->text = FinalTimeFormatted;
     engine::World& w = world();
+    if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalPanel) + "/Canvas/DealCode")) t->text = DealLabel();
     if (engine::GameObject* best = w.Find(kFinalBest)) {
         best->SetActive(FinalNewBest);
         if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalBest) + "/Previous"))

@@ -4,6 +4,7 @@
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
+#include "state/DealCode.h"
 #include "state/SavedKeys.h"
 
 #include "engine/UiKit.h"
@@ -249,7 +250,14 @@ void PlayScript::SetGamePaused(bool paused) {
     if (PauseDialogObject) PauseDialogObject->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;
+    if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/DealCode")) t->text = DealLabel();
     // The board covers the faces (a pause is no time to study them) and holds its timers.
     SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
     DropPress();
+}
+
+std::string PlayScript::DealLabel() const {
+    if (MakeCubeState::DealSeed < 0 || SelRandom == 0) return "";
+    const std::string code = EncodeDeal({SelDiff, SelLevel, MakeCubeState::DealSeed});
+    return code.empty() ? "" : std::string(Say("Deal ", "牌局号 ")) + code;
 }

@@ -9,6 +9,7 @@
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "state/BoardMessages.h"
+#include "state/SavedGame.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -108,6 +109,11 @@ void PlayScript::Checkray() {
 
 void PlayScript::CheckPauseKeys() {
     const engine::Input& in = world().input;
+    // On the final dialog Escape is its Menu button (a back key leaves the finished level).
+    if (GameOverType == savedgame::kFinalShown) {
+        if (in.GetKeyDown("Escape")) OnButtonExit();
+        return;
+    }
     if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
     // The lock-out set by either handler keeps the second GUI pass of the frame from
     // toggling back.

@@ -283,6 +283,8 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
     MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center, true);
+    // A random level's deal code, for playing the same board again or passing it on.
+    MakeText(w, canvasObj, "DealCode", mid, {0, -148}, {480, 24}, "", 17, kCaption);
     finalPanel->SetActive(false);
 }
 
@@ -309,6 +311,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
              Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
+    MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
         MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });

@@ -98,6 +98,8 @@ public:
     void OnButtonPause();
     void OnButtonResume();
     void SetGamePaused(bool paused);
+    // "Deal 4F7K-2Q" for a random level's deal, empty for any other game.
+    std::string DealLabel() const;
     // True while play stands still: paused by the player or the application, or under a
     // full-screen advert. The clock does not run and the board takes no input meanwhile.
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }

@@ -85,6 +85,7 @@ const std::vector<Entry>& Entries() {
         Value("MenuScript", "SelThemes", M::SelThemes, 0),
         Value("MenuScript", "SelDealSeed", M::SelDealSeed, -1),
         Value("MenuScript", "DemoRun", M::DemoRun, false),
+        Value("MenuScript", "DealAtStart", M::DealAtStart, ""),
         Value("MakeCube", "RemarkCubeExistVal", B::RemarkCubeExistVal, '\0'),
         Value("MakeCube", "PathDistanceTravelled", B::PathDistanceTravelled, 0.0f),
         Value("MakeCube", "TouchLocShape", B::TouchLocShape, 0),

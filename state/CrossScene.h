@@ -25,6 +25,7 @@ struct MenuScriptState {
     static inline int SelThemes;           // which themed game scene the loader opens
     static inline int SelDealSeed;         // deal asked for by a deal code (state/DealCode.h); -1 none
     static inline bool DemoRun;            // the game scene plays itself: nothing is saved or recorded
+    static inline std::string DealAtStart; // a deal code the browser page's address asked for; the menu starts it
 };
 
 // The board's counters and exchange areas.

@@ -17,14 +17,16 @@ std::uint32_t Check(std::uint32_t payload) {
     return (h >> 28) & 0xFu;
 }
 
-// A bijection of 30-bit numbers; the shift of half the width is its own inverse.
+// A bijection of 30-bit numbers; the shift of half the width is its own inverse, and the
+// constant keeps the first deal from reading "0000-00".
+constexpr std::uint32_t kFlip = 0x1B5A6C93u & kMask;
 std::uint32_t Mix(std::uint32_t x) {
-    x = (x * kMul) & kMask;
+    x = ((x ^ kFlip) * kMul) & kMask;
     return x ^ (x >> 15);
 }
 std::uint32_t Unmix(std::uint32_t x) {
     x ^= x >> 15;
-    return (x * kMulInverse) & kMask;
+    return ((x * kMulInverse) & kMask) ^ kFlip;
 }
 
 int SymbolValue(char c) {
