@@ -206,8 +206,27 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
         error = "bad surface size " + std::to_string(width) + "x" + std::to_string(height);
         return nullptr;
     }
+    // With no display SDL falls back to a driver that shows nothing, and a window game would
+    // run unseen for ever. Only a driver asked for by name may be one of those. Where no
+    // display is named at all, SDL is not even asked: its probes print lines of their own.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    if (!offscreen && !chosen && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (!InitVideo(offscreen, error)) return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen && !chosen && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = "no display to open a window on (the one named cannot be reached)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     bool hidden = offscreen;
 
     struct Attempt {

@@ -62,6 +62,12 @@ int BadUsage(const std::string& why) {
     return 2;
 }
 
+// An option the game does not have: one line, and where the list of options is.
+int UnknownOption(const std::string& option) {
+    std::cerr << "mahjong-drift: unknown option " << app::Printable(option, 200) << " (mahjong-drift --help lists them)\n";
+    return 2;
+}
+
 // A bad value of a known option: one line, no usage text.
 int BadValue(const std::string& why) {
     std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n";
@@ -93,10 +99,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--help") { std::cout << kUsage; return 0; }
         if (a == "--version") { std::cout << "mahjong-drift " << MD_VERSION << "\n"; return 0; }
         if (a == "--headless") { o.headless = true; continue; }
-        if (!value(v)) return BadUsage(a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
-                                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets"
-                                           ? a + " needs a value"
-                                           : "unknown option " + a);
+        const bool takesValue = a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
+                                a == "--lang" || a == "--dt" || a == "--log" || a == "--assets";
+        if (!takesValue) return UnknownOption(a);
+        if (!value(v)) return BadUsage(a + " needs a value");
         if (a == "--screen") {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
@@ -130,7 +136,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
             if (v.empty()) return BadValue("--assets needs a folder name");
             o.assets = v;
         } else {
-            return BadUsage("unknown option " + a);
+            return UnknownOption(a);
         }
     }
     return -1;
