@@ -153,6 +153,31 @@ public:
     }
     bool fullscreen() const override { return fullscreen_; }
 
+    bool WindowedPlace(int& x, int& y, int& width, int& height) const override {
+        if (offscreen_) return false;
+        if (fullscreen_) {
+            if (windowed_.w <= 0 || windowed_.h <= 0) return false;
+            x = windowed_.x, y = windowed_.y, width = windowed_.w, height = windowed_.h;
+            return true;
+        }
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &width, &height);
+        return width > 0 && height > 0;
+    }
+
+    void MoveTo(int x, int y) override {
+        if (offscreen_) return;
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect b{};
+            // The title bar's corner must be on a screen, or the player could not take it.
+            if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && y >= b.y && x < b.x + b.w - 32 && y < b.y + b.h - 32) {
+                SDL_SetWindowPosition(window_, x, y);
+                return;
+            }
+        }
+    }
+
     void UpdateSizes(engine::World& w) {
         if (offscreen_) {
             // The surface is never shown: events are in the frame's pixels.

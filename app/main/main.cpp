@@ -33,6 +33,7 @@ namespace {
 struct Options {
     bool headless = false;
     int width = 1280, height = 720;
+    bool screenGiven = false;
     std::string dataDir, script, lang, logFile, assets;
     bool seeded = false;
     unsigned seed = 0;
@@ -112,6 +113,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
                                 std::to_string(kMaxScreenSide) + ")");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.screenGiven = true;
         } else if (a == "--data-dir") {
             // An empty folder name would quietly mean the player's own store.
             if (v.empty()) return BadValue("--data-dir needs a folder name");
@@ -292,11 +294,15 @@ int main(int argc, char** argv) {
             if (!display) w.log.Write("offscreen rendering unavailable: " + err);
         }
     } else {
-        display = platform::OpenWindow(w, o.width, o.height, err);
+        // The window comes back as the player left it, unless the command line names a size.
+        app::WindowPlace place;
+        const bool placed = !o.screenGiven && app::StoredWindow(w.settings(), place);
+        display = platform::OpenWindow(w, placed ? place.width : o.width, placed ? place.height : o.height, err);
         if (!display) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
+        if (placed) display->MoveTo(place.x, place.y);
         if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
     }
     // The sound device opens after the first frame is on screen: finding that there is none
@@ -313,6 +319,11 @@ int main(int argc, char** argv) {
     auto seconds = [](clock::time_point t = clock::now()) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
     app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr, seconds(launched)});
     app::FramePacer pacer;
+    auto rememberWindow = [&] {
+        app::WindowPlace p;
+        if (!o.headless && display && display->WindowedPlace(p.x, p.y, p.width, p.height))
+            app::StoreWindow(w.settings(), p);
+    };
     auto msSinceLaunch = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count(); };
     while (true) {
         if (!loop.Script()) {
@@ -351,9 +362,13 @@ int main(int argc, char** argv) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;
         }
-        if (w.quitRequested) return 0;  // the game has already told its components
+        if (w.quitRequested) {  // the game has already told its components
+            rememberWindow();
+            return 0;
+        }
         if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
+    rememberWindow();
     w.Quit();
     return 0;
 }
