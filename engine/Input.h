@@ -27,6 +27,7 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+    bool AnyKeyDown() const { return !keysDown_.empty(); }
     // The primary pointer as the play rules mean it: the left mouse button, or on a touch
     // screen the finger that landed on an empty screen (touches never become mouse clicks,
     // so a finger is never counted twice). Edges latch like the buttons': a tap quicker

@@ -128,6 +128,8 @@ public:
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     SettingsStore& settings() { return *settings_; }
     void SetSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
+    // Hands the store over (to be wrapped, and given back with SetSettings).
+    std::unique_ptr<SettingsStore> TakeSettings() { return std::move(settings_); }
     AudioDevice& audio() { return *audio_; }
     void SetAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
     RenderBackend& renderer() { return *renderer_; }

@@ -307,6 +307,9 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
+    // Beside help: watch the game play itself (it also starts when the menu is left alone).
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Say("Demo", "演示"), 26,
+               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f});
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
     MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
