@@ -600,9 +600,10 @@ void BuildLevelScene(World& w) {
     page->AddComponent<PageLabel>(ls);
     canvas->AddComponent<PagingRow>(std::vector<GameObject*>{left, right, page});
     canvas->AddComponent<CurrentCellMarker>(ls);
-    // A deal by its code: the button in the bottom corner, and the entry over the page.
-    TextButton(w, canvas, "PbDeal", {1.0f, 0.0f}, {-20, 42}, {150, 64}, kSlate, Say("Deal code", "牌局号"), 22,
-               [ls] { ls->OnButtonDeal(); }, {1.0f, 0.5f});
+    // A deal by its code: the button under Random (both start random levels), and the entry
+    // over the page.
+    TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate, Say("Deal code", "牌局号"), 22,
+               [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
     BuildDealEntry(w, ui, ls);
 }
 
