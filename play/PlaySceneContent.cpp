@@ -254,7 +254,7 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
 
     // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
-    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, -14}, {580, 366});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
              engine::TextAlign::Center, true);
@@ -284,7 +284,7 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
     MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center, true);
     // A random level's deal code, for playing the same board again or passing it on.
-    MakeText(w, canvasObj, "DealCode", mid, {0, -148}, {480, 24}, "", 17, kCaption);
+    MakeText(w, canvasObj, "DealCode", mid, {0, -158}, {480, 24}, "", 17, kCaption);
     finalPanel->SetActive(false);
 }
 
