@@ -547,6 +547,9 @@ void HudLayout::Apply() {
     for (const char* n : {"TilesCaption", "TimeCaption", "BestCaption"}) placeY(n, -22 + drop);
     for (const char* n : {"TextTiles", "TextTime", "TextBest"}) placeY(n, -46 + drop);
     placeY("TextMessage", -92 + drop);
+    // Redo sits beside Undo; where the bottom-centre buttons would reach it, it goes up
+    // beside the hint button instead.
+    placeY("ButtonRedo", refWidth < 760.0f ? 110.0f : 20.0f);
     for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
         std::string p = panel;
         if (auto* card = rect(p + "TipCard")) {
