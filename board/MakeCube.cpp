@@ -3,6 +3,7 @@
 
 #include "engine/World.h"
 #include "state/BoardMessages.h"
+#include "state/DealCode.h"
 
 #include <algorithm>
 

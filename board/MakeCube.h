@@ -16,7 +16,6 @@
 #include "engine/Services.h"
 #include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
-#include "state/DealCode.h"
 #include "state/TileNames.h"
 
 #include <glm/glm.hpp>
