@@ -174,8 +174,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
     MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Say("Redo", "重做"), 22, kWhite, engine::TextAlign::Center,
              true);
+    // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
+    // state reads as off.
     for (engine::GameObject* b : {undo, redo})
-        if (auto* button = b->GetComponent<engine::Button>()) button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+        if (auto* button = b->GetComponent<engine::Button>()) {
+            button->normalColor = {0.62f, 0.86f, 1.0f, 1.0f};
+            button->pressedColor = {0.5f, 0.69f, 0.8f, 1.0f};
+            button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+        }
 
     // A one-time note that explains a control the first time it matters (undo after the
     // first pair, the hint badge when it runs out), above the bottom-right buttons.
