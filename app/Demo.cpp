@@ -43,6 +43,26 @@ void DemoPlayer::Start() {
         engine::MakeText(w, banner, "Text", {0.5f, 0.5f}, {0, 0}, {500, 40},
                          Say("Demo: tap or press a key to play", "演示：点击或按任意键开始游戏"), 22,
                          {1.0f, 0.85f, 0.35f, 1.0f}, engine::TextAlign::Center, true);
+        banner_ = banner;
+        PlaceBanner();
+    }
+}
+
+void DemoPlayer::PlaceBanner() {
+    engine::World& w = world();
+    engine::GameObject* banner = w.Get(banner_);
+    auto* r = banner ? banner->GetComponent<engine::UIRect>() : nullptr;
+    if (!r || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
+    placedFor_ = w.screenSize;
+    // On a portrait screen the top holds the shape strip and the dropped top bar; the
+    // banner takes the place of the tips' card, which a demo does not show.
+    const bool portrait = w.screenSize.x < w.screenSize.y;
+    r->anchor = r->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
+    r->offset = portrait ? glm::vec2(0, 310) : glm::vec2(0, -120);
+    r->size = portrait ? glm::vec2(340, 48) : glm::vec2(520, 48);
+    if (engine::GameObject* text = banner->Find("Text")) {
+        if (auto* tr = text->GetComponent<engine::UIRect>()) tr->size = {r->size.x - 16.0f, 40.0f};
+        if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = portrait ? 18.0f : 22.0f;
     }
 }
 
@@ -60,6 +80,7 @@ void DemoPlayer::Update() {
         Finish();
         return;
     }
+    if (w.screenSize != placedFor_) PlaceBanner();  // a phone turned round
     const float dt = w.time.deltaTime;
     MakeCube* board = Board(w);
     if (!board) return;

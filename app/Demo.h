@@ -8,6 +8,9 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
+
+#include <glm/glm.hpp>
 
 #include <string>
 
@@ -33,6 +36,9 @@ public:
 private:
     void Finish();
     bool PlayerTouched() const;
+    void PlaceBanner();
+    engine::ObjectRef banner_;
+    glm::ivec2 placedFor_{0, 0};
     float wait_ = 1.0f;
     int firstSerial_ = -1;
     float endTime_ = -1.0f;
