@@ -26,6 +26,7 @@ struct MenuScriptState {
     static inline int SelDealSeed;         // deal asked for by a deal code (state/DealCode.h); -1 none
     static inline bool DemoRun;            // the game scene plays itself: nothing is saved or recorded
     static inline std::string DealAtStart; // a deal code the browser page's address asked for; the menu starts it
+    static inline int Notice;              // a line for the next arrival at the menu (notice::Code)
 };
 
 // The board's counters and exchange areas.
@@ -48,6 +49,7 @@ struct MakeCubeState {
     static inline int UndoCount;                                      // pairs an undo can put back now
     static inline int RedoCount;                                      // pairs a redo can take again now
     static inline int DealSeed;                                       // seed of the random level's deal; -1 none
+    static inline int SaveFault;  // why the last save did not land (SettingsStore::WriteFault), 0 when it did
 };
 
 // The play screen's counters and requests.
@@ -73,6 +75,7 @@ struct StartScriptState {
     static inline std::string AD_BANNER_ID;
     static inline std::string AD_INTER_ID;
     static inline std::string TEST_ID;
+    static inline int StoreNotice;  // how the settings store opened, for the whole run (notice::Code)
 };
 
 // A caption in the player's language: Chinese when the start-up settled on it, else English.
