@@ -124,8 +124,12 @@ void DemoPlayer::Finish() {
 
 void DemoPlayer::OnDestroy() {
     // However the scene ends, the player's own store comes back, untouched.
-    engine::World& w = world();
     MenuScriptState::DemoRun = false;
+    GiveStoreBack();
+}
+
+void DemoPlayer::GiveStoreBack() {
+    engine::World& w = world();
     if (!overlaid_) return;
     overlaid_ = false;
     std::unique_ptr<engine::SettingsStore> top = w.TakeSettings();

@@ -31,12 +31,16 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // The application ending mid-demo: the player's store comes back before anything that
+    // belongs there (the window's place) is written.
+    void OnApplicationQuit() override { GiveStoreBack(); }
     bool overlaid_ = false;  // the store is under this demo's overlay
 
 private:
     void Finish();
     bool PlayerTouched() const;
     void PlaceBanner();
+    void GiveStoreBack();
     engine::ObjectRef banner_;
     glm::ivec2 placedFor_{0, 0};
     float wait_ = 1.0f;

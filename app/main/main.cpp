@@ -378,7 +378,9 @@ int main(int argc, char** argv) {
         }
         if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
-    rememberWindow();
+    // Told first: a demo under way gives the player's own store back, where the window's
+    // place belongs.
     w.Quit();
+    rememberWindow();
     return 0;
 }
