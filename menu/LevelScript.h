@@ -1,7 +1,8 @@
 // The level-select scene's component: twenty levels of the chosen difficulty per page, each
 // cell with its number, best time and clear count, locked until the level before it has
 // been finished. A tap on an open cell or the random button starts a level in the game
-// scene; the arrows page; home and Escape go back to the menu.
+// scene; the arrows page; home and Escape go back to the menu. The deal-code button starts
+// a random deal by its code (state/DealCode.h), typed or pasted into an entry of its own.
 //
 // It only reads the records the play screen writes, and stores the level last started and
 // the page it was started from. Its button lock-out runs down twice per frame.
