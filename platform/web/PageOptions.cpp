@@ -101,6 +101,9 @@ PageOptions ParsePageOptions(const std::string& query, bool takesScripts) {
             if (ok) o.msaa = static_cast<int>(u);
         } else if (name == "fast") {
             ok = ParseFlag(value, o.fast);
+        } else if (name == "deal") {
+            ok = value.size() <= 32;  // the game reads the code itself and says when it is not one
+            if (ok) o.deal = value;
         } else if (name == "ads") {
             ok = ParseFlag(value, o.adPlaceholders);
         } else {

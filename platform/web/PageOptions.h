@@ -21,6 +21,7 @@ struct PageOptions {
     bool adPlaceholders = false; // draw the advert stand-ins when no advert network answers
     int msaa = 0;                // multisampling of the 3-D view: 0, 2 or 4 samples
     bool fast = false;           // a scripted run steps as fast as it can (tests)
+    std::string deal;            // a deal code to play at once ("?deal=4F7K-2Q")
     std::vector<std::string> problems;
 };
 

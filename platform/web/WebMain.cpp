@@ -20,6 +20,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
+#include "state/CrossScene.h"
 
 #include <emscripten.h>
 #include <emscripten/heap.h>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,6 +41,12 @@ namespace {
 
 EM_JS(char*, PageQuery, (), { return stringToNewUTF8(location.search || ""); });
 EM_JS(char*, PageLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+// The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
+// Null when the player cancelled.
+EM_JS(char*, PagePrompt, (const char* question), {
+    var answer = window.prompt(UTF8ToString(question), "");
+    return answer === null ? 0 : stringToNewUTF8(answer);
+});
 EM_JS(void, ConsoleLine, (const char* line), {
     var s = UTF8ToString(line);
     console.log(s);
@@ -263,6 +271,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    // A printable key is also text for an entry field (not with Ctrl: those are commands).
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1)
+        g->world.input.AddText(e->key);
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
@@ -431,6 +442,16 @@ int main() {
     mark("later files");
     app::RegisterGame(w);
     mark("game registered");
+    // A page has no application to end, and the browser has a text dialog of its own.
+    w.appCanQuit = false;
+    w.askText = [](const std::string& question, std::string& answer) {
+        char* a = PagePrompt(question.c_str());
+        if (!a) return false;
+        answer = a;
+        std::free(a);
+        return true;
+    };
+    MenuScriptState::DealAtStart = game.options.deal;
     for (const Gate& gate : kGates)
         w.RegisterScene(gate.scene, [&gate](engine::World& world) {
             if (Unpacked(gate)) {

@@ -17,7 +17,7 @@ namespace {
 
 TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     PageOptions o = platform::web::ParsePageOptions("?seed=42&lang=ChineseSimplified&script=e2e%2Fmenu_flow.script&dpr=1.5"
-                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast",
+                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast&deal=4jkf%20vw",
                                                     /*takesScripts=*/true);
     EXPECT_TRUE(o.problems.empty());
     EXPECT_TRUE(o.seeded);
@@ -31,6 +31,7 @@ TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     EXPECT_TRUE(o.adPlaceholders);
     EXPECT_EQ(o.msaa, 4);
     EXPECT_TRUE(o.fast) << "a flag without a value is on";
+    EXPECT_EQ(o.deal, "4jkf vw") << "the game itself reads the code, forgiving its spelling";
 
     PageOptions none = platform::web::ParsePageOptions("");
     EXPECT_FALSE(none.seeded);
@@ -55,6 +56,7 @@ TEST(PageOptions, ABadOrUnknownOptionIsReportedAndTheRestStillCount) {
         {"dt=0", "bad page option dt=0"},
         {"ads=maybe", "bad page option ads=maybe"},
         {"msaa=3", "bad page option msaa=3"},
+        {"deal=0123456789012345678901234567890123", "bad page option deal=0123456789012345678901234567890123"},
         {"fbclid=abc", "unknown page option fbclid"},
     };
     for (const Case& c : cases) {
