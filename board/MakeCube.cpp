@@ -63,7 +63,10 @@ void MakeCube::Start() {
 
 // A paused board keeps every timer where it is (hint, re-deal, count, preview, final delay);
 // the exit request still goes through, so the pause panel's Menu saves as Exit does.
-void MakeCube::Update() { FrameStep(GamePaused ? 0.0f : world().time.deltaTime); }
+void MakeCube::Update() {
+    FrameStep(GamePaused ? 0.0f : world().time.deltaTime);
+    LogBuildProblems();
+}
 
 void MakeCube::SetPause(int on) {
     const bool paused = on != 0;

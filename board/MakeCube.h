@@ -364,6 +364,10 @@ private:
     bool ownDeal_ = false;
     engine::Random dealRandom_;
     void BuildGroup(int rel, int i, bool ReloadType);
+    // Writes each line of ErrorMessage the log has not had yet: a level-build problem is
+    // never only in a text nobody reads.
+    void LogBuildProblems();
+    std::string loggedProblems_;
     int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
     bool allocated_ = false;
     std::vector<std::size_t> writtenCells_;  // grid cells that received a tile since the last InitCubeValue

@@ -70,6 +70,8 @@ int MakeCube::GetLevelBufferInfo(int rel, bool ReloadType) {
 
 int MakeCube::BuildSelectedLevel(int rel, bool ReloadType) {
     AllocateBoard();
+    // What came before this level is logged now, so its words are not taken for this one's.
+    LogBuildProblems();
     ClearSegmentInfo();
     // Slots the new level does not use must not keep the counts of an earlier level:
     // focus requests and the tile-style panel pick groups by them.
@@ -88,7 +90,6 @@ int MakeCube::BuildSelectedLevel(int rel, bool ReloadType) {
         const Layout layout = ReadLayout(rel);
         if (layout.shared) {
             Report("\n" + SharedCellMessage(layout));
-            world().log.Write(SharedCellMessage(layout));
         } else {
             ClearSegmentInfo();
             focus = ReadLevelHeader(fields);
@@ -98,7 +99,26 @@ int MakeCube::BuildSelectedLevel(int rel, bool ReloadType) {
     MjMastObjAmount = walk.slots;
     CardStyleMax = walk.built;
     world().log.Write("SegmentInfo  " + std::to_string(MjMastObjAmount));
+    LogBuildProblems();
     return focus;
+}
+
+void MakeCube::LogBuildProblems() {
+    // The readers only append to the problem text; anything else means it was cleared for a
+    // new level, and all of it is new.
+    const std::string& text = PlayScriptState::ErrorMessage;
+    if (text == loggedProblems_) return;
+    if (text.compare(0, loggedProblems_.size(), loggedProblems_) != 0) loggedProblems_.clear();
+    if (text.empty()) return;
+    std::size_t at = loggedProblems_.size();
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at + 1);
+        if (end == std::string::npos) end = text.size();
+        std::size_t from = text[at] == '\n' ? at + 1 : at;
+        if (end > from) world().log.Write("Level build problem: " + text.substr(from, end - from));
+        at = end;
+    }
+    loggedProblems_ = text;
 }
 
 void MakeCube::BuildGroup(int rel, int i, bool ReloadType) {
@@ -177,8 +197,8 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
 
         const float height = tile->position().y;
         if (height <= -0.4f)
-            PlayScriptState::ErrorMessage = "PosY <0 " + std::to_string(rei) + " " + std::to_string(childCubeObjCount) +
-                                            " " + FloatText(height);
+            Report("\nPosY <0 " + std::to_string(rei) + " " + std::to_string(childCubeObjCount) + " " +
+                   FloatText(height));
         ++childCubeObjCount;
         ++created;
         ++cells;

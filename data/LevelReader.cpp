@@ -354,7 +354,7 @@ int LevelReader::CopyLevelBuffer0(int rel, int reb, int, int sid) {
     const int offX = (DefMaxX + 1 - W) / 2;
     const int offZ = (DefMaxZ + 1 - R) / 2;
 
-    if (W > DefMaxX) PlayScriptState::ErrorMessage = "\nShape X too large " + std::to_string(reb) + " " + std::to_string(W);
+    if (W > DefMaxX) Report("\nShape X too large " + std::to_string(reb) + " " + std::to_string(W));
     if (R > DefMaxZ) Report("\nShape Y too large " + std::to_string(reb) + " " + std::to_string(R));
     if (L > DefMaxY) Report("\nShape Z too large " + std::to_string(reb) + " " + std::to_string(L));
 

@@ -79,6 +79,15 @@ void PlayScript::Start() {
     RunStep = 1000;
 }
 
+void PlayScript::ShowBuildProblems() {
+    if (ErrorMessage == shownProblems_) return;
+    shownProblems_ = ErrorMessage;
+    if (ErrorMessage.empty()) return;
+    std::string text = ErrorMessage;
+    if (text.front() == '\n') text.erase(0, 1);
+    ShowNote("Level build problems:\n" + text);
+}
+
 void PlayScript::Update() {
     float dt = world().time.deltaTime;
     AdvertShown = FullScreenAdvertShown(world());
@@ -86,6 +95,7 @@ void PlayScript::Update() {
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
     CheckNotes(dt);
+    if constexpr (engine::kDebugBuild) ShowBuildProblems();
 
     // The end is noticed first; a pending button request waits for the next frame.
     if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {

@@ -93,6 +93,10 @@ public:
     // the first time the hints run out; each shown once per player (a stored key).
     void CheckNotes(float dtime);
     void ShowNote(const std::string& text);
+    // Debug builds put the level's build problems on the note card as they appear, so
+    // broken content is seen at once and not only in the log.
+    void ShowBuildProblems();
+    std::string shownProblems_;
     // The pause control (and P or Escape in a level): the clock and the input stop, the
     // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
     void OnButtonPause();

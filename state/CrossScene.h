@@ -61,7 +61,7 @@ struct PlayScriptState {
     static inline int HintCount;        // hints left
     static inline int ReshuffleCount;   // reshuffle allowance
     static inline int CardStyleStatus;  // refresh request for the tile-style panel
-    static inline std::string ErrorMessage;  // collected level-build problems (never displayed)
+    static inline std::string ErrorMessage;  // level-build problems, one per line, appended; logged by the board
 };
 
 // Start-up and adverts.

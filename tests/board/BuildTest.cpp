@@ -128,15 +128,21 @@ TEST_F(BoardTest, GroupsThatShareCellsAreRefusedWithTheValidatorsWords) {
     EXPECT_EQ(board->GridMastId(77, 20, 84), 1);
 }
 
-TEST_F(BoardTest, TilesStartingBelowTheFloorAreReported) {
+TEST_F(BoardTest, TilesStartingBelowTheFloorAreAllReported) {
     testShapes = {kFourTiles};
     TestGroup g{52};
-    g.rotX = 90;  // the shape's far end swings down
+    g.rotX = 90;  // the shape's far end swings down: all four tiles start below the floor
     PlayScriptState::ErrorMessage = "earlier";
     BuildRecord(Record({g}));
-    const std::string prefix = "PosY <0 0 3 ";
-    ASSERT_EQ(PlayScriptState::ErrorMessage.rfind(prefix, 0), 0u) << PlayScriptState::ErrorMessage;
-    EXPECT_NEAR(std::stof(PlayScriptState::ErrorMessage.substr(prefix.size())), -5.0f, 1e-4f);
+    // One line per tile, added to what was there, never in its place.
+    const std::string& text = PlayScriptState::ErrorMessage;
+    ASSERT_EQ(text.rfind("earlier\nPosY <0 0 0 ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+    const std::string last = "\nPosY <0 0 3 ";
+    const std::size_t at = text.find(last);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NEAR(std::stof(text.substr(at + last.size())), -5.0f, 1e-4f);
+    EXPECT_TRUE(w.log.Contains("Level build problem: PosY <0 0 3 "));
 }
 
 TEST_F(BoardTest, RestoringSkipsTakenSerialsButUsesThemUp) {
@@ -199,10 +205,19 @@ TEST_F(BoardTest, WhatDoesNotFitTheArraysIsSkippedAndReported) {
     };
     for (const auto& c : cases) {
         PlayScriptState::ErrorMessage.clear();
+        w.log.Capture(false);
+        w.log.Capture(true);
         testShapes = {kFourTiles, full13x13};
         BuildRecord(Record(c.groups));
         EXPECT_EQ(MakeCube::CardAmount, c.tiles) << c.name;
         EXPECT_EQ(PlayScriptState::ErrorMessage, c.message) << c.name;
+        // Every problem reaches the log too, once each and in order, also on later frames.
+        w.Step(kDt);
+        std::string logged;
+        const std::string mark = "Level build problem: ";
+        for (const std::string& line : w.log.lines())
+            if (line.rfind(mark, 0) == 0) logged += "\n" + line.substr(mark.size());
+        EXPECT_EQ(logged, c.message) << c.name;
         int counted = 0;
         for (std::size_t g = 0; g < 40; ++g) counted += MakeCube::EveryCardAmount[g];
         EXPECT_EQ(counted, c.tiles) << c.name;

@@ -111,7 +111,7 @@ TEST_F(ShapeReader, AShapeWithoutItsEndWithinTheReadLimitHasNoLayers) {
 TEST_F(ShapeReader, SizeAndCountMessages) {
     struct Case { const char* name; std::string shape; std::string expected; };
     const Case cases[] = {
-        {"too wide replaces", Shape({{std::string(23, '.')}}), "\nShape X too large 3 23"},
+        {"too wide appends", Shape({{std::string(23, '.')}}), "earlier\nShape X too large 3 23"},
         {"too many rows appends", Shape({std::vector<std::string>(17, ".")}), "earlier\nShape Y too large 3 17"},
         {"too many layers appends", Shape(Layers(21, {"."})), "earlier\nShape Z too large 3 21"},
         {"odd count", Shape({{"###"}, {"##."}}), "earlier\nCount is Odd number  5"},
