@@ -75,8 +75,8 @@ void MakeCube::SetPause(int on) {
     // The faces come off while the game is paused, so a pause cannot be used to study the
     // board; the hint markers go with them and come back with the hint's time untouched.
     ChangeCubeMaterial(TouchLocShape, paused ? -1 : SelStyle);
-    for (engine::GameObject* marker : {childCubeHint0, childCubeHint1})
-        if (marker) marker->SetActive(!paused);
+    for (engine::ObjectRef held : {childCubeHint0, childCubeHint1})
+        if (engine::GameObject* marker = world().Get(held)) marker->SetActive(!paused);
 }
 
 void MakeCube::LateUpdate() { FollowHintMarkers(); }

@@ -13,6 +13,7 @@
 
 #include "data/LevelReader.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/ZeroCells.h"
@@ -224,8 +225,8 @@ public:
     void ShowMaskCube0(const glm::vec3& pos);
     void HideMaskCube0(int rei);
     void HideMaskCube1(int rei);
-    engine::GameObject* childCubeMask0 = nullptr;  // "MJMask0", over the first selected tile
-    engine::GameObject* childCubeMask1 = nullptr;  // "MJMask1", kept hidden
+    engine::ObjectRef childCubeMask0;  // "MJMask0", over the first selected tile
+    engine::ObjectRef childCubeMask1;  // "MJMask1", kept hidden
     std::string SeledName0, SeledName1;
     glm::vec3 SeledPos0{0.0f}, SeledPos1{0.0f};
     int TouchLocX0 = 0, TouchLocY0 = 0, TouchLocZ0 = 0;
@@ -256,8 +257,8 @@ public:
     std::array<glm::vec3, kShakeSlots> ShakeCubeShiftPos{};
     std::array<glm::vec3, kShakeSlots> ShakeCubePos{};
     std::array<glm::vec3, kShakeSlots> ShakeCubeOrgLocal{};  // the tile's place in its group, put back exactly
-    engine::GameObject* SeledExp0 = nullptr;  // shockwaves of the last pair; they end by themselves
-    engine::GameObject* SeledExp1 = nullptr;
+    engine::ObjectRef SeledExp0;  // shockwaves of the last pair; they end by themselves
+    engine::ObjectRef SeledExp1;
 
     // Focus, hint and reshuffle.
     void FindShape(int rei);
@@ -268,8 +269,8 @@ public:
     void DestroyHintMarkers();
     // Keeps each hint marker on its tile while the tile's group travels.
     void FollowHintMarkers();
-    engine::GameObject* childCubeHint0 = nullptr;  // over the partner of the reported pair
-    engine::GameObject* childCubeHint1 = nullptr;  // over its first tile
+    engine::ObjectRef childCubeHint0;  // over the partner of the reported pair
+    engine::ObjectRef childCubeHint1;  // over its first tile
     // The serials the hint shows: only a tap on one of them cuts the hint short.
     int HintSerial0 = -1, HintSerial1 = -1;
 

@@ -12,18 +12,6 @@ constexpr float kSwingTime = 0.03f;
 constexpr float kShakeOffset = 0.02f;
 constexpr int kSwings = 4;
 
-// The shockwave ends by itself; the board keeps a pointer to the last two only so that the
-// next pair can replace them. This rides on the effect and forgets that pointer when the
-// effect goes, so the board never reaches for an object that is gone.
-class EffectSlot : public engine::Component {
-public:
-    engine::GameObject** slot = nullptr;
-    void OnDestroy() override {
-        if (slot && *slot == gameObject()) *slot = nullptr;
-        slot = nullptr;
-    }
-};
-
 }  // namespace
 
 // ---- removal queue ----
@@ -136,10 +124,11 @@ void MakeCube::CheckShakeCube(float dtime) {
 
 namespace {
 
-void ReplaceEffect(engine::World& w, engine::GameObject*& slot, const glm::vec3& pos) {
-    if (slot) w.Destroy(slot);
+// The shockwave ends by itself; the board holds the last two only so that the next pair
+// can replace them, and a hold on one that has ended finds nothing.
+void ReplaceEffect(engine::World& w, engine::ObjectRef& slot, const glm::vec3& pos) {
+    if (engine::GameObject* old = w.Get(slot)) w.Destroy(old);
     slot = w.Instantiate("MyParticles/MyShockwave", pos);
-    if (slot) slot->AddComponent<EffectSlot>()->slot = &slot;
 }
 
 }  // namespace
@@ -148,10 +137,4 @@ void MakeCube::CreateExp0(const glm::vec3& pos) { ReplaceEffect(world(), SeledEx
 
 void MakeCube::CreateExp1(const glm::vec3& pos) { ReplaceEffect(world(), SeledExp1, pos); }
 
-void MakeCube::OnDestroy() {
-    // The effects may outlive the board by a moment when the scene goes.
-    for (engine::GameObject* fx : {SeledExp0, SeledExp1})
-        if (fx)
-            if (auto* guard = fx->GetComponent<EffectSlot>()) guard->slot = nullptr;
-    SeledExp0 = SeledExp1 = nullptr;
-}
+void MakeCube::OnDestroy() { SeledExp0 = SeledExp1 = {}; }

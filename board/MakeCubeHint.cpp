@@ -74,18 +74,17 @@ void MakeCube::HandOnFocus() {
 }
 
 void MakeCube::DestroyHintMarkers() {
-    // Only the board ever destroys these, so the pointers are live until it does.
-    for (engine::GameObject** m : {&childCubeHint0, &childCubeHint1})
-        if (*m) {
-            world().Destroy(*m);
-            *m = nullptr;
-        }
+    for (engine::ObjectRef* held : {&childCubeHint0, &childCubeHint1}) {
+        if (engine::GameObject* m = world().Get(*held)) world().Destroy(m);
+        *held = {};
+    }
 }
 
 void MakeCube::FollowHintMarkers() {
     // A group set drifting (Tab) carries its tiles away; a marker left where the tile was
     // would point at water.
-    for (auto [marker, serial] : {std::pair{childCubeHint0, HintSerial0}, std::pair{childCubeHint1, HintSerial1}}) {
+    for (auto [held, serial] : {std::pair{childCubeHint0, HintSerial0}, std::pair{childCubeHint1, HintSerial1}}) {
+        engine::GameObject* marker = world().Get(held);
         engine::GameObject* tile = marker ? TileObject(serial) : nullptr;
         if (!tile) continue;
         if (const engine::GameObject* root = tile->parent()) marker->setRotation(root->rotation());
@@ -164,13 +163,14 @@ void MakeCube::SetHint(int) {
     HintSerial1 = serialOf(firstTile);
 
     engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? MjMastObj[static_cast<std::size_t>(TouchLocShape)] : nullptr;
-    auto place = [&](engine::GameObject*& marker, engine::GameObject* over) {
-        if (marker) w.Destroy(marker);
+    auto place = [&](engine::ObjectRef& held, engine::GameObject* over) {
+        if (engine::GameObject* old = w.Get(held)) w.Destroy(old);
         const glm::vec3 q = over->position();
-        marker = w.Instantiate("MjCube/MjCubeBox__mask", q, engine::EulerDeg(270.0f, 0.0f, 0.0f));
+        engine::GameObject* marker = w.Instantiate("MjCube/MjCubeBox__mask", q, engine::EulerDeg(270.0f, 0.0f, 0.0f));
         if (!marker) marker = w.Create("MjCubeBox__mask");
         if (root) marker->setRotation(root->rotation());
         marker->setPosition(q);
+        held = marker;
     };
     w.log.Write("SetHint " + VecText(partner->position()));
     place(childCubeHint0, partner);

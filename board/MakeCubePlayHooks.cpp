@@ -8,14 +8,13 @@
 void MakeCube::CreateMaskCube() {
     engine::World& w = world();
     const glm::vec3 park{-static_cast<float>(DefMaxX) * 0.5f, 0.0f, MasterStepZ * (-static_cast<float>(DefMaxZ) * 0.5f)};
-    auto make = [&](engine::GameObject*& marker, const char* name, const glm::quat& turn) {
-        // The markers are this board's own and go only here or with the scene, which takes
-        // the board with it: a pointer that is set is still the marker this board made.
-        if (marker) w.Destroy(marker);
-        marker = w.Instantiate("MjCube/MjCubeBox__hint", park, turn);
+    auto make = [&](engine::ObjectRef& held, const char* name, const glm::quat& turn) {
+        if (engine::GameObject* old = w.Get(held)) w.Destroy(old);
+        engine::GameObject* marker = w.Instantiate("MjCube/MjCubeBox__hint", park, turn);
         if (!marker) marker = w.Create(name);
         marker->name = name;
         marker->SetActive(false);
+        held = marker;
     };
     make(childCubeMask0, "MJMask0", engine::EulerDeg(270.0f, 0.0f, 0.0f));
     make(childCubeMask1, "MJMask1", glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -122,19 +122,20 @@ void MakeCube::SeledObject(const std::string& str) {
 // ---- selection markers ----
 
 void MakeCube::ShowMaskCube0(const glm::vec3& pos) {
-    if (!childCubeMask0) return;
+    engine::GameObject* mask = world().Get(childCubeMask0);
+    if (!mask) return;
     if (ValidGroupSlot(TouchLocShape) && MjMastObj[static_cast<std::size_t>(TouchLocShape)])
-        childCubeMask0->setRotation(MjMastObj[static_cast<std::size_t>(TouchLocShape)]->rotation());
-    childCubeMask0->setPosition(pos);
-    childCubeMask0->SetActive(true);
+        mask->setRotation(MjMastObj[static_cast<std::size_t>(TouchLocShape)]->rotation());
+    mask->setPosition(pos);
+    mask->SetActive(true);
 }
 
 void MakeCube::HideMaskCube0(int) {
-    if (childCubeMask0) childCubeMask0->SetActive(false);
+    if (engine::GameObject* mask = world().Get(childCubeMask0)) mask->SetActive(false);
 }
 
 void MakeCube::HideMaskCube1(int) {
-    if (childCubeMask1) childCubeMask1->SetActive(false);
+    if (engine::GameObject* mask = world().Get(childCubeMask1)) mask->SetActive(false);
 }
 
 engine::GameObject* MakeCube::TileObject(int serial) const {

@@ -139,8 +139,8 @@ public:
     engine::GameObject* FinalDialogObject = nullptr;
     engine::Text* ObjTextFinal = nullptr;
     std::string FinalTimeFormatted = "00:00";
-    engine::GameObject* SeledExpFinal0 = nullptr;
-    engine::GameObject* SeledExpFinal1 = nullptr;
+    engine::ObjectRef SeledExpFinal0;
+    engine::ObjectRef SeledExpFinal1;
     engine::GameObject* PauseDialogObject = nullptr;  // "UiPanel/PausePanel"
     bool GamePaused = false;
     bool AppPaused = false;

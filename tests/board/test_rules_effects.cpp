@@ -87,8 +87,8 @@ TEST_F(Effects, TheSixthPairWithinHalfASecondVanishesAtOnce) {
 TEST_F(Effects, ASecondPairReplacesTheShockwavesWhichOtherwiseEndByThemselves) {
     OneFace(0);
     ASSERT_TRUE(TakeFreePair());
-    engine::GameObject* first0 = board->SeledExp0;
-    engine::GameObject* first1 = board->SeledExp1;
+    engine::GameObject* first0 = w.Get(board->SeledExp0);
+    engine::GameObject* first1 = w.Get(board->SeledExp1);
     const engine::ObjectRef first0Ref = first0, first1Ref = first1;
     ASSERT_NE(first0, nullptr);
     ASSERT_NE(first1, nullptr);
@@ -103,11 +103,11 @@ TEST_F(Effects, ASecondPairReplacesTheShockwavesWhichOtherwiseEndByThemselves) {
     ASSERT_TRUE(w.Alive(second0));
     Run(1.0f);
     EXPECT_FALSE(w.Alive(second0));
-    EXPECT_EQ(board->SeledExp0, nullptr);
-    EXPECT_EQ(board->SeledExp1, nullptr);
+    EXPECT_EQ(w.Get(board->SeledExp0), nullptr);
+    EXPECT_EQ(w.Get(board->SeledExp1), nullptr);
     Settle();
     ASSERT_TRUE(TakeFreePair());  // a pair after they ended starts new ones
-    EXPECT_NE(board->SeledExp0, nullptr);
+    EXPECT_NE(w.Get(board->SeledExp0), nullptr);
 }
 
 TEST_F(Effects, AHeldTileSwingsFourTimesAlongItsAxisAndEndsWhereItBegan) {

@@ -115,7 +115,7 @@ TEST_F(BareGrid, TakenAndHeldTilesAreNoPartners) {
 auto Signature(const MakeCube& b) {
     return std::make_tuple(MakeCube::TouchLocShape, MakeCube::TouchLocShapeo, b.SeledRunCount, b.SeledCount,
                            MakeCube::CardAmount, MakeCube::EveryCardAmount[0], b.ShakeCubeExist,
-                           b.childCubeMask0->activeSelf(), PlayScriptState::PlayAudioIndex,
+                           b.world().Get(b.childCubeMask0)->activeSelf(), PlayScriptState::PlayAudioIndex,
                            PlayScriptState::CardStyleStatus, b.UsedingchildCubeMax);
 }
 

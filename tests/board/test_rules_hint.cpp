@@ -82,6 +82,33 @@ TEST_F(Focus, TabMovesOnAndRestartsEveryGroup) {
     EXPECT_NE(board->PathSpeedOrg[1], 0.0f);
 }
 
+// The markers live in the scene tree, where anything may destroy them (a script, the
+// scene's teardown); the board must never reach for one that is gone on a later frame.
+TEST_F(Focus, AHintMarkerDestroyedElsewhereIsLeftAloneByPauseFollowAndEnd) {
+    StartEasy();
+    Settle();
+    Tap(FindTile(0, 0));
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "SetHint", 0);
+    const engine::ObjectRef kept = board->childCubeHint1;
+    ASSERT_NE(w.Get(kept), nullptr);
+    w.Destroy(w.Get(board->childCubeHint0));
+    Run(0.5f);  // the marker's memory is freed; the board follows the tiles every frame
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
+    w.SendMessage("Scripts", "SetPause", 1);
+    EXPECT_FALSE(w.Get(kept)->activeSelf());
+    w.SendMessage("Scripts", "SetPause", 0);
+    EXPECT_TRUE(w.Get(kept)->activeSelf());
+    Run(11.0f);  // the hint ends and takes what is left of it
+    EXPECT_FALSE(w.Alive(kept));
+    PlayScriptState::HintCount = 3;
+    Settle();
+    w.SendMessage("Scripts", "SetHint", 0);  // the next hint has both markers again
+    EXPECT_NE(w.Get(board->childCubeHint0), nullptr);
+    EXPECT_NE(w.Get(board->childCubeHint1), nullptr);
+}
+
 TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     StartEasy();
     Settle();
@@ -91,12 +118,12 @@ TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     const int partner = board->enPairSel1, first = board->enPairSel2;
     ASSERT_GE(board->enPairHitX1, 0);
     w.SendMessage("Scripts", "SetHint", 0);
-    ASSERT_NE(board->childCubeHint0, nullptr);
-    ASSERT_NE(board->childCubeHint1, nullptr);
-    EXPECT_EQ(board->childCubeHint0->position(), Tile(partner)->position());
-    EXPECT_EQ(board->childCubeHint1->position(), Tile(first)->position());
-    EXPECT_EQ(board->childCubeHint0->name, "MjCubeBox__mask");
-    EXPECT_GT(std::abs(glm::dot(board->childCubeHint0->rotation(), board->MjMastObj[0]->rotation())), 0.9999f);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint1), nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0)->position(), Tile(partner)->position());
+    EXPECT_EQ(w.Get(board->childCubeHint1)->position(), Tile(first)->position());
+    EXPECT_EQ(w.Get(board->childCubeHint0)->name, "MjCubeBox__mask");
+    EXPECT_GT(std::abs(glm::dot(w.Get(board->childCubeHint0)->rotation(), board->MjMastObj[0]->rotation())), 0.9999f);
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 9);
     EXPECT_EQ(board->SeledCount, 0);
@@ -105,15 +132,15 @@ TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     Tap(first);
     EXPECT_EQ(board->SeledCount, 0);  // locked
     Run(0.2f);
-    engine::GameObject* marker = board->childCubeHint0;
+    engine::GameObject* marker = w.Get(board->childCubeHint0);
     const engine::ObjectRef markerRef = marker;
     w.SendMessage("Scripts", "SetHint", 0);  // a hint is showing: ignored, free
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(board->childCubeHint0, marker);
     Run(10.4f);
     EXPECT_FALSE(w.Alive(markerRef));
-    EXPECT_EQ(board->childCubeHint0, nullptr);
-    EXPECT_EQ(board->childCubeHint1, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint1), nullptr);
     EXPECT_TRUE(w.log.Contains("SetHint 0 1"));
 }
 
@@ -126,7 +153,7 @@ TEST_F(Focus, AHintBeforeTheFirstTapFixesTheGroup) {
     EXPECT_EQ(board->PathScripts[0]->speed, 0.0f);
     EXPECT_EQ(MakeCube::TouchLocShapeo, 0);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 9);
-    EXPECT_NE(board->childCubeHint0, nullptr);
+    EXPECT_NE(w.Get(board->childCubeHint0), nullptr);
 }
 
 TEST_F(Focus, AHintWithoutAPairOrOnATakenPairDoesNothing) {
@@ -139,12 +166,12 @@ TEST_F(Focus, AHintWithoutAPairOrOnATakenPairDoesNothing) {
     Tap(partner);
     ASSERT_EQ(MakeCube::SeledPairCount, 1);
     w.SendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
     EXPECT_EQ(PlayScriptState::HintCount, 3);
     Settle();
     board->enPairHitX1 = -1;
     w.SendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
     EXPECT_EQ(PlayScriptState::HintCount, 3);
 }
 
@@ -161,7 +188,7 @@ TEST_F(Focus, AReshuffleLocksForLongerAndDealsAnewHalfASecondLater) {
     w.SendMessage("Scripts", "SetReshuffle", 0);
     EXPECT_TRUE(w.log.Contains("SetReshuffle"));
     EXPECT_FLOAT_EQ(board->BusyTime, 1.2f);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
     Run(0.45f, 0.05f);
     EXPECT_EQ(Faces(0), before);
     Run(0.1f, 0.05f);
@@ -195,13 +222,13 @@ TEST_F(Focus, HintMarkersStayOnTheirTilesWhileTheGroupDrifts) {
     PlayScriptState::HintCount = 3;
     const int partner = board->enPairSel1, first = board->enPairSel2;
     w.SendMessage("Scripts", "SetHint", 0);
-    ASSERT_NE(board->childCubeHint0, nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
     const glm::vec3 start = Tile(partner)->position();
     Run(1.0f);
     ASSERT_GT(glm::distance(Tile(partner)->position(), start), 0.5f) << "the group travelled";
-    EXPECT_LT(glm::distance(board->childCubeHint0->position(), Tile(partner)->position()), 1e-4f);
-    EXPECT_LT(glm::distance(board->childCubeHint1->position(), Tile(first)->position()), 1e-4f);
-    EXPECT_GT(std::abs(glm::dot(board->childCubeHint0->rotation(), Tile(partner)->parent()->rotation())), 0.9999f);
+    EXPECT_LT(glm::distance(w.Get(board->childCubeHint0)->position(), Tile(partner)->position()), 1e-4f);
+    EXPECT_LT(glm::distance(w.Get(board->childCubeHint1)->position(), Tile(first)->position()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(w.Get(board->childCubeHint0)->rotation(), Tile(partner)->parent()->rotation())), 0.9999f);
 }
 
 // Within the 0.1 s after a focus change the reported pair is still the old group's: the
@@ -215,12 +242,12 @@ TEST_F(Focus, AHintWaitsForTheNewGroupsPairs) {
     w.SendMessage("Scripts", "FindShape", -1);
     ASSERT_EQ(MakeCube::TouchLocShape, 1);
     w.SendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
     EXPECT_EQ(PlayScriptState::HintCount, 3);
     EXPECT_LE(board->ShowHintTime, 0.0f);
     Settle();
     w.SendMessage("Scripts", "SetHint", 0);
-    ASSERT_NE(board->childCubeHint0, nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(Cell(board->enPairSel1).slot, 1);
     EXPECT_EQ(Cell(board->enPairSel2).slot, 1);
@@ -231,13 +258,13 @@ TEST_F(Focus, AReshuffleEndsTheRunningHint) {
     Settle();
     PlayScriptState::HintCount = 3;
     w.SendMessage("Scripts", "SetHint", 0);
-    ASSERT_NE(board->childCubeHint0, nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
     Settle();
     w.SendMessage("Scripts", "SetReshuffle", 0);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
     Settle();  // the re-deal and its lock-out are over, well inside the old hint's 10.5 s
     w.SendMessage("Scripts", "SetHint", 0);
-    EXPECT_NE(board->childCubeHint0, nullptr);
+    EXPECT_NE(w.Get(board->childCubeHint0), nullptr);
     EXPECT_EQ(PlayScriptState::HintCount, 1);
 }
 
@@ -248,7 +275,7 @@ TEST_F(Focus, APauseCoversTheFacesAndHoldsTheBoard) {
     Settle();
     PlayScriptState::HintCount = 3;
     w.SendMessage("Scripts", "SetHint", 0);
-    ASSERT_NE(board->childCubeHint0, nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
     Run(1.0f);
     const float hintLeft = board->ShowHintTime;
     auto facesShown = [&] {
@@ -263,18 +290,18 @@ TEST_F(Focus, APauseCoversTheFacesAndHoldsTheBoard) {
 
     w.SendMessage("Scripts", "SetPause", 1);
     EXPECT_EQ(facesShown(), 0);
-    EXPECT_FALSE(board->childCubeHint0->activeSelf());
+    EXPECT_FALSE(w.Get(board->childCubeHint0)->activeSelf());
     w.SendMessage("Scripts", "SetChangeSprite", 10);  // no preview shows faces meanwhile
     Run(20.0f);
     EXPECT_EQ(facesShown(), 0);
     EXPECT_FLOAT_EQ(board->ShowHintTime, hintLeft);
-    ASSERT_NE(board->childCubeHint0, nullptr);
+    ASSERT_NE(w.Get(board->childCubeHint0), nullptr);
 
     w.SendMessage("Scripts", "SetPause", 0);
     EXPECT_EQ(facesShown(), static_cast<int>(TilesOf(0).size()));
-    EXPECT_TRUE(board->childCubeHint0->activeSelf());
+    EXPECT_TRUE(w.Get(board->childCubeHint0)->activeSelf());
     Run(hintLeft + 0.1f);
-    EXPECT_EQ(board->childCubeHint0, nullptr);
+    EXPECT_EQ(w.Get(board->childCubeHint0), nullptr);
 
     int menuLoads = 0;
     w.RegisterScene("Menu", [&](engine::World&) { ++menuLoads; });

@@ -26,8 +26,8 @@ protected:
         PlayScriptState::PlayAudioIndex = 0;
     }
     bool MarkerOn(int serial) const {
-        return board->childCubeMask0->activeSelf() && board->SeledName0 == Name(serial) &&
-               glm::all(glm::equal(board->childCubeMask0->position(), Tile(serial)->position()));
+        return w.Get(board->childCubeMask0)->activeSelf() && board->SeledName0 == Name(serial) &&
+               glm::all(glm::equal(w.Get(board->childCubeMask0)->position(), Tile(serial)->position()));
     }
     int a = -1, b = -1, c = -1, h = -1;
 };
@@ -52,8 +52,8 @@ TEST_F(Selection, ATileOfAnotherGroupMovesTheFocusAndSelectsNothing) {
     EXPECT_EQ(MakeCube::TouchLocShape, 1);
     EXPECT_EQ(MakeCube::TouchLocShapeo, 0);
     EXPECT_EQ(board->SeledCount, 0);
-    EXPECT_FALSE(board->childCubeMask0->activeSelf());
-    EXPECT_FALSE(board->childCubeMask1->activeSelf());
+    EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf());
+    EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf());
     EXPECT_FLOAT_EQ(board->ShowHintTime, 0.1f);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 11);
     EXPECT_EQ(PlayScriptState::CardStyleStatus, 2);
@@ -89,7 +89,7 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     Tap(a);  // no selection -> one selected
     EXPECT_EQ(board->SeledCount, 1);
     EXPECT_TRUE(MarkerOn(a));
-    EXPECT_FALSE(board->childCubeMask1->activeSelf());
+    EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf());
     EXPECT_FLOAT_EQ(board->ShowHintTime, 0.3f);
 
     Tap(a);  // the same tile: nothing
@@ -108,7 +108,7 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     Tap(b);  // the same face: the pair is taken
     EXPECT_EQ(board->SeledRunCount, runs + 1);
     EXPECT_EQ(board->SeledCount, 0);
-    EXPECT_FALSE(board->childCubeMask0->activeSelf());
+    EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf());
     EXPECT_EQ(MakeCube::SeledPairCount, 1);
     EXPECT_EQ(MakeCube::CardAmount, 122);
     EXPECT_EQ(MakeCube::CardSeledAmount, 60);
@@ -123,10 +123,10 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     EXPECT_EQ(Tile(a)->name, "Deaded" + std::to_string(a));
     EXPECT_EQ(Tile(b)->name, "Deaded" + std::to_string(b));
     EXPECT_FLOAT_EQ(board->MaskCanbeSelectTime, 0.01f);
-    ASSERT_NE(board->SeledExp0, nullptr);
-    ASSERT_NE(board->SeledExp1, nullptr);
-    EXPECT_EQ(board->SeledExp0->position(), pa);
-    EXPECT_EQ(board->SeledExp1->position(), pb);
+    ASSERT_NE(w.Get(board->SeledExp0), nullptr);
+    ASSERT_NE(w.Get(board->SeledExp1), nullptr);
+    EXPECT_EQ(w.Get(board->SeledExp0)->position(), pa);
+    EXPECT_EQ(w.Get(board->SeledExp1)->position(), pb);
     EXPECT_EQ(board->SeledPos1, pb);
     EXPECT_EQ(board->SeledName1, "MJ:0:" + std::to_string(b) + ":" + std::to_string(fb.type) + ":" +
                                      std::to_string(fb.x) + ":" + std::to_string(fb.y) + ":" + std::to_string(fb.z));
@@ -147,8 +147,8 @@ TEST_F(Selection, HintFocusAndReshuffleRequestsClearTheSelection) {
         ASSERT_EQ(board->SeledCount, 1) << c.message;
         w.SendMessage("Scripts", c.message, c.arg);
         EXPECT_EQ(board->SeledCount, 0) << c.message;
-        EXPECT_FALSE(board->childCubeMask0->activeSelf()) << c.message;
-        EXPECT_FALSE(board->childCubeMask1->activeSelf()) << c.message;
+        EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf()) << c.message;
+        EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf()) << c.message;
     }
 }
 

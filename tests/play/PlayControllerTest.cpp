@@ -228,11 +228,11 @@ TEST_F(PlayController, EndOfLevelRunsBeforeAPendingRequest) {
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Completed);
     // Two bubble bursts hang in front of the camera.
     engine::GameObject* cam = w->Find("Cameras/FreeLookCameraRig/Pivot/MainCamera");
-    ASSERT_NE(ps()->SeledExpFinal0, nullptr);
-    ASSERT_NE(ps()->SeledExpFinal1, nullptr);
-    EXPECT_EQ(ps()->SeledExpFinal0->parent(), cam);
-    EXPECT_EQ(ps()->SeledExpFinal0->localPosition, glm::vec3(-6, -8, 30));
-    EXPECT_EQ(ps()->SeledExpFinal1->localPosition, glm::vec3(6, -8, 30));
+    ASSERT_NE(w->Get(ps()->SeledExpFinal0), nullptr);
+    ASSERT_NE(w->Get(ps()->SeledExpFinal1), nullptr);
+    EXPECT_EQ(w->Get(ps()->SeledExpFinal0)->parent(), cam);
+    EXPECT_EQ(w->Get(ps()->SeledExpFinal0)->localPosition, glm::vec3(-6, -8, 30));
+    EXPECT_EQ(w->Get(ps()->SeledExpFinal1)->localPosition, glm::vec3(6, -8, 30));
 }
 
 TEST_F(PlayController, NoEndDuringTheStartSequence) {
