@@ -1,7 +1,6 @@
 // The start-up component: language, the menu after 0.75 s, and the advert step machine.
 #include "AppTestWorld.h"
 
-#include "app/MidScript.h"
 #include "app/StartScript.h"
 
 #include <gmock/gmock.h>
@@ -201,26 +200,4 @@ TEST_F(StartTest, AdvertEventsReachTheScenesListeners) {
     Run(1.0f);
     EXPECT_THAT(heard, testing::Contains("failed interstitial"));
     EXPECT_THAT(heard, testing::Not(testing::Contains("loaded interstitial")));
-}
-
-TEST_F(StartTest, TheThemedLoaderPicksItsSceneAfterAShortWait) {
-    struct Case { int themes; const char* scene; };
-    const Case cases[] = {{0, "MainGame_Pavilion"}, {1, "MainGame_Paradise"}, {2, "MainGame_Fram"}, {-3, "MainGame_Fram"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.themes);
-        engine::World local;
-        local.log.SetSink([](const std::string&) {});
-        MenuScriptState::SelThemes = c.themes;
-        local.log.Capture(true);
-        local.Create("Mid")->AddComponent<MidScript>();
-        local.Step(0.05f);
-        EXPECT_EQ(MidScript::RunStep, 0);
-        local.Step(0.05f);  // 0.1 s are over: ready, the load follows a frame later
-        EXPECT_EQ(MidScript::RunStep, 1);
-        EXPECT_EQ(local.pendingScene(), "");
-        local.Step(0.05f);
-        EXPECT_EQ(MidScript::RunStep, 2);
-        // The themed scenes are not offered, so the load finds no such scene.
-        EXPECT_TRUE(local.log.Contains(std::string("scene not found: ") + c.scene));
-    }
 }

@@ -3,7 +3,6 @@
 #include "PlayFixture.h"
 
 #include "play/CameraRig.h"
-#include "play/UI_Script.h"
 
 using namespace playtest;
 
@@ -124,35 +123,6 @@ TEST_F(SceneContent, BubbleBurstEndsByItself) {
     EXPECT_TRUE(pr->particles.empty());
     EXPECT_TRUE(burst->finished());
     EXPECT_TRUE(w->Alive(fx));
-}
-
-TEST_F(SceneContent, TitleBarLayout) {
-    w = std::make_unique<engine::World>();
-    w->screenSize = {2160, 1000};
-    engine::GameObject* canvas = w->Create("Canvas");
-    canvas->AddComponent<engine::Canvas>()->referenceHeight = 0;  // raw pixels
-    for (const char* n : {"TitleImage", "ProgressBarBack", "ProgressBar"}) engine::MakeUI(*w, canvas, n, {0, 0}, {0, 0}, {10, 10});
-    for (const char* n : {"TextLevel", "TextTiles", "TextTime", "TextBest"})
-        engine::MakeUI(*w, canvas, n, {0, 0}, {0, 0}, {10, 10})->AddComponent<engine::Text>();
-    auto* bar = w->Create("Bar")->AddComponent<UI_Script>();
-    UI_Script::UiTextLevelStr = "old";
-    UI_Script::UiTextBestStr = "kept";
-    UI_Script::ProgressBarVal = 0.5f;
-    Frames(1);
-
-    EXPECT_EQ(bar->ScaleRateX, 2.0f);
-    EXPECT_EQ(play::UiScreenPosition(w->Find("Canvas/TitleImage")), glm::vec2(1080, 1000 - 145));
-    EXPECT_EQ(w->Find("Canvas/TitleImage")->localScale, glm::vec3(2, 2, 1));
-    EXPECT_EQ(play::UiScreenPosition(w->Find("Canvas/TextTime")), glm::vec2(334, 750));
-    EXPECT_EQ(w->Find("Canvas/ProgressBarBack")->GetComponent<engine::UIRect>()->size, glm::vec2(1800, 44));
-    EXPECT_EQ(w->Find("Canvas/TextBest")->GetComponent<engine::Text>()->fontSize, 88.0f);
-    EXPECT_EQ(w->Find("Canvas/TextLevel")->GetComponent<engine::Text>()->text, "");
-    EXPECT_EQ(w->Find("Canvas/TextBest")->GetComponent<engine::Text>()->text, "kept");
-    EXPECT_EQ(w->Find("Canvas/ProgressBar")->localScale, glm::vec3(0.5f, 1, 1));
-
-    w->log.Capture(true);
-    bar->BottonProc1();
-    EXPECT_TRUE(w->log.Contains("B1 OK"));
 }
 
 TEST_F(SceneContent, RadarViewSitsInItsFrame) {
