@@ -7,7 +7,7 @@
 #include "menu/MenuUi.h"
 #include "state/StoreNotice.h"
 
-using menu::SetShown;
+void MenuScript::SetShown(engine::ObjectRef o, bool shown) const { menu::SetShown(world().Get(o), shown); }
 
 void MenuScript::Start() {
     engine::World& w = world();

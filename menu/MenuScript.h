@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "state/CrossScene.h"
 
 #include <array>
@@ -34,18 +35,18 @@ public:
     int RecordLastCheck = 0;    // saved games found on arrival
     std::string Langauge;
 
-    engine::GameObject* MainMenuObject = nullptr;
-    engine::GameObject* SubMenuObject = nullptr;
-    engine::GameObject* PbObjMenuContinue = nullptr;
-    engine::GameObject* HelpDialogObject = nullptr;
-    engine::GameObject* PbObjStyleMahjong = nullptr;
-    engine::GameObject* PbObjStyleFruit = nullptr;
-    engine::GameObject* PbObjStyleStm = nullptr;
-    engine::GameObject* PbObjStyleAquarium = nullptr;
-    engine::GameObject* SelObjStyleFrame = nullptr;
-    engine::GameObject* PbObjSoundOn = nullptr;
-    engine::GameObject* PbObjSoundOff = nullptr;
-    engine::GameObject* ProgressDialogObject = nullptr;
+    engine::ObjectRef MainMenuObject;
+    engine::ObjectRef SubMenuObject;
+    engine::ObjectRef PbObjMenuContinue;
+    engine::ObjectRef HelpDialogObject;
+    engine::ObjectRef PbObjStyleMahjong;
+    engine::ObjectRef PbObjStyleFruit;
+    engine::ObjectRef PbObjStyleStm;
+    engine::ObjectRef PbObjStyleAquarium;
+    engine::ObjectRef SelObjStyleFrame;
+    engine::ObjectRef PbObjSoundOn;
+    engine::ObjectRef PbObjSoundOff;
+    engine::ObjectRef ProgressDialogObject;
 
     // The saved-games list, one entry per row of the sorted list.
     std::array<int, PbProgressMax> ProgressIdx{};
@@ -102,6 +103,8 @@ public:
     void Checkray();
 
 private:
+    // Shows or hides a held object, if it is still there.
+    void SetShown(engine::ObjectRef o, bool shown) const;
     void SwapRows(int a, int b);
     void ShowMainPage();
 };

@@ -6,7 +6,6 @@
 #include "menu/MenuUi.h"
 #include "state/SavedKeys.h"
 
-using menu::SetShown;
 
 void MenuScript::ReadSetting() {
     engine::SettingsStore& s = world().settings();
@@ -26,11 +25,11 @@ void MenuScript::WriteSetting() {
 }
 
 void MenuScript::SetStyleStatus() {
-    engine::GameObject* button = SelStyle == 3   ? PbObjStyleAquarium
-                                 : SelStyle == 2 ? PbObjStyleStm
-                                 : SelStyle == 1 ? PbObjStyleFruit
-                                                 : PbObjStyleMahjong;
-    menu::MoveOnto(SelObjStyleFrame, button);
+    const engine::ObjectRef button = SelStyle == 3   ? PbObjStyleAquarium
+                                     : SelStyle == 2 ? PbObjStyleStm
+                                     : SelStyle == 1 ? PbObjStyleFruit
+                                                     : PbObjStyleMahjong;
+    menu::MoveOnto(world().Get(SelObjStyleFrame), world().Get(button));
 }
 
 void MenuScript::SetSoundStatus() {
@@ -49,13 +48,13 @@ void SwapPicture(engine::World& w, engine::GameObject* o, const std::string& pic
             img->picture = p;
             img->color = glm::vec4(1.0f);
         }
-        SetShown(o->Find("Fallback"), false);
-        SetShown(o->Find(standIn), false);
+        menu::SetShown(o->Find("Fallback"), false);
+        menu::SetShown(o->Find(standIn), false);
         return;
     }
     if (engine::GameObject* alt = o->Find(standIn)) {
-        SetShown(o->Find("Fallback"), false);
-        SetShown(alt, true);
+        menu::SetShown(o->Find("Fallback"), false);
+        menu::SetShown(alt, true);
     }
 }
 }  // namespace

@@ -59,7 +59,7 @@ void PlayScript::Start() {
 
     InitFinalDialog();
     PauseDialogObject = w.Find(kPausePanel);
-    if (PauseDialogObject) PauseDialogObject->SetActive(false);
+    if (engine::GameObject* pause = w.Get(PauseDialogObject)) pause->SetActive(false);
     InitMenuPanel();
     InitMenuFishStylePanel0();
 
@@ -327,11 +327,11 @@ void PlayScript::InitFinalDialog() {
     FinalDialogObject = w.Find(kFinalPanel);
     ObjTextFinal = play::FindComponent<engine::Text>(w, kFinalText);
     if (ObjTextFinal) ObjTextFinal->text.clear();
-    if (FinalDialogObject) FinalDialogObject->SetActive(false);
+    if (engine::GameObject* dialog = world().Get(FinalDialogObject)) dialog->SetActive(false);
 }
 
 void PlayScript::ShowFinalDialog() {
-    if (FinalDialogObject) FinalDialogObject->SetActive(true);
+    if (engine::GameObject* dialog = world().Get(FinalDialogObject)) dialog->SetActive(true);
     if (ObjTextFinal) ObjTextFinal->text = FinalTimeFormatted;
     engine::World& w = world();
     if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalPanel) + "/Canvas/DealCode")) t->text = DealLabel();

@@ -214,16 +214,17 @@ void PlayScript::RefreshUndoButtons() {
 }
 
 void PlayScript::ShowNote(const std::string& text) {
-    if (!NoteObject) return;
+    engine::GameObject* note = world().Get(NoteObject);
+    if (!note) return;
     if (auto* t = play::FindComponent<engine::Text>(world(), kCanvas + "NoteCard/Text")) t->text = text;
-    NoteObject->SetActive(true);
+    note->SetActive(true);
     NoteTime = kNoteSeconds;
 }
 
 void PlayScript::CheckNotes(float dtime) {
     if (NoteTime > 0.0f && !PlayHeld()) {
         NoteTime -= dtime;
-        if (NoteTime <= 0.0f && NoteObject) NoteObject->SetActive(false);
+        if (engine::GameObject* note = world().Get(NoteObject); NoteTime <= 0.0f && note) note->SetActive(false);
     }
     // A demo is nobody's first time, and it writes nothing.
     if (!StartRunFlag || GameOverType > 0 || MenuScriptState::DemoRun || NoteTime > 0.0f) return;
@@ -256,7 +257,7 @@ void PlayScript::OnButtonResume() {
 
 void PlayScript::SetGamePaused(bool paused) {
     GamePaused = paused;
-    if (PauseDialogObject) PauseDialogObject->SetActive(paused);
+    if (engine::GameObject* pause = world().Get(PauseDialogObject)) pause->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/DealCode")) t->text = DealLabel();

@@ -136,12 +136,12 @@ public:
     engine::ObjectRef CubeManager;
     float RateWH = 16.0f / 9.0f;
     std::string Langauge;
-    engine::GameObject* FinalDialogObject = nullptr;
+    engine::ObjectRef FinalDialogObject;
     engine::Text* ObjTextFinal = nullptr;
     std::string FinalTimeFormatted = "00:00";
     engine::ObjectRef SeledExpFinal0;
     engine::ObjectRef SeledExpFinal1;
-    engine::GameObject* PauseDialogObject = nullptr;  // "UiPanel/PausePanel"
+    engine::ObjectRef PauseDialogObject;  // "UiPanel/PausePanel"
     bool GamePaused = false;
     bool AppPaused = false;
     bool AdvertShown = false;   // a full-screen advert covers the game (read every frame)
@@ -195,7 +195,7 @@ public:
     int HintCounto = -1;
     engine::Button* ObjUndoButton = nullptr;
     engine::Button* ObjRedoButton = nullptr;
-    engine::GameObject* NoteObject = nullptr;
+    engine::ObjectRef NoteObject;
     float NoteTime = -1.0f;
     static constexpr float kNoteSeconds = 7.0f;
     engine::AudioClip* AudioPaired = nullptr;

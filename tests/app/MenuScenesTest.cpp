@@ -90,8 +90,8 @@ TEST_F(ScenesTest, TheMenuHasEveryObjectTheScriptsFind) {
           c + "SubPanel/ProgressPanel/PbReturn"})
         EXPECT_NE(w.Find(p), nullptr) << p;
     MenuScript* m = Menu();
-    EXPECT_NE(m->SelObjStyleFrame, nullptr);
-    EXPECT_NE(m->ProgressDialogObject, nullptr);
+    EXPECT_NE(w.Get(m->SelObjStyleFrame), nullptr);
+    EXPECT_NE(w.Get(m->ProgressDialogObject), nullptr);
 
     GameObject* row = w.resources.BuildPrefab(w, "Menu/Progress/PbProgressObject");
     ASSERT_NE(row, nullptr);
