@@ -96,7 +96,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     // The play screen sends its start message once the scene has settled; a sender that is
     // quicker than the first frame still finds the board ready.
     AllocateBoard();
-    if (!MastObjects) FindSceneObjects();
+    if (!world().Alive(MastObjects)) FindSceneObjects();
     FinalFlag = false;
     SelDiff = MenuScriptState::SelDiff;
     SelStyle = MenuScriptState::SelStyle;

@@ -77,10 +77,10 @@ public:
     void BuildLevel(int rel, bool restoring);
     void InitRemovedCube();
 
-    engine::GameObject* MainCameraObject = nullptr;  // "Cameras/FreeLookCameraRig"
-    engine::GameObject* MastTargetObj = nullptr;     // the camera's target marker
-    engine::GameObject* MastObjects = nullptr;       // parent of every group
-    engine::GameObject* PathObjects = nullptr;       // parent of every path
+    engine::ObjectRef MainCameraObject;  // "Cameras/FreeLookCameraRig"
+    engine::ObjectRef MastTargetObj;     // the camera's target marker
+    engine::ObjectRef MastObjects;       // parent of every group
+    engine::ObjectRef PathObjects;       // parent of every path
     int SelDiff = 0;   // copies of the player's choice, taken at the build
     int SelStyle = 0;  // (SelRandom lives in LevelReader: it picks the table)
     int RunStep = 0;   // the frame step's state; 1000 after a build
@@ -283,7 +283,7 @@ public:
     bool GroupUntouched(int rei) const;
     bool AllSpeedStopFlag = false;
     engine::Camera* RadarCamera = nullptr;
-    engine::GameObject* RadarMastObject = nullptr;
+    engine::ObjectRef RadarMastObject;
     std::array<engine::GameObject*, kGroupSlots> RadarObject{};
     static constexpr float kRadarScale = 8.0f, kRadarFocusScale = 12.0f;  // the markers' size, as made
 

@@ -183,7 +183,8 @@ void MakeCube::TakeFaceView() {
     FaceTurnCode.fill(-1);
     // The opening shot swings the camera half a circle round the shapes: play starts with
     // the camera looking back along the rig's forward.
-    glm::vec3 f = MainCameraObject ? -MainCameraObject->forward() : glm::vec3(0.0f, 0.0f, -1.0f);
+    const engine::GameObject* rig = world().Get(MainCameraObject);
+    glm::vec3 f = rig ? -rig->forward() : glm::vec3(0.0f, 0.0f, -1.0f);
     f.y = 0.0f;
     FaceView = glm::length(f) > 1e-3f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, -1.0f);
 }

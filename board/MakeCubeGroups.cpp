@@ -38,7 +38,7 @@ void MakeCube::CreateMjMastObj(int rei) {
     engine::GameObject* outer = w.Instantiate("Playing/PjMastObj", anchor);
     if (!outer) outer = w.Create("PjMastObj");
     outer->name = "PMjMast:" + std::to_string(rei);
-    if (MastObjects) outer->SetParent(MastObjects, true);
+    if (engine::GameObject* all = world().Get(MastObjects)) outer->SetParent(all, true);
     engine::GameObject* inner = outer->GetChild(0);
     if (!inner) inner = w.Create("MjMastObj", outer);
     PjMastObj[slot] = outer;
@@ -63,7 +63,7 @@ void MakeCube::CreateMjMastObj(int rei) {
         glm::vec3 turn = path->localEuler();
         turn.y = static_cast<float>(Seg(rei, SC_SprotY));
         path->setLocalEuler(turn);
-        if (PathObjects) path->SetParent(PathObjects, true);
+        if (engine::GameObject* paths = world().Get(PathObjects)) path->SetParent(paths, true);
         path->localScale = glm::vec3(static_cast<float>(Seg(rei, SC_SScaX)), static_cast<float>(Seg(rei, SC_SScaY)),
                                      static_cast<float>(Seg(rei, SC_SScaZ))) *
                            0.1f;

@@ -153,8 +153,8 @@ void MakeCube::SetHint(int) {
     // Of the free pairs, one the player can see; when none shows from here, the camera
     // turns to the nearest side from which one does.
     float turn = 0.0f;
-    if (PickSeenPair(partner, firstTile, turn) && turn != 0.0f && MainCameraObject)
-        w.SendMessage(MainCameraObject, boardmsg::TurnBy, static_cast<int>(std::lround(turn)));
+    if (engine::GameObject* rig = w.Get(MainCameraObject); PickSeenPair(partner, firstTile, turn) && turn != 0.0f && rig)
+        w.SendMessage(rig, boardmsg::TurnBy, static_cast<int>(std::lround(turn)));
     auto serialOf = [](const engine::GameObject* t) {
         TileNameFields f;
         return t && ParseTileName(t->name, f) ? f.serial : -1;

@@ -55,11 +55,12 @@ float MakeCube::GetTargetMastCenter(const engine::GameObject* mobj) const {
 }
 
 void MakeCube::FollowerProc() {
-    if (!MastTargetObj || !ValidGroupSlot(TouchLocShape) || MjMastObj.empty()) return;
+    engine::GameObject* target = world().Get(MastTargetObj);
+    if (!target || !ValidGroupSlot(TouchLocShape) || MjMastObj.empty()) return;
     const engine::GameObject* root = MjMastObj[static_cast<std::size_t>(TouchLocShape)];
     if (!root) return;
     const glm::vec3 p = root->position();
-    MastTargetObj->setPosition({p.x, GetTargetMastCenter(root), p.z});
+    target->setPosition({p.x, GetTargetMastCenter(root), p.z});
 }
 
 void MakeCube::UpdateRader(float) {
@@ -78,9 +79,10 @@ void MakeCube::UpdateRader(float) {
         if (const engine::GameObject* outer = PjMastObj.empty() ? nullptr : PjMastObj[static_cast<std::size_t>(i)])
             marker->localPosition = {outer->localPosition.x, 0.0f, outer->localPosition.z};
     }
-    if (!MainCameraObject) return;
+    const engine::GameObject* rigObject = world().Get(MainCameraObject);
+    if (!rigObject) return;
     engine::GameObject* cam = RadarCamera->gameObject();
-    const glm::vec3 rig = MainCameraObject->position();
+    const glm::vec3 rig = rigObject->position();
     cam->localPosition = {rig.x, 100.0f, rig.z};
-    cam->localRotation = engine::EulerDeg(90.0f, engine::ToEulerDeg(MainCameraObject->rotation()).y, 0.0f);
+    cam->localRotation = engine::EulerDeg(90.0f, engine::ToEulerDeg(rigObject->rotation()).y, 0.0f);
 }

@@ -34,7 +34,7 @@ void MakeCube::InitRader() {
         engine::GameObject* marker = w.Instantiate("Playing/RaderCell", {0.0f, 0.0f, 5.0f});
         if (!marker) marker = w.Create("RaderCell");
         marker->name = "Radar" + std::to_string(i);
-        if (RadarMastObject) marker->SetParent(RadarMastObject, true);
+        if (engine::GameObject* list = w.Get(RadarMastObject)) marker->SetParent(list, true);
         marker->localPosition = {0.0f, 0.0f, 5.0f};
         RadarObject[static_cast<std::size_t>(i)] = marker;
     }

@@ -59,7 +59,8 @@ bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, floa
     }
     // The current view first, then the camera turned either way, nearest first.
     const glm::vec3 camAt = cam->gameObject()->position();
-    const glm::vec3 pivot = MainCameraObject ? MainCameraObject->position() : camAt;
+    const engine::GameObject* rig = world().Get(MainCameraObject);
+    const glm::vec3 pivot = rig ? rig->position() : camAt;
     for (int step = 0; step <= 12; ++step)
         for (int side : {1, -1}) {
             if (step == 0 && side < 0) continue;
