@@ -24,11 +24,12 @@ MenuAniProc::MenuAniProc(engine::GameObject* target_, std::vector<std::string> l
 
 void MenuAniProc::Awake() {
     engine::GameObject* self = gameObject();
-    if (!target) {
+    const engine::GameObject* around = world().Get(target);
+    if (!around) {
         TarPos = self->position() + glm::vec3(0.0f, 3.5f, 3.5f);
         return;
     }
-    glm::vec3 t = target->position();
+    glm::vec3 t = around->position();
     self->setPosition(t + glm::vec3(0.0f, -3.5f, -3.5f));
     self->LookAt(t);
     TarPos = t;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,7 +31,7 @@ public:
     // target: the point the arrangement is built around; layouts: the layout records.
     explicit MenuAniProc(engine::GameObject* target = nullptr, std::vector<std::string> layouts = {});
 
-    engine::GameObject* target = nullptr;
+    engine::ObjectRef target;
     glm::vec3 TarPos{0.0f};
     std::vector<int> childCubeObjLoc;                 // [column, row, layer]: tile character or 0
     std::vector<engine::GameObject*> childCubeObj;    // tiles in creation order

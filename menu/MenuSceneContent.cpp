@@ -189,26 +189,29 @@ bool Wide(const World& w) { return w.screenSize.x * 4 >= w.screenSize.y * 5; }
 // narrow top.
 class MenuOrientation : public engine::Component {
 public:
-    MenuOrientation(ClearOfBanner* clear, GameObject* stylePanel, GameObject* play, std::vector<GameObject*> corners)
-        : clear_(clear), style_(stylePanel), play_(play), corners_(std::move(corners)) {}
+    MenuOrientation(ClearOfBanner* clear, GameObject* stylePanel, GameObject* play, const std::vector<GameObject*>& corners)
+        : clear_(clear), style_(stylePanel), play_(play), corners_(corners.begin(), corners.end()) {}
     void Awake() override { Apply(); }
     void Update() override { Apply(); }
 
 private:
     void Apply() {
-        bool wide = Wide(world());
-        clear_->SetBase(style_, wide ? glm::vec2(-160, 75) : glm::vec2(0, 90));
-        clear_->SetBase(play_, wide ? glm::vec2(300, 75) : glm::vec2(0, 250));
-        if (auto* r = play_ ? play_->GetComponent<engine::UIRect>() : nullptr)
+        const World& w = world();
+        bool wide = Wide(w);
+        GameObject* play = w.Get(play_);
+        clear_->SetBase(w.Get(style_), wide ? glm::vec2(-160, 75) : glm::vec2(0, 90));
+        clear_->SetBase(play, wide ? glm::vec2(300, 75) : glm::vec2(0, 250));
+        if (auto* r = play ? play->GetComponent<engine::UIRect>() : nullptr)
             r->size = wide ? glm::vec2(260, 100) : glm::vec2(320, 100);
         clear_->Apply();
-        for (GameObject* c : corners_)
-            if (auto* r = c->GetComponent<engine::UIRect>()) r->offset.y = wide ? -24.0f : -190.0f;
+        for (engine::ObjectRef held : corners_)
+            if (GameObject* c = w.Get(held))
+                if (auto* r = c->GetComponent<engine::UIRect>()) r->offset.y = wide ? -24.0f : -190.0f;
     }
     ClearOfBanner* clear_;
-    GameObject* style_;
-    GameObject* play_;
-    std::vector<GameObject*> corners_;
+    engine::ObjectRef style_;
+    engine::ObjectRef play_;
+    std::vector<engine::ObjectRef> corners_;
 };
 
 // A tall screen sees less of the scene sideways; the view opens up so the tiles still fit.

@@ -70,8 +70,9 @@ void TargetFollower::ManualStep(float deltaTime) {
 // ---- PivotRig ----
 
 void PivotRig::Awake() {
-    m_Cam = FirstCameraBelow(gameObject());
-    m_Pivot = m_Cam ? m_Cam->parent() : nullptr;
+    engine::GameObject* cam = FirstCameraBelow(gameObject());
+    m_Cam = cam;
+    m_Pivot = cam ? cam->parent() : nullptr;
 }
 
 // ---- FreeLookCam ----
@@ -80,9 +81,9 @@ void FreeLookCam::Awake() {
     PivotRig::Awake();
     // The board asks for a turn when the pair it hints at cannot be seen from here.
     OnMessage(boardmsg::TurnBy, [this](const engine::MessageArg& a) { m_LookAngle += static_cast<float>(engine::ArgInt(a)); });
-    if (m_Pivot) {
-        m_PivotEulers = engine::ToEulerDeg(m_Pivot->rotation());
-        m_PivotTargetRot = m_Pivot->localRotation;
+    if (const engine::GameObject* pivot = world().Get(m_Pivot)) {
+        m_PivotEulers = engine::ToEulerDeg(pivot->rotation());
+        m_PivotTargetRot = pivot->localRotation;
     }
     m_TransformTargetRot = gameObject()->localRotation;
 }
@@ -130,15 +131,16 @@ void FreeLookCam::HandleRotationMovement() {
     m_PivotTargetRot = engine::EulerDeg(m_TiltAngle, m_PivotEulers.y, m_PivotEulers.z);
 
     engine::GameObject* rig = gameObject();
+    engine::GameObject* pivot = w.Get(m_Pivot);
     if (m_TurnSmoothing > 0.0f) {
         // The smoothing was tuned as the share of the way covered in a 60th of a second;
         // compounded over the frame time, it settles alike at any frame rate and a long
         // frame lands on the target, never past it.
         float t = play::SmoothingFraction(m_TurnSmoothing / 60.0f, w.time.deltaTime);
-        if (m_Pivot) m_Pivot->localRotation = glm::normalize(glm::slerp(m_Pivot->localRotation, m_PivotTargetRot, t));
+        if (pivot) pivot->localRotation = glm::normalize(glm::slerp(pivot->localRotation, m_PivotTargetRot, t));
         rig->localRotation = glm::normalize(glm::slerp(rig->localRotation, m_TransformTargetRot, t));
     } else {
-        if (m_Pivot) m_Pivot->localRotation = m_PivotTargetRot;
+        if (pivot) pivot->localRotation = m_PivotTargetRot;
         rig->localRotation = m_TransformTargetRot;
     }
 }
@@ -146,14 +148,16 @@ void FreeLookCam::HandleRotationMovement() {
 // ---- ProtectCameraFromWallClip ----
 
 void ProtectCameraFromWallClip::FindCamera() {
-    m_Cam = FirstCameraBelow(gameObject());
-    m_Pivot = m_Cam ? m_Cam->parent() : nullptr;
+    engine::GameObject* cam = FirstCameraBelow(gameObject());
+    m_Cam = cam;
+    m_Pivot = cam ? cam->parent() : nullptr;
 }
 
 void ProtectCameraFromWallClip::Start() {
     FindCamera();
-    if (!m_Cam) return;
-    m_OriginalDist = glm::length(m_Cam->localPosition);
+    const engine::GameObject* cam = world().Get(m_Cam);
+    if (!cam) return;
+    m_OriginalDist = glm::length(cam->localPosition);
     m_CurrentDist = m_OriginalDist;
 }
 
@@ -166,12 +170,14 @@ bool ProtectCameraFromWallClip::IsObstacle(const engine::BoxCollider* c) const {
 }
 
 void ProtectCameraFromWallClip::LateUpdate() {
-    if (!m_Cam || !m_Pivot) return;
     engine::World& w = world();
+    engine::GameObject* camObject = w.Get(m_Cam);
+    const engine::GameObject* pivot = w.Get(m_Pivot);
+    if (!camObject || !pivot) return;
     float target = m_OriginalDist;
 
-    glm::vec3 forward = m_Pivot->forward();
-    m_Ray.origin = m_Pivot->position() + forward * sphereCastRadius;
+    glm::vec3 forward = pivot->forward();
+    m_Ray.origin = pivot->position() + forward * sphereCastRadius;
     m_Ray.direction = -forward;
 
     bool startBlocked = false;
@@ -193,7 +199,7 @@ void ProtectCameraFromWallClip::LateUpdate() {
     for (const engine::RaycastHit& h : m_Hits) {
         if (h.distance < nearest && h.collider && IsObstacle(h.collider)) {
             nearest = h.distance;
-            target = -m_Pivot->InverseTransformPoint(h.point).z;
+            target = -pivot->InverseTransformPoint(h.point).z;
             hitSomething = true;
         }
     }
@@ -204,12 +210,12 @@ void ProtectCameraFromWallClip::LateUpdate() {
     if (m_CurrentDist < closestDistance1) m_CurrentDist = closestDistance1;
     else if (m_CurrentDist > m_OriginalDist) m_CurrentDist = m_OriginalDist;
     glm::vec2 shift(0.0f);
-    if (auto* cam = m_Cam->GetComponent<engine::Camera>(); cam && !cam->orthographic) {
+    if (auto* cam = camObject->GetComponent<engine::Camera>(); cam && !cam->orthographic) {
         const float ty = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
         const float aspect = w.screenSize.y > 0 ? static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y) : 1.0f;
         shift = -screenCentre * m_CurrentDist * glm::vec2(ty * aspect, ty);
     }
-    m_Cam->localPosition = glm::vec3(shift, -m_CurrentDist);
+    camObject->localPosition = glm::vec3(shift, -m_CurrentDist);
 }
 
 namespace play {

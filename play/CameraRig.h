@@ -63,8 +63,8 @@ public:
     // Creation hook: finds the camera among the descendants.
     void Awake() override;
 
-    engine::GameObject* m_Cam = nullptr;
-    engine::GameObject* m_Pivot = nullptr;
+    engine::ObjectRef m_Cam;
+    engine::ObjectRef m_Pivot;
     glm::vec3 m_LastTargetPosition{0.0f};
 };
 
@@ -118,8 +118,8 @@ public:
     // the part of the screen the HUD leaves free. Turning still turns about the pivot.
     glm::vec2 screenCentre{0.0f};
 
-    engine::GameObject* m_Cam = nullptr;
-    engine::GameObject* m_Pivot = nullptr;
+    engine::ObjectRef m_Cam;
+    engine::ObjectRef m_Pivot;
     float m_OriginalDist = 0.0f;
     float m_CurrentDist = 0.0f;
     float m_MoveVelocity = 0.0f;
