@@ -1,6 +1,6 @@
-// A player on a phone, in Debian's chromium, headless: the menu draws with its title, a finger
-// goes Play -> Easy -> level 1, turns the view, pinches it, takes a free pair; Exit saves and a
-// reload continues the saved game; the same after the whole browser is killed a second after
+// A player on a phone, in Debian's chromium, headless: on a first visit over a phone's network
+// the menu draws with its title and every caption, a finger goes Play -> Easy -> level 1, turns
+// the view, pinches it, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
 // Exit; and with the network gone, the service worker starts the game and it plays.
 //
 // usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
@@ -8,7 +8,7 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { PHONE, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, freshDir } = require('./driver');
+const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
 const { PAGE, check, toMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -29,6 +29,32 @@ async function menuDraws(context, g) {
   check(stats.colours > 200, `the menu looks blank (${stats.colours} colours)`);
   check(title.y < PHONE.height * 0.2 && Math.abs(title.x - PHONE.width / 2) < 20, `the title sits at ${title.x},${title.y}`);
   check(stats.redShare > 0.05 && stats.lumaSd > 25, `no title lettering where the title is (${JSON.stringify(stats)})`);
+  return png;
+}
+
+// Every caption the menu shows is in its tree and lettered in its picture; the renderer never
+// gave up on its font.
+async function captionsDrawn(context, g, png) {
+  const texts = await g.texts();
+  const shown = texts.map((t) => t.text);
+  for (const want of ['Play', 'Mahjong', 'Fruit', 'Plant', 'Aquarium'])
+    check(shown.includes(want), `the menu shows no "${want}" (texts: ${JSON.stringify(shown)})`);
+  const onScreen = texts.filter((t) => t.w > 0 && t.h > 0 && t.x >= 0 && t.y >= 0 && t.x + t.w <= PHONE.width && t.y + t.h <= PHONE.height);
+  const shares = await inkShares(context, png, onScreen, PHONE.width);
+  const bare = onScreen.filter((t, i) => shares[i] < 0.06).map((t, i) => `${t.text} (${shares[i].toFixed(3)})`);
+  check(bare.length === 0, `captions drawn without letters: ${bare.join(', ')}`);
+  const gaveUp = g.lines.find((l) => /texts are not drawn/.test(l));
+  check(!gaveUp, `the renderer said: ${gaveUp}`);
+  return onScreen.length;
+}
+
+// A normal start says nothing wrong: no file missing, no warning or error of the page or the
+// game. (Headless Chromium's software compositing reads each WebGL frame back, and its GL
+// driver says so: the browser's own note, not the page's.)
+function cleanConsole(g) {
+  const problems = g.problems.filter((l) => !/GPU stall due to ReadPixels/.test(l))
+    .concat(g.lines.filter((l) => /^page error/.test(l)));
+  check(problems.length === 0, `the console on a normal start: ${JSON.stringify(problems)}`);
 }
 
 async function turnAndZoom(g) {
@@ -124,13 +150,13 @@ async function main() {
   const versions = newVersionReplacesOld().catch((e) => { versionFailure = e; });
   const host = await serve(site);
 
-  // 1. Menu, level, view, pair, Exit, reload, continue.
+  // 1. A first visit over a phone's network: menu, level, view, pair, Exit, reload, continue.
   const profile = freshDir('md-browser-a-');
   let context = await launch(profile);
-  let g = current = await Game.open(context, host.url + PAGE);
+  let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
-  await menuDraws(context, g);
-  step('the menu draws, title in place');
+  const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
   await turnAndZoom(g);
@@ -144,6 +170,8 @@ async function main() {
   g.lines = [];
   await continueSaved(g, tiles);
   step('reloaded: the saved game continues');
+  cleanConsole(g);
+  await g.cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
   // 2. The service worker, installed by the first visit, starts and plays the game offline.
   await activated(g);

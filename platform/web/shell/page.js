@@ -98,8 +98,8 @@
     return fetching[name];
   }
 
-  // A picture the browser decodes itself (WebP), stored for the game as its pixels.
-  function decodePicture(FS, path, bytes) {
+  // A picture the browser decodes itself (WebP), as the pixels the game reads.
+  function decodePicture(bytes) {
     var blob = new Blob([bytes], { type: 'image/webp' });
     return createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (img) {
       var w = img.width, h = img.height;
@@ -116,36 +116,41 @@
       dv.setUint32(4, w, true);
       dv.setUint32(8, h, true);
       out.set(px, 12);
-      FS.writeFile(path.replace(/\.webp$/, '.rgba'), out);
+      return out;
     });
   }
 
-  var unpacked = {};
-  function unpack(name, buffer) {
-    var FS = Module.FS;
-    var view = new DataView(buffer);
-    var indexLength = view.getUint32(0, true);
+  // A package's files, [path, bytes], its pictures decoded as soon as it is in (while the
+  // game may still be compiling).
+  function open(buffer) {
+    var indexLength = new DataView(buffer).getUint32(0, true);
     var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, indexLength)));
-    var at = 4 + indexLength, pictures = [];
-    index.forEach(function (entry) {
+    var at = 4 + indexLength;
+    return Promise.all(index.map(function (entry) {
       var path = entry[0], bytes = new Uint8Array(buffer, at, entry[1]);
       at += entry[1];
-      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      if (/\.webp$/.test(path)) pictures.push(decodePicture(FS, path, bytes));
-      else FS.writeFile(path, bytes);
+      if (!/\.webp$/.test(path)) return [path, bytes];
+      return decodePicture(bytes).then(function (px) { return [path.replace(/\.webp$/, '.rgba'), px]; });
+    }));
+  }
+  function write(name, files) {
+    var FS = Module.FS;
+    files.forEach(function (f) {
+      FS.mkdirTree(f[0].substring(0, f[0].lastIndexOf('/')));
+      FS.writeFile(f[0], f[1]);
     });
-    return Promise.all(pictures).then(function () {
-      // The marker is written last: a scene that waits for the package opens only now.
-      FS.writeFile('/assets/.' + name.replace(/-(en|zh)$/, '') + '-ready', '');
-      unpacked[name] = true;
-      if (Module._md_web_files_arrived) Module._md_web_files_arrived();
-    });
+    // The marker is written last: a scene that waits for the package opens only now.
+    FS.writeFile('/assets/.' + name.replace(/-(en|zh)$/, '') + '-ready', '');
+    if (Module._md_web_files_arrived) Module._md_web_files_arrived();
   }
 
   var gameStarted = new Promise(function (resolve) { Module.onGameStarted = resolve; });
+  var loads = {};
   function load(name) {
-    return Promise.all([fetchPackage(name), gameStarted]).then(function (got) { return unpack(name, got[0]); })
-      .catch(function (e) { console.error('page: package ' + name + ': ' + e.message); });
+    if (!loads[name])
+      loads[name] = Promise.all([fetchPackage(name).then(open), gameStarted]).then(function (got) { write(name, got[0]); })
+        .catch(function (e) { console.error('page: package ' + name + ': ' + e.message); });
+    return loads[name];
   }
 
   var first = ['game.wasm', 'game.js', 'boot-' + lang + '.data', 'menu.data'];
@@ -154,7 +159,7 @@
   var boot = fetchPackage('boot-' + lang);
   Module.preRun.push(function () {
     Module.addRunDependency('boot');
-    boot.then(function (b) { return unpack('boot-' + lang, b); }).catch(function (e) {
+    boot.then(open).then(function (files) { write('boot-' + lang, files); }).catch(function (e) {
       console.error('page: package boot-' + lang + ': ' + e.message);
     }).then(function () { Module.removeRunDependency('boot'); });
   });
