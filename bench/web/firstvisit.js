@@ -26,20 +26,6 @@ function since(lines, re) {
   return l ? Number(/(\d+) ms/.exec(l)[1]) : null;
 }
 
-async function tapWhenShown(g, ui, done) {
-  for (let i = 0; i < 600; ++i) {
-    const s = await g.state();
-    if (done(s)) return;
-    const at = await g.hook('md_test_ui_centre', ui);
-    if (at) {
-      const [x, y] = at.split(' ').map(Number);
-      await g.tap({ x, y });
-    }
-    await sleep(100);
-  }
-  throw new Error(`${ui}: nothing came of tapping it`);
-}
-
 async function one(run, shots) {
   const profile = freshDir('md-firstvisit-');
   const context = await launch(profile);
@@ -72,17 +58,17 @@ async function one(run, shots) {
       await sleep(1000);
       await page.screenshot({ path: path.join(out, 'first-visit-menu.png') });
     }
-    // The quickest player: each button tapped as soon as it shows.
-    await tapWhenShown(g, 'MenuGroup/Canvas/MainPanel/PbToSub', () => g.shown(`${SUB}/PbPlay0`));
-    await tapWhenShown(g, `${SUB}/PbPlay0`, (s) => s.scene === 'Level');
-    await tapWhenShown(g, 'UiPanel/Canvas/LvCell0/Button', (s) => s.scene === 'MainGame_UnderSea');
+    // A quick player: each button tapped as soon as it shows.
+    await g.tapUi('MenuGroup/Canvas/MainPanel/PbToSub', () => g.shown(`${SUB}/PbPlay0`), 'Play', 60000);
+    await g.tapUi(`${SUB}/PbPlay0`, (s) => s.scene === 'Level', 'Easy', 60000);
+    await g.tapUi('UiPanel/Canvas/LvCell0/Button', (s) => s.scene === 'MainGame_UnderSea', 'level 1', 60000);
     await g.waitLine(/^scene MainGame_UnderSea: first frame/, 60000, 0);
     const levelMs = since(g.lines, /^scene MainGame_UnderSea: first frame/);
     if (shots) await page.screenshot({ path: path.join(out, 'first-visit-level.png') });
     // Warm: the same browser comes back once the offline copy is in.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.goto('about:blank');
-    const g2 = await Game.open(context, url, true);
+    const g2 = await Game.open(context, url, true, network);
     await toMenu(g2);
     const warmMs = since(g2.lines, /^scene Menu: first frame/);
     return { run, paintMs: paint, bytesBeforeMenu: bytes, menuMs, captionsOk, levelMs, warmMenuMs: warmMs };

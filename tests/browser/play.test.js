@@ -41,7 +41,8 @@ async function captionsDrawn(context, g, png) {
     check(shown.includes(want), `the menu shows no "${want}" (texts: ${JSON.stringify(shown)})`);
   const onScreen = texts.filter((t) => t.w > 0 && t.h > 0 && t.x >= 0 && t.y >= 0 && t.x + t.w <= PHONE.width && t.y + t.h <= PHONE.height);
   const shares = await inkShares(context, png, onScreen, PHONE.width);
-  const bare = onScreen.filter((t, i) => shares[i] < 0.06).map((t, i) => `${t.text} (${shares[i].toFixed(3)})`);
+  const bare = onScreen.map((t, i) => [t.text, shares[i]]).filter(([, share]) => share < 0.06)
+    .map(([text, share]) => `${text} (${share.toFixed(3)})`);
   check(bare.length === 0, `captions drawn without letters: ${bare.join(', ')}`);
   const gaveUp = g.lines.find((l) => /texts are not drawn/.test(l));
   check(!gaveUp, `the renderer said: ${gaveUp}`);
@@ -122,6 +123,10 @@ async function newVersionReplacesOld() {
   check(waiting.length === 2 && v2, `while the old page runs the caches are ${JSON.stringify(waiting)}`);
   const oldText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
   check(!oldText.includes(marker), 'a page of the old version was handed a file of the new one');
+  let offer = '';
+  for (let i = 0; i < 50 && !offer; ++i, await sleep(100))
+    offer = await g.page.evaluate(() => { const u = document.getElementById('update'); return u.className === 'on' ? u.textContent : ''; });
+  check(/A new version is ready.*Restart/.test(offer), `the waiting version is not offered to the player (${JSON.stringify(offer)})`);
 
   // The quick copy damaged meanwhile: the next start keeps it aside and believes IndexedDB.
   await g.page.evaluate(() => localStorage.setItem('mahjong-drift.settings', 'mahjong-drift settings 1\nseq 99\ncut sho'));
@@ -130,6 +135,8 @@ async function newVersionReplacesOld() {
   await g.page.goto(host.url + PAGE);
   await toMenu(g);
   await g.waitLine(/^settings: the copy in localStorage is damaged \(line 3: .*\); kept it as "mahjong-drift\.settings\.damaged-\d{8}-\d{6}" and started on the copy in IndexedDB$/, 1000, 0);
+  const said = g.lines.filter((l) => /the copy in localStorage is damaged/.test(l));
+  check(said.length === 1, `the damaged copy is told of ${said.length} times: ${JSON.stringify(said)}`);
   const aside = await g.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('damaged')).map((k) => localStorage.getItem(k)));
   check(aside.length === 1 && aside[0].endsWith('cut sho'), `the damaged copy was not kept whole: ${JSON.stringify(aside)}`);
   for (let i = 0; i < 100 && (await cacheNames(g)).length > 1; ++i) await sleep(100);
