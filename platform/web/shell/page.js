@@ -353,9 +353,11 @@
     } else if (name === 'load-rest') loadLater();
     else if (name === 'wanted') wanted(value);
     else if (name === 'loading') {
-      // A level waits for its art: the bar shows what is still to come.
+      // A level waits for its art: the progress page again, its bar showing what is still
+      // to come, in place of an empty canvas.
       say(value ? WORDS.loading : '');
       if (value) { track(['level.data']); loadLater(); }
+      splash.className = value ? '' : 'over gone';
       bar.className = value ? '' : 'off';
     } else if (name === 'no-webgl') sorry();
     else if (name === 'exit') {
