@@ -231,11 +231,13 @@
 
   var update = document.getElementById('update');
   function offerRestart(worker) {
+    var go = update.querySelector('.go');
     update.firstChild.textContent = WORDS.update + ' \u2014';
-    update.lastChild.textContent = WORDS.restart;
+    go.textContent = WORDS.restart;
     update.className = 'on';
-    update.lastChild.onclick = function () {
-      update.lastChild.disabled = true;
+    update.querySelector('.later').onclick = function () { update.className = ''; };
+    go.onclick = function () {
+      go.disabled = true;
       // The game saves as when the page is left (a level in progress into its slot), and
       // the new version takes over once the save is durable.
       var saved = new Promise(function (resolve) {
@@ -283,7 +285,7 @@
       if (reloading) return;
       reloading = true;
       if (Module._md_web_lifecycle) Module._md_web_lifecycle(2, 1);
-      setTimeout(function () { location.reload(); }, update.lastChild.disabled ? 0 : 1500);
+      setTimeout(function () { location.reload(); }, update.querySelector('.go').disabled ? 0 : 1500);
     });
   }
   // A page already run by a worker watches for new versions from the start; a new version's
