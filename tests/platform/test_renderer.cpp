@@ -589,7 +589,7 @@ void WriteDecoded(const std::string& file, std::uint32_t w, std::uint32_t h, std
     std::fwrite(head, 1, sizeof head, f);
     std::vector<std::uint8_t> red(pixelBytes, 0);
     for (std::size_t i = 0; i + 3 < red.size(); i += 4) red[i] = red[i + 3] = 255;
-    std::fwrite(red.data(), 1, red.size(), f);
+    if (!red.empty()) std::fwrite(red.data(), 1, red.size(), f);
     std::fclose(f);
 }
 
