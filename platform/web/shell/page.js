@@ -202,10 +202,21 @@
     });
     return later;
   }
-  // A package held back until something of it is drawn (the help's pictures).
+  // A package held back until something of it is drawn (the help's pictures): found by the
+  // boot package's list of every file and its package.
+  var packageOf = null;
   function wanted(file) {
-    var m = /^\/assets\/Menu\/help_(en|zh)\./.exec(file);
-    if (m) load('help-' + m[1]);
+    if (!packageOf) {
+      packageOf = {};
+      try {
+        Module.FS.readFile('/assets/.files', { encoding: 'utf8' }).split('\n').forEach(function (line) {
+          var tab = line.indexOf('\t');
+          if (tab > 0) packageOf['/assets/' + line.substring(tab + 1).replace(/\.(webp|png)$/, '')] = line.substring(0, tab);
+        });
+      } catch (e) { /* no list: nothing is held back */ }
+    }
+    var name = packageOf[file.replace(/\.[a-z]+$/, '')];
+    if (name && name.indexOf('boot-') !== 0) load(name);
   }
 
   // ---- the screen stays on while a level is played ----
