@@ -35,14 +35,18 @@ const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest']);
 
 // A static host, as any would serve the folder: gzip where the browser takes it, and a
 // revalidation (ETag) answered with 304. cut() takes it off the network at once.
-function serve(root) {
+// mounts: more folders on the same origin, { '/test/': dir }.
+function serve(root, mounts = {}) {
   const sockets = new Set();
   const zipped = new Map();
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://host').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    const mount = Object.keys(mounts).find((m) => p.startsWith(m));
+    const dir = mount ? mounts[mount] : root;
+    if (mount) p = '/' + p.slice(mount.length);
+    const file = path.join(dir, path.normalize(p));
+    if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
       const tag = '"' + crypto.createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';

@@ -1,4 +1,4 @@
-// The page around the game: the options of its address, the asset packages and the progress
+// The page around the game: the player's language, the asset packages and the progress
 // of what is still to come, the pictures decoded by the browser, the loading note, the screen
 // kept awake in a level, the offline copy and its new versions, the advert bridge, and what
 // the game tells the page.
@@ -284,7 +284,8 @@
   }
   var reloading = false;
   function registerWorker() {
-    if (!('serviceWorker' in navigator)) return;
+    // A scripted run (the test page) plays on a store of its own and wants no offline copy.
+    if (!('serviceWorker' in navigator) || Module.mdScripted) return;
     navigator.serviceWorker.register('sw.js').then(watchWorker, function (e) {
       console.warn('page: no offline copy: ' + e.message);
     });
@@ -303,24 +304,6 @@
   // worker holds its downloads until this page's menu is up (it asks, below).
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
     navigator.serviceWorker.getRegistration().then(function (reg) { if (reg) watchWorker(reg); });
-  }
-
-  // ---- a script of commands for a test run ----
-
-  // Fetched before the game starts, as the desktop reads its --script file first.
-  if (params.get('script')) {
-    Module.preRun.push(function () {
-      Module.addRunDependency('page-script');
-      fetch(params.get('script')).then(function (r) {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.text();
-      }).then(function (text) {
-        Module.FS.writeFile('/page.script', text);
-      }).catch(function (e) {
-        console.error('page: cannot fetch the script ' + params.get('script') + ': ' + e.message);
-        Module.FS.writeFile('/page.script', 'quit\n');
-      }).finally(function () { Module.removeRunDependency('page-script'); });
-    });
   }
 
   // The advert bridge. A publisher wires it before this page's scripts run:
@@ -377,7 +360,7 @@
       window.mdExitStatus = value;
       // A page cannot close itself: the game has ended (Escape on the menu), so the next
       // touch or click starts it again.
-      if (!params.get('script')) {
+      if (!Module.mdScripted) {
         say(WORDS.again, true);
         document.addEventListener('pointerup', function () { location.reload(); }, { once: true });
       }
