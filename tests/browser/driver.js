@@ -73,9 +73,10 @@ function serve(root, mounts = {}) {
 
 const isRoot = process.getuid?.() === 0;
 
-async function launch(profile) {
+// more: further switches, as '--disable-webgl2' for a browser without WebGL 2.
+async function launch(profile, more = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+    '--disable-component-update', '--disable-sync', ...more];
   if (isRoot) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, chromiumSandbox: !isRoot,

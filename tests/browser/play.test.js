@@ -94,6 +94,31 @@ async function activated(g) {
   throw new Error('the service worker did not activate');
 }
 
+// A browser without WebGL 2 gets the reason and what to try in plain words, in the middle of
+// the screen, never a blank canvas.
+async function noWebGl2(site) {
+  const host = await serve(site);
+  const profile = freshDir('md-browser-d-');
+  const context = await launch(profile, ['--disable-webgl2']);
+  try {
+    const g = await Game.open(context, host.url);
+    await g.waitLine(/^display: this browser has no WebGL 2/, 20000, 0);
+    const said = await g.page.evaluate(() => {
+      const n = document.getElementById('note');
+      const r = n.firstChild ? n.firstChild.getBoundingClientRect() : null;
+      return { text: n.textContent, on: n.className, mid: r ? r.top + r.height / 2 : -1 };
+    });
+    await g.page.screenshot({ path: path.join(out, 'no-webgl2.png') });
+    check(/cannot show the game/.test(said.text) && /hardware acceleration/.test(said.text) && !/WebGL/.test(said.text),
+      `without WebGL 2 the page says ${JSON.stringify(said.text)}`);
+    check(/sorry/.test(said.on) && said.mid > PHONE.height * 0.2 && said.mid < PHONE.height * 0.6, `the words are not in the middle (${JSON.stringify(said)})`);
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // A new version of the site: its worker waits while a page of the old one runs (which still
 // gets the old files), and once that page is gone it takes over with its own cache alone.
 async function newVersionReplacesOld() {
@@ -160,12 +185,19 @@ async function main() {
   // 1. A first visit over a phone's network: menu, level, view, pair, Exit, reload, continue.
   const profile = freshDir('md-browser-a-');
   let context = await launch(profile);
+  // The screen is kept on in a level: the page's requests for a wake lock are counted.
+  await context.addInitScript(() => {
+    window.mdWakeLocks = 0;
+    const lock = navigator.wakeLock;
+    if (lock) { const ask = lock.request.bind(lock); lock.request = (type) => { window.mdWakeLocks += type === 'screen'; return ask(type); }; }
+  });
   let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
   const captions = await captionsDrawn(context, g, await menuDraws(context, g));
   step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
+  check(await g.page.evaluate(() => window.mdWakeLocks) >= 1, 'the page did not ask to keep the screen on in the level');
   await turnAndZoom(g);
   const tiles = await takePair(g);
   await g.page.screenshot({ path: path.join(out, 'level.png') });
@@ -221,6 +253,9 @@ async function main() {
   await context.close();
   live.cut();
   for (const p of [profile, profileB]) fs.rmSync(p, { recursive: true, force: true });
+
+  await noWebGl2(site);
+  step('without WebGL 2 the page says why and what to try');
 
   await versions;
   if (versionFailure) throw versionFailure;
