@@ -284,7 +284,7 @@ public:
     bool AllSpeedStopFlag = false;
     engine::Camera* RadarCamera = nullptr;
     engine::ObjectRef RadarMastObject;
-    std::array<engine::GameObject*, kGroupSlots> RadarObject{};
+    std::array<engine::ObjectRef, kGroupSlots> RadarObject{};
     static constexpr float kRadarScale = 8.0f, kRadarFocusScale = 12.0f;  // the markers' size, as made
 
     // Saved game. The slot written is SelProgress, or for a new game MinProgressIdx while

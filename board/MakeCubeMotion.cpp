@@ -67,7 +67,7 @@ void MakeCube::UpdateRader(float) {
     if (!RadarCamera) return;
     const int groups = std::clamp(CardStyleMax, 0, static_cast<int>(kGroupSlots));
     for (int i = 0; i < groups; ++i) {
-        engine::GameObject* marker = RadarObject[static_cast<std::size_t>(i)];
+        engine::GameObject* marker = world().Get(RadarObject[static_cast<std::size_t>(i)]);
         if (!marker) continue;
         // The group in focus stands out on the radar: larger, and light green where the
         // others keep the marker's own orange.

@@ -25,9 +25,9 @@ void MakeCube::InitRader() {
     engine::GameObject* cam = w.Find("RadarObjects/RadarCamera");
     RadarCamera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
     RadarMastObject = w.Find("RadarObjects/RadarList");
-    for (engine::GameObject*& marker : RadarObject) {
-        if (marker) w.Destroy(marker);  // the board's own, as the selection markers above
-        marker = nullptr;
+    for (engine::ObjectRef& held : RadarObject) {
+        if (engine::GameObject* marker = w.Get(held)) w.Destroy(marker);
+        held = {};
     }
     const int groups = CardStyleMax < kGroupSlots ? CardStyleMax : kGroupSlots;
     for (int i = 0; i < groups; ++i) {

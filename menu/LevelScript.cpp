@@ -108,7 +108,7 @@ void LevelScript::SetItemNameVal() {
             t->color = n == SelLevelOld ? kCurrentColor : kNameColor;
         }
         bool locked = n > RunMaxLevel;
-        menu::SetShown(ChildLockObjects[i], locked);
+        menu::SetShown(world().Get(ChildLockObjects[i]), locked);
         if (auto* b = ChildCellButtons[i]) b->interactable = !locked;
         bool known = n >= 0 && n < static_cast<int>(RecordTime.size()) && n < static_cast<int>(RecordCount.size());
         if (auto* t = ChildCellValueStr[i]) t->text = known ? RecordText(RecordTime[n], RecordCount[n]) : "";

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 #include <array>
 #include <string>
@@ -38,8 +39,8 @@ public:
     float StepCount = 0.0f;
     float RateWH = 0.0f;
 
-    std::array<engine::GameObject*, kCellTable> ChildCellObjects{};
-    std::array<engine::GameObject*, kCellTable> ChildLockObjects{};
+    std::array<engine::ObjectRef, kCellTable> ChildCellObjects{};
+    std::array<engine::ObjectRef, kCellTable> ChildLockObjects{};
     std::array<engine::Button*, kCellTable> ChildCellButtons{};
     std::array<engine::Text*, kCellTable> ChildCellNameStr{};
     std::array<engine::Text*, kCellTable> ChildCellValueStr{};

@@ -438,7 +438,7 @@ public:
     explicit CurrentCellMarker(LevelScript* level) : level_(level) {}
     void Update() override {
         for (int i = 0; i < level_->DefMaxXY && i < LevelScript::kCellTable; ++i) {
-            GameObject* cell = level_->ChildCellObjects[static_cast<std::size_t>(i)];
+            GameObject* cell = world().Get(level_->ChildCellObjects[static_cast<std::size_t>(i)]);
             GameObject* plate = cell ? cell->Find("Highlight") : nullptr;
             if (!plate) continue;
             long long n = i + static_cast<long long>(level_->SelLevelPage) * level_->DefMaxXY;

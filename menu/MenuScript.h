@@ -54,7 +54,7 @@ public:
     std::array<int, PbProgressMax> ProgressTimeHH{}, ProgressTimeMM{}, ProgressTimeSS{};
     std::array<int, PbProgressMax> ProgressRegSelDiff{}, ProgressRegSelRandom{}, ProgressRegSelLevel{};
     std::array<std::string, PbProgressMax> ProgressStr0, ProgressStr1;
-    std::array<engine::GameObject*, PbProgressMax> PbProgressObject{};
+    std::array<engine::ObjectRef, PbProgressMax> PbProgressObject{};
 
     void Start() override;
     void Update() override;

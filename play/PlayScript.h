@@ -226,8 +226,8 @@ public:
     int TipsShowCount = 0;
     float TipsShowTime = 25.0f;
     bool CheckTipsShowFlag = false;
-    std::array<engine::GameObject*, 10> FishStyleObj{};
-    std::array<engine::GameObject*, 10> FishTickObj{};
+    std::array<engine::ObjectRef, 10> FishStyleObj{};
+    std::array<engine::ObjectRef, 10> FishTickObj{};
     std::array<engine::Image*, 10> FishStyleImg{};
     std::array<engine::Text*, 10> FishStyleText{};
     // Icon name under "PlayUi/Styles/" by shape id.

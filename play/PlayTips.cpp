@@ -111,13 +111,13 @@ void PlayScript::InitMenuFishStylePanel() {
         engine::GameObject* slot = w.Find(kStylesPanel + "/FishStyle" + std::to_string(i));
         FishStyleObj[k] = slot;
         FishStyleImg[k] = slot ? slot->GetComponent<engine::Image>() : nullptr;
-        FishTickObj[k] = nullptr;
+        FishTickObj[k] = {};
         FishStyleText[k] = nullptr;
         if (!slot) continue;
         slot->SetActive(true);
         if (FishStyleImg[k]) FishStyleImg[k]->picture = w.resources.GetPicture(kIconRoot + FishStyleDefbuf[0]);
         for (engine::GameObject* child : slot->children()) {
-            if (child->name == "TickImage" && !FishTickObj[k]) {
+            if (child->name == "TickImage" && FishTickObj[k].empty()) {
                 FishTickObj[k] = child;
                 child->SetActive(false);
             } else if (child->name == "Text" && !FishStyleText[k]) {
@@ -150,6 +150,6 @@ void PlayScript::SetGuiFishStyleVal() {
             FishStyleText[k]->text = std::to_string(left);
             FishStyleText[k]->color = i == MakeCubeState::TouchLocShape ? kTextCurrent : kTextGrey;
         }
-        if (FishTickObj[k]) FishTickObj[k]->SetActive(left == 0);
+        if (engine::GameObject* tick = w.Get(FishTickObj[k])) tick->SetActive(left == 0);
     }
 }

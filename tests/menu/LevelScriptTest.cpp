@@ -37,7 +37,7 @@ protected:
     std::string Name(int cell) { return level->ChildCellNameStr[cell]->text; }
     std::string Record(int cell) { return level->ChildCellValueStr[cell]->text; }
     bool Locked(int cell) {
-        bool lock = level->ChildLockObjects[cell]->activeSelf();
+        bool lock = w.Get(level->ChildLockObjects[cell])->activeSelf();
         EXPECT_EQ(lock, !level->ChildCellButtons[cell]->interactable) << "cell " << cell;
         return lock;
     }
