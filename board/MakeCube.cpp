@@ -21,11 +21,11 @@ void MakeCube::AllocateBoard() {
     childCubeObjIdx.Allocate(cells);
     childCubeObjType.Allocate(cells);
     childCubeObjMastId.Allocate(cells);
-    childCubeObjects.assign(DefChildCubeObjectsObjMax, nullptr);
+    childCubeObjects.assign(DefChildCubeObjectsObjMax, {});
     childPreRemovedCubeIdx.assign(kRemovedSlots, -1);
     childPreRemovedCubeTime.assign(kRemovedSlots, 0.0f);
-    PjMastObj.assign(kMastSlots, nullptr);
-    MjMastObj.assign(kMastSlots, nullptr);
+    PjMastObj.assign(kMastSlots, {});
+    MjMastObj.assign(kMastSlots, {});
     PathScripts.assign(kPathSlots, nullptr);
     PathSpeedOrg.assign(kPathSlots, 0.0f);
     TabDefBuf.assign(kDeckMax, 0);

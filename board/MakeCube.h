@@ -125,9 +125,9 @@ public:
     // the grid: the build and undo both place tiles this way.
     engine::GameObject* PlaceTile(int rei, int serial, int type, const GroupCell& c);
 
-    std::vector<engine::GameObject*> childCubeObjects;  // by serial
-    int childCubeObjCount = 0;                          // next serial
-    int MjMastObjAmount = 0;                            // group slots of the level
+    std::vector<engine::ObjectRef> childCubeObjects;  // by serial (TileObject reads it)
+    int childCubeObjCount = 0;                        // next serial
+    int MjMastObjAmount = 0;                          // group slots of the level
 
     // ---- groups and paths (MakeCubeGroups.cpp) ----
     void CreateMjMastObj(int rei);
@@ -135,8 +135,11 @@ public:
     glm::vec3 PathAnchor(int rei) const;
     static std::string PathResourceName(int set, int number);
 
-    std::vector<engine::GameObject*> PjMastObj;  // outer roots, travel along the path
-    std::vector<engine::GameObject*> MjMastObj;  // inner roots, hold the tiles
+    std::vector<engine::ObjectRef> PjMastObj;  // outer roots, travel along the path
+    std::vector<engine::ObjectRef> MjMastObj;  // inner roots, hold the tiles
+    // A group's roots by slot; nullptr for a slot out of range, not built, or gone.
+    engine::GameObject* GroupRoot(int slot) const;
+    engine::GameObject* GroupOuter(int slot) const;
     std::vector<PathFollower*> PathScripts;
     std::vector<float> PathSpeedOrg;
 

@@ -153,7 +153,7 @@ engine::GameObject* MakeCube::PlaceTile(int rei, int serial, int type, const Gro
     childCubeObjects[static_cast<std::size_t>(serial)] = tile;
     tile->name = TileName(rei, serial, type, c.X, c.Y, c.Z);
     if (auto* mr = tile->GetComponent<engine::MeshRenderer>()) mr->SetMaterial(0, ObjMaterialEdge);
-    if (engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)]) tile->SetParent(root, false);
+    if (engine::GameObject* root = GroupRoot(rei)) tile->SetParent(root, false);
     tile->localPosition = {CaleLocPointX(c.x, c.z, 0), CaleLocPointY(c.y), CaleLocPointZ(c.z)};
     tile->localRotation = turn;
 

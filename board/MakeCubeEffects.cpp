@@ -31,7 +31,7 @@ void MakeCube::StartupRemovedCube(int rei) {
         }
     if (slot < 0) {
         w.Destroy(tile);
-        childCubeObjects[static_cast<std::size_t>(rei)] = nullptr;
+        childCubeObjects[static_cast<std::size_t>(rei)] = {};
         return;
     }
     childPreRemovedCubeIdx[static_cast<std::size_t>(slot)] = rei;
@@ -54,7 +54,7 @@ void MakeCube::PreRemovedCubeProc(float dtime) {
         }
         if (childPreRemovedCubeTime[s] <= 0.0f) {
             if (tile) world().Destroy(tile);
-            if (serial < DefChildCubeObjectsObjMax) childCubeObjects[static_cast<std::size_t>(serial)] = nullptr;
+            if (serial < DefChildCubeObjectsObjMax) childCubeObjects[static_cast<std::size_t>(serial)] = {};
             childPreRemovedCubeIdx[s] = -1;
         }
     }

@@ -117,8 +117,8 @@ engine::Material* MakeCube::SpaceMaterial(int colour) const {
 }
 
 int MakeCube::ChangeCubeMaterial(int rei, int type) {
-    if (!ValidGroupSlot(rei) || MjMastObj.empty() || !MjMastObj[static_cast<std::size_t>(rei)]) return 0;
-    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)];
+    engine::GameObject* root = ValidGroupSlot(rei) ? GroupRoot(rei) : nullptr;
+    if (!root) return 0;
 
     engine::Material* plain = SpaceMaterial(MastMatIdx[static_cast<std::size_t>(rei)]);
     std::array<engine::Material*, kFaces> faces{};
@@ -190,8 +190,8 @@ void MakeCube::TakeFaceView() {
 }
 
 void MakeCube::OrientFaces(int rei, bool force) {
-    if (!ValidGroupSlot(rei) || MjMastObj.empty() || !MjMastObj[static_cast<std::size_t>(rei)]) return;
-    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(rei)];
+    engine::GameObject* root = ValidGroupSlot(rei) ? GroupRoot(rei) : nullptr;
+    if (!root) return;
     // The tiles of a group share one turn: the first one tells it.
     engine::GameObject* first = nullptr;
     for (engine::GameObject* tile : root->children())

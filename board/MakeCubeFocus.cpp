@@ -22,9 +22,10 @@ int MakeCube::GetTouchedIndexXY(const std::string& str, bool flag) {
 void MakeCube::GetUsedingObject(int rep) {
     AllocateBoard();
     UsedingchildCubeMax = 0;
-    if (!ValidGroupSlot(rep) || !MjMastObj[static_cast<std::size_t>(rep)]) return;
+    const engine::GameObject* root = ValidGroupSlot(rep) ? GroupRoot(rep) : nullptr;
+    if (!root) return;
     int n = 0, over = 0;
-    for (engine::GameObject* child : MjMastObj[static_cast<std::size_t>(rep)]->children()) {
+    for (engine::GameObject* child : root->children()) {
         // Tiles being taken are renamed "Deaded…" and drop out here.
         TileNameFields f;
         if (!IsTileName(child->name) || !ParseTileName(child->name, f)) continue;

@@ -25,6 +25,16 @@ glm::vec3 MakeCube::PathAnchor(int rei) const {
             MasterStepZ * (f(Seg(rei, SC_SpposZ)) - halfZ) + MasterStepZ * (f(WorldOffsetZ) - 500.0f - halfZ)};
 }
 
+engine::GameObject* MakeCube::GroupRoot(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= MjMastObj.size()) return nullptr;
+    return world().Get(MjMastObj[static_cast<std::size_t>(slot)]);
+}
+
+engine::GameObject* MakeCube::GroupOuter(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= PjMastObj.size()) return nullptr;
+    return world().Get(PjMastObj[static_cast<std::size_t>(slot)]);
+}
+
 void MakeCube::CreateMjMastObj(int rei) {
     if (!ValidGroupSlot(rei)) {
         Report("\nGroup slot out of range " + std::to_string(rei));

@@ -34,8 +34,8 @@ void MakeCube::ChangeShapeProc() {
 
 int MakeCube::GetShapeExist() {
     auto children = [this](int i) {
-        return ValidGroupSlot(i) && !MjMastObj.empty() && MjMastObj[static_cast<std::size_t>(i)]
-                   ? MjMastObj[static_cast<std::size_t>(i)]->childCount()
+        const engine::GameObject* root = ValidGroupSlot(i) ? GroupRoot(i) : nullptr;
+        return root ? root->childCount()
                    : 0;
     };
     if (children(TouchLocShape) > 0) return TouchLocShape;
@@ -162,7 +162,7 @@ void MakeCube::SetHint(int) {
     HintSerial0 = serialOf(partner);
     HintSerial1 = serialOf(firstTile);
 
-    engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? MjMastObj[static_cast<std::size_t>(TouchLocShape)] : nullptr;
+    engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? GroupRoot(TouchLocShape) : nullptr;
     auto place = [&](engine::ObjectRef& held, engine::GameObject* over) {
         if (engine::GameObject* old = w.Get(held)) w.Destroy(old);
         const glm::vec3 q = over->position();

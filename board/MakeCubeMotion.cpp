@@ -56,8 +56,8 @@ float MakeCube::GetTargetMastCenter(const engine::GameObject* mobj) const {
 
 void MakeCube::FollowerProc() {
     engine::GameObject* target = world().Get(MastTargetObj);
-    if (!target || !ValidGroupSlot(TouchLocShape) || MjMastObj.empty()) return;
-    const engine::GameObject* root = MjMastObj[static_cast<std::size_t>(TouchLocShape)];
+    if (!target || !ValidGroupSlot(TouchLocShape)) return;
+    const engine::GameObject* root = GroupRoot(TouchLocShape);
     if (!root) return;
     const glm::vec3 p = root->position();
     target->setPosition({p.x, GetTargetMastCenter(root), p.z});
@@ -76,7 +76,7 @@ void MakeCube::UpdateRader(float) {
         else marker->localScale = glm::vec3(focus ? kRadarFocusScale : kRadarScale);
         if (auto* mr = marker->GetComponent<engine::MeshRenderer>())
             mr->tint = focus ? glm::vec4(0.45f, 1.6f, 0.75f, 1.0f) : glm::vec4(1.0f);
-        if (const engine::GameObject* outer = PjMastObj.empty() ? nullptr : PjMastObj[static_cast<std::size_t>(i)])
+        if (const engine::GameObject* outer = GroupOuter(i))
             marker->localPosition = {outer->localPosition.x, 0.0f, outer->localPosition.z};
     }
     const engine::GameObject* rigObject = world().Get(MainCameraObject);

@@ -12,8 +12,7 @@ engine::GameObject* MakeCube::TappedTile(const std::string& str, TileNameFields&
     if (!ParseTileName(str, out)) return nullptr;
     if (!ValidGroupSlot(out.slot) || out.serial < 0 || out.serial >= DefChildCubeObjectsObjMax) return nullptr;
     if (!InBoard(out.x, out.y, out.z) || GridIdx(out.x, out.y, out.z) != out.serial) return nullptr;
-    if (childCubeObjects.empty()) return nullptr;
-    engine::GameObject* tile = childCubeObjects[static_cast<std::size_t>(out.serial)];
+    engine::GameObject* tile = TileObject(out.serial);
     if (!tile || tile->name != str || tile->destroyPending()) return nullptr;
     return tile;
 }
@@ -124,8 +123,8 @@ void MakeCube::SeledObject(const std::string& str) {
 void MakeCube::ShowMaskCube0(const glm::vec3& pos) {
     engine::GameObject* mask = world().Get(childCubeMask0);
     if (!mask) return;
-    if (ValidGroupSlot(TouchLocShape) && MjMastObj[static_cast<std::size_t>(TouchLocShape)])
-        mask->setRotation(MjMastObj[static_cast<std::size_t>(TouchLocShape)]->rotation());
+    if (const engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? GroupRoot(TouchLocShape) : nullptr)
+        mask->setRotation(root->rotation());
     mask->setPosition(pos);
     mask->SetActive(true);
 }
@@ -140,7 +139,7 @@ void MakeCube::HideMaskCube1(int) {
 
 engine::GameObject* MakeCube::TileObject(int serial) const {
     if (serial < 0 || serial >= DefChildCubeObjectsObjMax || childCubeObjects.empty()) return nullptr;
-    return childCubeObjects[static_cast<std::size_t>(serial)];
+    return world().Get(childCubeObjects[static_cast<std::size_t>(serial)]);
 }
 
 int MakeCube::SelectedSerial() const { return SeledCount == 1 ? GridIdx(TouchLocX0, TouchLocY0, TouchLocZ0) : -1; }

@@ -51,7 +51,7 @@ void MakeCube::PublishUndoCounts() {
 bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
     if (!ValidGroupSlot(group) || serial < 0 || serial >= DefChildCubeObjectsObjMax || !InBoard(cell.x, cell.y, cell.z))
         return false;
-    engine::GameObject* root = MjMastObj[static_cast<std::size_t>(group)];
+    engine::GameObject* root = GroupRoot(group);
     if (!root || GridIdx(cell.x, cell.y, cell.z) >= 0) return false;
     engine::World& w = world();
 
@@ -59,7 +59,7 @@ bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
     for (int i = 0; i < kRemovalSlotsUsed && i < static_cast<int>(childPreRemovedCubeIdx.size()); ++i) {
         if (childPreRemovedCubeIdx[static_cast<std::size_t>(i)] != serial) continue;
         childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
-        if (engine::GameObject* dying = childCubeObjects[static_cast<std::size_t>(serial)]) w.Destroy(dying);
+        if (engine::GameObject* dying = TileObject(serial)) w.Destroy(dying);
     }
 
     // Back on the cell the build gave it: its place in the group's own cells.

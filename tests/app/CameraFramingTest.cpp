@@ -48,7 +48,7 @@ protected:
     // The screen box of the live tiles of a group.
     engine::Rect Projected(int group) {
         glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-lo);
-        for (engine::GameObject* t : Board()->MjMastObj[static_cast<std::size_t>(group)]->children()) {
+        for (engine::GameObject* t : Board()->GroupRoot(group)->children()) {
             if (!MakeCube::IsTileName(t->name)) continue;
             const auto* collider = t->GetComponent<engine::BoxCollider>();
             const glm::vec3 h = collider->size * 0.5f;
@@ -156,7 +156,7 @@ TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
     w.Step(kDt);
     w.input.SetKey("Tab", false);
     const int g = MakeCubeState::TouchLocShape;
-    engine::GameObject* root = Board()->MjMastObj[static_cast<std::size_t>(g)];
+    engine::GameObject* root = Board()->GroupRoot(g);
     // A brisk drift, so that it would leave the screen within seconds.
     w.Step(kDt);
     ASSERT_NE(Board()->PathScripts[static_cast<std::size_t>(g)], nullptr);
@@ -230,7 +230,7 @@ TEST_F(Framing, TheTurnStopsAboveTheLowestTile) {
     FreeLookCamState::RotYVal = 0.0f;
     Seconds(1.0f);
     float lowest = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* t : Board()->MjMastObj[static_cast<std::size_t>(MakeCubeState::TouchLocShape)]->children())
+    for (engine::GameObject* t : Board()->GroupRoot(MakeCubeState::TouchLocShape)->children())
         if (MakeCube::IsTileName(t->name))
             lowest = std::min(lowest, t->TransformPoint({0, -t->GetComponent<engine::BoxCollider>()->size.y * 0.5f, 0}).y);
     EXPECT_LT(Look()->m_TiltAngle, 0.0f) << "the camera may still look up a little";

@@ -82,7 +82,7 @@ protected:
         return board->BuildSelectedLevel(0, restore);
     }
 
-    engine::GameObject* Tile(int serial) const { return board->childCubeObjects.at(static_cast<std::size_t>(serial)); }
+    engine::GameObject* Tile(int serial) const { return board->TileObject(serial); }
     static std::string MaterialPath(engine::GameObject* tile, int slot) {
         auto* mr = tile->GetComponent<engine::MeshRenderer>();
         if (!mr || mr->materials.size() <= static_cast<std::size_t>(slot) || !mr->materials[static_cast<std::size_t>(slot)])

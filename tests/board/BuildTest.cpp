@@ -43,7 +43,7 @@ TEST_F(BoardTest, EasyFixedRowZeroBuildsTwoGroupsOf62) {
     for (int s = 0; s < 124; ++s) {
         engine::GameObject* tile = Tile(s);
         ASSERT_NE(tile, nullptr) << s;
-        EXPECT_EQ(tile->parent(), board->MjMastObj[s < 62 ? 0 : 1]) << s;
+        EXPECT_EQ(tile->parent(), board->GroupRoot(s < 62 ? 0 : 1)) << s;
         MakeCube::TileNameFields f;
         ASSERT_TRUE(MakeCube::ParseTileName(tile->name, f)) << tile->name;
         EXPECT_EQ(f.serial, s);

@@ -53,7 +53,7 @@ protected:
     }
     // Every tile of group g shows its grid face in the theme.
     void ExpectShown(int g, int theme) {
-        for (engine::GameObject* tile : board->MjMastObj[static_cast<std::size_t>(g)]->children()) {
+        for (engine::GameObject* tile : board->GroupRoot(g)->children()) {
             if (!MakeCube::IsTileName(tile->name)) continue;
             MakeCube::TileNameFields f;
             ASSERT_TRUE(MakeCube::ParseTileName(tile->name, f));
@@ -106,7 +106,7 @@ TEST_F(ShownBoard, ReDealKeepsTheFaceMultisetOfTheFocusedGroupOnly) {
         std::vector<int> t;
         for (int s = 0; s < 124; ++s) {
             MakeCube::TileNameFields f;
-            MakeCube::ParseTileName(board->childCubeObjects[static_cast<std::size_t>(s)]->name, f);
+            MakeCube::ParseTileName(board->TileObject(s)->name, f);
             if ((s < 62 ? 0 : 1) == g && s != 10 && s != 11) t.push_back(board->GridType(f.x, f.y, f.z));
         }
         return t;
@@ -275,7 +275,7 @@ TEST(FacePictures, ASlantedGroupTakesTheNearestQuarterTurn) {
 
 // The focused group is drawn with those meshes, and a group turning on its path follows.
 TEST_F(ShownBoard, TheFocusedGroupIsDrawnWithUprightPictures) {
-    engine::GameObject* root = board->MjMastObj[0];
+    engine::GameObject* root = board->GroupRoot(0);
     ASSERT_NE(root, nullptr);
     board->ChangeCubeMaterial(0, 3);
     auto meshOfFirstTile = [&]() -> engine::Mesh* {

@@ -27,7 +27,7 @@ TEST_F(BoardTest, TileNamesParseBackOrLeaveNoGroup) {
 TEST_F(BoardTest, FocusListHoldsTheGroupsRemainingTilesInChildOrder) {
     w.SendMessage("Scripts", "Start0", 0);
     Tile(70)->name = "Deaded70";  // being taken
-    w.Create("MJMask0", board->MjMastObj[1]);
+    w.Create("MJMask0", board->GroupRoot(1));
     board->GetUsedingObject(1);
     ASSERT_EQ(board->UsedingchildCubeMax, 61);
     EXPECT_EQ(MakeCube::TouchLocShape, 1);

@@ -20,13 +20,13 @@ TEST_F(BoardTest, EasyFixedRowZeroGroupsRunBothWaysOnTheirOwnPathCopies) {
     engine::BezierPath* paths[2] = {};
     for (int g = 0; g < 2; ++g) {
         const auto& e = groups[g];
-        engine::GameObject* outer = board->PjMastObj[static_cast<std::size_t>(g)];
+        engine::GameObject* outer = board->GroupOuter(g);
         ASSERT_NE(outer, nullptr);
         EXPECT_EQ(outer->name, "PMjMast:" + std::to_string(g));
         EXPECT_EQ(outer->parent(), w.Find("MastObjects"));
-        EXPECT_EQ(board->MjMastObj[static_cast<std::size_t>(g)], outer->GetChild(0));
+        EXPECT_EQ(board->GroupRoot(g), outer->GetChild(0));
         ExpectVec(outer->position(), {0, 0, 0}, "outer root waits at the origin");
-        EXPECT_TRUE(SameTurn(board->MjMastObj[static_cast<std::size_t>(g)]->localRotation, engine::EulerDeg(e.innerTurn)));
+        EXPECT_TRUE(SameTurn(board->GroupRoot(g)->localRotation, engine::EulerDeg(e.innerTurn)));
 
         PathFollower* f = board->PathScripts[static_cast<std::size_t>(g)];
         ASSERT_NE(f, nullptr);
@@ -49,7 +49,7 @@ TEST_F(BoardTest, EasyFixedRowZeroGroupsRunBothWaysOnTheirOwnPathCopies) {
     w.Step(kDt);
     for (int g = 0; g < 2; ++g) {
         PathFollower* f = board->PathScripts[static_cast<std::size_t>(g)];
-        ExpectVec(board->PjMastObj[static_cast<std::size_t>(g)]->position(), paths[g]->PointAtDistance(f->distanceTravelled),
+        ExpectVec(board->GroupOuter(g)->position(), paths[g]->PointAtDistance(f->distanceTravelled),
                   "on the path");
     }
 }
@@ -112,7 +112,7 @@ TEST_F(BoardTest, PathFieldsOfAGroup) {
         if (c.hasPath) { EXPECT_FLOAT_EQ(f->StartPoint, 12.5f) << c.name; }
         EXPECT_EQ(board->Seg(0, LevelReader::SC_Spath) != 0, c.hasPath) << c.name;
         glm::quat expected = c.innerTurned ? engine::EulerDeg(0, 45, 0) : glm::quat(1, 0, 0, 0);
-        EXPECT_TRUE(SameTurn(board->MjMastObj[0]->localRotation, expected)) << c.name;
+        EXPECT_TRUE(SameTurn(board->GroupRoot(0)->localRotation, expected)) << c.name;
     }
 }
 

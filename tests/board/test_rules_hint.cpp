@@ -123,7 +123,7 @@ TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     EXPECT_EQ(w.Get(board->childCubeHint0)->position(), Tile(partner)->position());
     EXPECT_EQ(w.Get(board->childCubeHint1)->position(), Tile(first)->position());
     EXPECT_EQ(w.Get(board->childCubeHint0)->name, "MjCubeBox__mask");
-    EXPECT_GT(std::abs(glm::dot(w.Get(board->childCubeHint0)->rotation(), board->MjMastObj[0]->rotation())), 0.9999f);
+    EXPECT_GT(std::abs(glm::dot(w.Get(board->childCubeHint0)->rotation(), board->GroupRoot(0)->rotation())), 0.9999f);
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 9);
     EXPECT_EQ(board->SeledCount, 0);

@@ -23,9 +23,9 @@ TEST_F(Motion, ATapStopsItsGroupAndAnUntouchedGroupMovesAgainWhenItLosesFocus) {
     Tap(AnyTile(0));
     EXPECT_EQ(Speed(0), 0.0f);
     Run(0.1f);
-    const glm::vec3 still = board->PjMastObj[0]->position();
+    const glm::vec3 still = board->GroupOuter(0)->position();
     Run(0.5f);
-    EXPECT_EQ(board->PjMastObj[0]->position(), still);  // exactly still
+    EXPECT_EQ(board->GroupOuter(0)->position(), still);  // exactly still
 
     Settle();
     Tap(AnyTile(1));  // group 0 untouched: it travels again
@@ -54,7 +54,7 @@ TEST_F(Motion, ATapStopsItsGroupAndAnUntouchedGroupMovesAgainWhenItLosesFocus) {
 
 TEST_F(Motion, TheCameraTargetSitsAtTheCentreOfTheFocusedGroup) {
     engine::GameObject* target = w.Find("MastTargetObj");
-    engine::GameObject* root = board->MjMastObj[0];
+    engine::GameObject* root = board->GroupRoot(0);
     float lo = 1e9f, hi = -1e9f;
     for (auto* c : root->children()) {
         lo = std::min(lo, c->position().y);
@@ -88,7 +88,7 @@ TEST_F(Motion, TheCameraTargetSitsAtTheCentreOfTheFocusedGroup) {
     ASSERT_EQ(root->childCount(), 0);
     ASSERT_EQ(MakeCube::TouchLocShape, 1);
     board->FollowerProc();
-    EXPECT_NEAR(target->position().y, board->GetTargetMastCenter(board->MjMastObj[1]), 1e-4f);
+    EXPECT_NEAR(target->position().y, board->GetTargetMastCenter(board->GroupRoot(1)), 1e-4f);
 }
 
 TEST_F(Motion, TheRadarShowsEveryGroupAndDropsClearedOnes) {
@@ -101,7 +101,7 @@ TEST_F(Motion, TheRadarShowsEveryGroupAndDropsClearedOnes) {
     EXPECT_EQ(list->GetChild(0)->name, "Radar0");
     EXPECT_EQ(list->GetChild(1)->name, "Radar1");
     for (int g = 0; g < 2; ++g) {
-        const glm::vec3 outer = board->PjMastObj[static_cast<std::size_t>(g)]->localPosition;
+        const glm::vec3 outer = board->GroupOuter(g)->localPosition;
         const glm::vec3 marker = list->GetChild(g)->localPosition;
         EXPECT_EQ(marker, glm::vec3(outer.x, 0.0f, outer.z)) << g;
     }

@@ -39,7 +39,7 @@ TEST_F(Play, EasyRowZeroIsClearedByTapsAlone) {
     Run(0.55f);
     EXPECT_TRUE(MakeCube::FinalFlag);
     for (int s = 0; s < 124; ++s) EXPECT_EQ(Tile(s), nullptr) << s;
-    for (int g = 0; g < 2; ++g) EXPECT_EQ(board->MjMastObj[static_cast<std::size_t>(g)]->childCount(), 0);
+    for (int g = 0; g < 2; ++g) EXPECT_EQ(board->GroupRoot(g)->childCount(), 0);
     EXPECT_EQ(PlayScriptState::ErrorMessage, "");
 }
 
