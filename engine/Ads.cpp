@@ -83,6 +83,8 @@ MobileAds& MobileAds::Get(World& w) {
     return *m;
 }
 
+GameObject* MobileAds::canvas() const { return world().Get(canvas_); }
+
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     if (initCalled_) return;
     initCalled_ = true;
@@ -106,8 +108,8 @@ void MobileAds::Update() {
     }
     if (due) executor_->Drain();
     if (!answers_.empty()) TakeAnswers();
-    if (canvas_)
-        if (auto* c = canvas_->GetComponent<Canvas>())
+    if (GameObject* canvas = world().Get(canvas_))
+        if (auto* c = canvas->GetComponent<Canvas>())
             c->referenceHeight = static_cast<float>(world().screenSize.y) / DpScale(world());
 }
 
@@ -122,12 +124,13 @@ struct AdState {
     AdPosition position = AdPosition::Bottom;
     bool loading = false, willFail = false, loaded = false, shown = false, showing = false, destroyed = false;
     float timer = 0.0f;
-    GameObject* holder = nullptr;  // always active: its component ticks the load
-    ObjectRef holderRef;           // the holder goes with a scene while the state lives on
-    GameObject* view = nullptr;    // the visible placeholder, shown when there is something to see
+    ObjectRef holder;  // always active: its component ticks the load; it goes with a scene while the state lives on
+    ObjectRef view;    // the visible placeholder, shown when there is something to see
 
     AdEvent Event(std::string message = {}) const { return {format, unitId, std::move(message)}; }
-    bool Live() const { return !destroyed && world && world->Alive(holderRef); }
+    bool Live() const { return !destroyed && world && world->Alive(holder); }
+    GameObject* Holder() const { return world ? world->Get(holder) : nullptr; }
+    GameObject* View() const { return world ? world->Get(view) : nullptr; }
 };
 
 namespace {
@@ -182,19 +185,20 @@ public:
         }
         s_->loaded = true;
         // A banner shows as soon as it has loaded; an interstitial waits for Show.
-        if (s_->format == "banner" && s_->view && Drawn(world())) s_->view->SetActive(true);
+        if (GameObject* view = s_->View(); s_->format == "banner" && view && Drawn(world())) view->SetActive(true);
         Invoke(s_->events.OnAdLoaded, s_->Event());
     }
 
 private:
     void LayoutBanner() {
-        auto* r = s_->view ? s_->view->GetComponent<UIRect>() : nullptr;
+        GameObject* view = s_->View();
+        auto* r = view ? view->GetComponent<UIRect>() : nullptr;
         if (!r) return;
         float dp = DpScale(world());
         float w = static_cast<float>(world().screenSize.x) / dp;
         float h = static_cast<float>(world().screenSize.y) / dp;
         r->size = {w, s_->size == AdSize::SmartBanner ? SmartBannerHeight(h) : 50.0f};
-        if (GameObject* edge = s_->view->Find("Edge"))
+        if (GameObject* edge = view->Find("Edge"))
             if (auto* e = edge->GetComponent<UIRect>()) e->size.x = w;
     }
 
@@ -218,9 +222,9 @@ std::shared_ptr<AdState> NewState(World& w, const char* format, const std::strin
     s->format = format;
     s->unitId = unitId;
     MobileAds& sdk = MobileAds::Get(w);
-    s->holder = w.Create(format == std::string("banner") ? "Banner" : "Interstitial", sdk.canvas());
-    s->holderRef = s->holder;
-    s->holder->AddComponent<AdPlaceholder>(s);
+    GameObject* holder = w.Create(format == std::string("banner") ? "Banner" : "Interstitial", sdk.canvas());
+    s->holder = holder;
+    holder->AddComponent<AdPlaceholder>(s);
     sdk.Track(s);
     return s;
 }
@@ -243,7 +247,7 @@ void DestroyState(AdState& s) {
     s.events = {};
     if (s.world)
         if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
-    if (s.world && s.world->Alive(s.holderRef)) s.world->Destroy(s.holder);
+    if (GameObject* holder = s.Holder()) s.world->Destroy(holder);
 }
 
 }  // namespace
@@ -253,7 +257,7 @@ BannerView::BannerView(World& w, const std::string& unitId, AdSize size, AdPosit
     s_->size = size;
     s_->position = position;
     bool top = position == AdPosition::Top;
-    GameObject* view = MakeUI(w, s_->holder, "View", {0.5f, top ? 1.0f : 0.0f}, {0, 0}, {320, 50},
+    GameObject* view = MakeUI(w, s_->Holder(), "View", {0.5f, top ? 1.0f : 0.0f}, {0, 0}, {320, 50},
                               {0.5f, top ? 1.0f : 0.0f});
     auto* img = view->AddComponent<Image>();
     img->color = kPlaceholderBack;
@@ -286,12 +290,15 @@ AdEvents& BannerView::events() { return s_->events; }
 void BannerView::LoadAd(const AdRequest& request) { StartLoad(*s_, request); }
 void BannerView::Destroy() { DestroyState(*s_); }
 bool BannerView::IsLoaded() const { return s_->loaded; }
-bool BannerView::IsShown() const { return s_->Live() && s_->view && s_->view->activeSelf(); }
-GameObject* BannerView::object() const { return s_->Live() ? s_->holder : nullptr; }
+bool BannerView::IsShown() const {
+    const GameObject* view = s_->Live() ? s_->View() : nullptr;
+    return view && view->activeSelf();
+}
+GameObject* BannerView::object() const { return s_->Live() ? s_->Holder() : nullptr; }
 const AdRequest& BannerView::lastRequest() const { return s_->request; }
 
 InterstitialAd::InterstitialAd(World& w, const std::string& unitId) : s_(NewState(w, "interstitial", unitId)) {
-    GameObject* view = MakeUI(w, s_->holder, "View", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* view = MakeUI(w, s_->Holder(), "View", {0.5f, 0.5f}, {0, 0}, {0, 0});
     view->GetComponent<UIRect>()->stretch = true;
     auto* back = view->AddComponent<Image>();
     back->color = {0.02f, 0.02f, 0.05f, 0.92f};
@@ -338,7 +345,7 @@ bool InterstitialAd::IsLoaded() const { return s_->Live() && s_->loaded && !s_->
 void InterstitialAd::Show() {
     if (!IsLoaded()) return;
     s_->shown = s_->showing = true;
-    s_->view->SetActive(Drawn(*s_->world));
+    if (GameObject* view = s_->View()) view->SetActive(Drawn(*s_->world));
     s_->world->log.Write("Ads: interstitial shown");
     if (AdNetwork* n = Network(*s_->world)) n->Show(s_->format);
     Invoke(s_->events.OnAdOpening, s_->Event());
@@ -347,7 +354,7 @@ void InterstitialAd::Show() {
 void InterstitialAd::CloseState(AdState& s) {
     if (!s.Live() || !s.showing) return;
     s.showing = false;
-    if (s.view) s.view->SetActive(false);
+    if (GameObject* view = s.View()) view->SetActive(false);
     s.world->log.Write("Ads: interstitial closed");
     if (AdNetwork* n = Network(*s.world)) n->Hide(s.format);
     Invoke(s.events.OnAdClosed, s.Event());
@@ -363,7 +370,7 @@ bool MobileAds::FullScreenShowing() const {
     return false;
 }
 void InterstitialAd::Destroy() { DestroyState(*s_); }
-GameObject* InterstitialAd::object() const { return s_->Live() ? s_->holder : nullptr; }
+GameObject* InterstitialAd::object() const { return s_->Live() ? s_->Holder() : nullptr; }
 const AdRequest& InterstitialAd::lastRequest() const { return s_->request; }
 
 void MobileAds::TakeAnswers() {

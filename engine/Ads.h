@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 #include <functional>
 #include <map>
@@ -143,7 +144,7 @@ public:
     // True while an interstitial covers the screen, drawn by the stand-in or by a network:
     // the game underneath must stand still.
     bool FullScreenShowing() const;
-    GameObject* canvas() const { return canvas_; }
+    GameObject* canvas() const;
     Simulation sim;
 
     void Update() override;
@@ -161,7 +162,7 @@ private:
     std::vector<std::weak_ptr<AdState>> states_;
     struct Answer { std::string format, event, message; };
     std::vector<Answer> answers_;
-    GameObject* canvas_ = nullptr;
+    ObjectRef canvas_;
 };
 
 // Screen pixels a smart banner takes at the bottom of the world's screen, so layouts can keep clear of it.
