@@ -19,7 +19,7 @@ constexpr float kSwayDegreesPerSecond = 7.0f;
 MenuAniProc::MenuAniProc(engine::GameObject* target_, std::vector<std::string> layouts)
     : target(target_), LayoutRecords(layouts.empty() ? MenuTileLayouts() : std::move(layouts)) {
     childCubeObjLoc.assign(static_cast<std::size_t>(kGridX) * kGridY * kGridZ, 0);
-    childCubeObj.assign(kMaxTiles, nullptr);
+    childCubeObj.assign(kMaxTiles, {});
 }
 
 void MenuAniProc::Awake() {

@@ -34,7 +34,7 @@ public:
     engine::ObjectRef target;
     glm::vec3 TarPos{0.0f};
     std::vector<int> childCubeObjLoc;                 // [column, row, layer]: tile character or 0
-    std::vector<engine::GameObject*> childCubeObj;    // tiles in creation order
+    std::vector<engine::ObjectRef> childCubeObj;      // tiles in creation order
     int DefMaxX = 0, DefMaxY = 0, DefMaxZ = 0, CardDefAmount = 0;
     float MasterStepX = 0.27f, MasterStepY = 0.37f, MasterStepZ = 0.2f;
     float CamRotRTime = 0.0f, CamRotLTime = 0.0f;

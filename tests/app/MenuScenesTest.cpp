@@ -107,7 +107,7 @@ TEST_F(ScenesTest, TheMenuBuildsItsTileMoundAndOrnaments) {
     auto* deco = w.Find("MenuCamera")->GetComponent<MenuAniProc>();
     ASSERT_NE(deco, nullptr);
     EXPECT_EQ(deco->tilesCreated, 141);
-    auto* r = deco->childCubeObj[0]->GetComponent<engine::MeshRenderer>();
+    auto* r = w.Get(deco->childCubeObj[0])->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r->mesh, nullptr);
     ASSERT_EQ(r->materials.size(), 2u);

@@ -30,7 +30,7 @@ protected:
         Frames(1);
         return p;
     }
-    glm::vec3 Offset(MenuAniProc* p, int i) { return p->childCubeObj[static_cast<std::size_t>(i)]->position() - p->TarPos; }
+    glm::vec3 Offset(MenuAniProc* p, int i) { return w.Get(p->childCubeObj[static_cast<std::size_t>(i)])->position() - p->TarPos; }
 
     GameObject* target = nullptr;
 };
@@ -48,7 +48,7 @@ TEST_F(DecorTest, ARowOfThreeIsCentredOnTheTarget) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(Offset(p, i).y, Offset(p, 0).y, 1e-5f);
         EXPECT_NEAR(Offset(p, i).z, 0.2f, 1e-5f);
-        EXPECT_EQ(p->childCubeObj[static_cast<std::size_t>(i)]->rotation(), glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(w.Get(p->childCubeObj[static_cast<std::size_t>(i)])->rotation(), glm::quat(1, 0, 0, 0));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(DecorTest, TheMenuLayoutIsASymmetricMoundOfDistinctCells) {
         sumX += o.x;
         cells.insert({static_cast<int>(std::lround(o.x * 1000)), static_cast<int>(std::lround(o.y * 1000)),
                       static_cast<int>(std::lround(o.z * 1000))});
-        faces.insert(p->childCubeObj[static_cast<std::size_t>(i)]->name);
+        faces.insert(w.Get(p->childCubeObj[static_cast<std::size_t>(i)])->name);
     }
     EXPECT_EQ(cells.size(), 141u);
     EXPECT_NEAR(sumX, 0.0f, 1e-3f);
