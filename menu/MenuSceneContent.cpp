@@ -466,19 +466,20 @@ private:
 // tall ones, where the bottom of the screen is far away.
 class PagingRow : public engine::Component {
 public:
-    explicit PagingRow(std::vector<GameObject*> row) : row_(std::move(row)) {}
+    explicit PagingRow(const std::vector<GameObject*>& row) : row_(row.begin(), row.end()) {}
     void Awake() override { Update(); }
     void Update() override {
-        bool wide = Wide(world());
-        for (GameObject* o : row_)
-            if (auto* r = o->GetComponent<engine::UIRect>()) {
+        const World& w = world();
+        bool wide = Wide(w);
+        for (engine::ObjectRef held : row_)
+            if (GameObject* o = w.Get(held); auto* r = o ? o->GetComponent<engine::UIRect>() : nullptr) {
                 r->anchor = {0.5f, wide ? 0.0f : 0.5f};
                 r->offset.y = wide ? 42.0f + BannerInset(o) : -320.0f;
             }
     }
 
 private:
-    std::vector<GameObject*> row_;
+    std::vector<engine::ObjectRef> row_;
 };
 
 void BuildCell(World& w, GameObject* canvas, LevelScript* ls, int i) {
