@@ -204,8 +204,8 @@ public:
     //      MakeCubeHint.cpp, MakeCubeMotion.cpp, MakeCubeSnapshot.cpp, MakeCubeStep.cpp) ----
     // The rules work on the group in focus only and judge everything on the board grid.
     // A tile name from outside (a tap) is checked against the grid and the tile table before
-    // anything changes; a tile object is reached only through childCubeObjects, whose entry
-    // is cleared the moment the tile is destroyed.
+    // anything changes; a tile object is reached only through TileObject, which finds
+    // nothing once the tile is destroyed.
     void RegisterPlayMessages();  // the play rules' messages of state/BoardMessages.h
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
