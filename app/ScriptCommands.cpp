@@ -320,7 +320,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"drag", {A::Pixel, A::Pixel, A::Pixel, A::Pixel, A::Seconds}, 0, nullptr, RunDrag},
         {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
         {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
-        {"key", {A::Word, A::Seconds}, 1, nullptr, RunKey},
+        {"key", {A::KeyName, A::Seconds}, 1, nullptr, RunKey},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
         {"pause", {}, 0, nullptr, RunPause},

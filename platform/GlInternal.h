@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/GlRenderer.h"
+#include "platform/PictureFiles.h"
 
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -30,8 +31,7 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
 
 // Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
 // the generator's. Pixel rows are top first, as in the files. False with a reason.
-// A picture file wider or taller than kMaxPictureSide is refused unread.
-constexpr int kMaxPictureSide = 4096;
+// The file is read and decoded within the limits of PictureFiles.h.
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 
 // Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their
