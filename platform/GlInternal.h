@@ -29,10 +29,6 @@ namespace platform::gl {
 // Compiles and links a program from the shared sources; 0 with the compiler's log on failure.
 GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::string& error);
 
-// Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
-// the generator's. Pixel rows are top first, as in the files. False with a reason.
-// The file is read and decoded within the limits of PictureFiles.h.
-bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 
 // Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their
 // pictures from square texture arrays (one per size class), so tiles with different faces

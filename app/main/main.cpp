@@ -116,10 +116,12 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--help") { std::cout << kUsage; return 0; }
         if (a == "--version") { std::cout << "mahjong-drift " << MD_VERSION << "\n"; return 0; }
         if (a == "--headless") { o.headless = true; continue; }
-        if (!value(v)) return BadUsage(a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
-                                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets"
-                                           ? a + " needs a value"
-                                           : "unknown option " + a);
+        if (!value(v)) {
+            const bool known = a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
+                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets";
+            if (known) return BadValue(a + " needs a value");
+            return BadUsage("unknown option " + a);
+        }
         if (a == "--screen") {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
