@@ -2,6 +2,7 @@
 // cannot be written.
 #include "platform/sqlite/SqliteSettings.h"
 #include "store/TempDir.h"
+#include "store/Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -165,6 +166,8 @@ TEST(OpenSettingsStore, UnwritableFolderGivesAMemoryStoreAndSaysSo) {
 }
 
 TEST(OpenSettingsStore, ReadOnlyFolderOrFileGivesAMemoryStore) {
+    storetest::Unprivileged as;  // root writes through the permissions: run this as nobody
+    if (as.parent()) return;
     TempDir tmp;
     fs::create_directories(tmp / "locked");
     fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
