@@ -108,12 +108,36 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
     return p;
 }
 
-bool DecodePicture(const std::string& bytes, engine::Picture& p, std::string& error) {
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    if (bytes.size() > kMaxPictureFileBytes) {
+namespace {
+
+// A PNG's empty image-data chunks carry nothing, but the decoder copies from its still
+// unallocated buffer for one that comes first (a null pointer handed to memcpy): they are
+// dropped before decoding. Anything else is left to the decoder.
+std::string WithoutEmptyImageData(const std::string& bytes) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, kSignature, 8) != 0) return bytes;
+    std::string out = bytes.substr(0, 8);
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t length = (std::size_t{b[0]} << 24) | (std::size_t{b[1]} << 16) | (std::size_t{b[2]} << 8) | b[3];
+        if (length > bytes.size() - at - 12) break;
+        if (!(length == 0 && bytes.compare(at + 4, 4, "IDAT") == 0)) out.append(bytes, at, 12 + length);
+        at += 12 + length;
+    }
+    out.append(bytes, at, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+bool DecodePicture(const std::string& file, engine::Picture& p, std::string& error) {
+    if (file.size() > kMaxPictureFileBytes) {
         error = "is larger than " + engine::SizeText(kMaxPictureFileBytes);
         return false;
     }
+    const std::string bytes = WithoutEmptyImageData(file);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
     // A picture larger than anything the game draws is refused before it is decoded: its
