@@ -29,6 +29,7 @@ struct BadRun {
     std::string stderrHas;
     bool storeMade = false;  // the run got as far as opening the settings store
     void (*prepare)(const fs::path& work) = nullptr;  // makes what the run is given
+    const char* logHas = nullptr;                        // text the log must hold
 };
 
 std::string Replace(std::string s, const std::string& work) {
@@ -81,6 +82,13 @@ const BadRun kRuns[] = {
          fs::create_symlink(w / "loop2", w / "loop");
          fs::create_symlink(w / "loop", w / "loop2");
      }},
+    // Outside input that is not a file does not hang the start: the game plays without it.
+    {"a FIFO as ads.conf", {}, "frames 1\n", 0, "", true,
+     [](const fs::path& w) {
+         fs::create_directories(w / "data");
+         mkfifo((w / "data/ads.conf").c_str(), 0600);
+     },
+     "data/ads.conf: not a regular file"},
     // An option where a value should be, and logs that cannot be kept.
     {"an option as the data folder", {"--data-dir", "--headless"}, "frames 1\n", 2, "--data-dir needs a value"},
     {"an option as the script", {"--script", "--seed"}, "", 2, "--script needs a value"},
@@ -153,6 +161,11 @@ TEST_P(BadRuns, StopWithTheirStatusAndAOneLineReason) {
     EXPECT_EQ(WEXITSTATUS(status), c.exit) << c.what << "\n" << text;
     if (!c.stderrHas.empty()) {
         EXPECT_NE(text.find(Replace(c.stderrHas, w)), std::string::npos) << c.what << "\n" << text;
+    }
+    if (c.logHas) {
+        std::stringstream log;
+        log << std::ifstream(work / "log.txt").rdbuf();
+        EXPECT_NE(log.str().find(c.logHas), std::string::npos) << c.what << "\n" << log.str();
     }
     if (c.exit != 0) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.what << "\n" << text;
