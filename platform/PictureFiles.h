@@ -1,4 +1,4 @@
-// Picture files as the renderer reads them: PNG (or JPEG) bytes decoded into RGBA rows, top
+// Picture files as the renderer reads them: PNG bytes decoded into RGBA rows, top
 // first, within the sizes the game draws. Apart from GL so the decoder is fuzzed alone.
 #pragma once
 
