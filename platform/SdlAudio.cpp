@@ -59,12 +59,42 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRa
     return out;
 }
 
-bool DecodeWav(const std::string& bytes, std::vector<float>& out, std::string& error) {
+namespace {
+
+// A WAV file cut short still declares its chunks' full lengths, and SDL allocates what the
+// data chunk declares before it finds the file shorter: 68 bytes could ask for 4 GB. The
+// lengths are cut to what the file holds first, as SDL would then read it anyway.
+std::string WithLengthsThatFit(const std::string& in) {
+    std::string b = in;
+    auto le32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+        return std::size_t{p[0]} | (std::size_t{p[1]} << 8) | (std::size_t{p[2]} << 16) | (std::size_t{p[3]} << 24);
+    };
+    auto put32 = [&](std::size_t at, std::size_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return b;
+    if (le32(4) > b.size() - 8) put32(4, b.size() - 8);
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::size_t length = le32(at + 4), room = b.size() - at - 8;
+        if (length > room) {
+            put32(at + 4, room);
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return b;
+}
+
+}  // namespace
+
+bool DecodeWav(const std::string& file, std::vector<float>& out, std::string& error) {
     out.clear();
-    if (bytes.size() > engine::kMaxClipFileBytes) {
+    if (file.size() > engine::kMaxClipFileBytes) {
         error = "larger than " + engine::SizeText(engine::kMaxClipFileBytes);
         return false;
     }
+    const std::string bytes = WithLengthsThatFit(file);
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;

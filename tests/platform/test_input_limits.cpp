@@ -116,7 +116,7 @@ TEST(SoundAndPictureFiles, AFifoOrADeviceIsRefusedUnread) {
     for (bool platformReader : {false, true}) {
         SCOPED_TRACE(platformReader ? "platform reader" : "portable reader");
         if (platformReader) platform::InstallInputFileReader();
-        for (const std::string file : {fifo.string(), std::string("/dev/zero")}) {
+        for (const std::string& file : {fifo.string(), std::string("/dev/zero")}) {
             std::vector<float> pcm;
             std::string error;
             EXPECT_FALSE(platform::LoadWav(file, pcm, error));
