@@ -1,5 +1,6 @@
 #include "engine/InputFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,16 +35,23 @@ bool ReadPortably(const std::string& file, std::size_t maxBytes, std::string& by
         problem = P::Open;
         return false;
     }
-    // One byte past the cap tells a file at the cap from one that grew beyond it.
-    bytes.assign(maxBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = std::string("cannot read: ") + (errno ? std::strerror(errno) : "read failed");
-        problem = P::Read;
-        bytes.clear();
-        return false;
+    // Read to one byte past the cap, which tells a file at the cap from one that grew beyond
+    // it, in a buffer that grows with what came: one of the cap's size for every small file
+    // would cost far more than the file.
+    std::size_t got = 0;
+    while (got <= maxBytes) {
+        bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(got * 2, got + 64 * 1024)));
+        in.read(bytes.data() + got, static_cast<std::streamsize>(bytes.size() - got));
+        if (in.bad()) {
+            error = std::string("cannot read: ") + (errno ? std::strerror(errno) : "read failed");
+            problem = P::Read;
+            bytes.clear();
+            return false;
+        }
+        got += static_cast<std::size_t>(in.gcount());
+        if (in.eof() || in.gcount() == 0) break;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(got);
     if (bytes.size() > maxBytes) {
         error = "larger than " + SizeText(maxBytes);
         problem = P::TooLarge;

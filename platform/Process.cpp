@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -54,10 +55,14 @@ bool ReadRegular(const std::string& file, std::size_t maxBytes, std::string& byt
         return false;
     }
     // A file may grow while it is read, and /proc reports no size at all: read to the end,
-    // one byte past the cap at most.
-    bytes.resize(maxBytes + 1);
+    // one byte past the cap at most, in a buffer sized from the file and grown as needed.
+    bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (true) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        }
         ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
