@@ -36,6 +36,7 @@ void InstallInputFileReader() {}
 }  // namespace platform
 
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
-                                                         std::string* message) {
+                                                         std::string* message, StoreOutcome* outcome) {
+    if (outcome) *outcome = StoreOutcome::Normal;
     return webstore::OpenRecordStore(std::make_unique<webstore::FilePlaces>(dataDir, log), log, message);
 }
