@@ -1,6 +1,6 @@
 // The browser store's record text, as start-up reads a copy: a record that decodes writes
 // back to one that decodes to the same values and sequence; of two copies, start-up believes
-// one that decodes, the newer.
+// one that decodes, the newer, and with neither whole only the lines that still read.
 #include "FuzzSupport.h"
 
 #include "platform/web/SettingsRecord.h"
@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = text.substr(0, nul), second = nul == std::string::npos ? "" : text.substr(nul + 1);
     const webstore::Decoded a = webstore::DecodeRecord(first), b = webstore::DecodeRecord(second);
     const webstore::Choice c = webstore::ChooseRecord({first, second});
-    FUZZ_CHECK((c.winner != webstore::Source::None) == (a.ok || b.ok), "a copy that decodes is believed");
+    const bool whole = c.winner == webstore::Source::Local || c.winner == webstore::Source::Indexed;
+    FUZZ_CHECK(whole == (a.ok || b.ok), "a copy that decodes is believed");
+    // With none whole, what still reads line by line is kept, or nothing at all.
+    FUZZ_CHECK(whole || c.winner == webstore::Source::Salvaged || c.winner == webstore::Source::None,
+               "no copy is invented");
     FUZZ_CHECK(c.localDamaged == !a.ok && c.indexedDamaged == !b.ok, "a copy that does not decode is kept aside");
     if (a.ok) FUZZ_CHECK(c.seq >= a.seq, "never an older copy than one that decodes");
     if (b.ok) FUZZ_CHECK(c.seq >= b.seq, "never an older copy than one that decodes");
