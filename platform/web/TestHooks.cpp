@@ -1,6 +1,7 @@
 #include "platform/web/TestHooks.h"
 
 #include "app/ScriptRunner.h"
+#include "app/UiList.h"
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
 #include "play/PlayScript.h"
@@ -69,6 +70,12 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_state() {
 EMSCRIPTEN_KEEPALIVE const char* md_test_ui_centre(const char* path) {
     glm::vec2 c;
     answer = world && app::script::UICentre(*world, path, c) ? Css(*world, c) : "";
+    return answer.c_str();
+}
+
+// Every shown UI element as the script command "ui" lists it, but in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* md_test_ui() {
+    answer = world ? app::UiJson(app::ShownUi(*world), world->dpiScale) : "[]";
     return answer.c_str();
 }
 
