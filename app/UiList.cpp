@@ -52,7 +52,7 @@ std::vector<UiBox> ShownUi(engine::World& w) {
         engine::Rect r = rect->ScreenRect();
         if (r.w <= 0.0f || r.h <= 0.0f) return;
         out.push_back({o->PathName(), r.x, screenH - (r.y + r.h), r.w, r.h, pressable,
-                       drawnText ? text->fontSize * scale : -1.0f});
+                       drawnText ? text->drawnSize() * scale : -1.0f});
     });
     return out;
 }

@@ -78,6 +78,35 @@ void SwallowTaps(GameObject* o) {
     b->pressedColor = b->normalColor;
 }
 
+float ThumbFit::UnitsPerCss() const {
+    auto* c = gameObject()->GetComponent<Canvas>();
+    World& w = world();
+    float scale = c ? c->scale(w) : 1.0f;
+    float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    return scale > 0.0f ? dpi / scale : 1.0f;
+}
+
+namespace {
+void FitTree(GameObject* o, float units, const ThumbFit& f) {
+    if (auto* r = o->GetComponent<UIRect>(); r && !r->stretch) {
+        auto* b = o->GetComponent<Button>();
+        glm::vec2 least{0.0f};
+        if (b && b->onClick) least = glm::vec2(f.minTouch * units);
+        if (auto* t = o->GetComponent<Text>()) {
+            float want = (t->fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
+            t->minFontSize = want;
+            if (want > t->fontSize && t->fontSize > 0.0f) least = glm::max(least, r->size * (want / t->fontSize));
+        }
+        r->minSize = least;
+    } else if (auto* t = o->GetComponent<Text>()) {
+        t->minFontSize = (t->fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
+    }
+    for (GameObject* c : o->children()) FitTree(c, units, f);
+}
+}  // namespace
+
+void ThumbFit::Apply() { FitTree(gameObject(), UnitsPerCss(), *this); }
+
 int WideScreenInset(float widthOverHeight, int screenWidth) {
     if (widthOverHeight < 1.99f || screenWidth <= 0) return 0;
     return static_cast<int>(static_cast<std::int64_t>(screenWidth) * 87 / 2436);

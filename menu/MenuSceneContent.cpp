@@ -75,6 +75,7 @@ GameObject* MakeCanvas(World& w, GameObject* parent, int sortOrder = 0) {
     c->sortOrder = sortOrder;
     c->referenceHeight = ReferenceHeight(w);
     o->AddComponent<CanvasFit>();
+    o->AddComponent<engine::ThumbFit>();
     return o;
 }
 

@@ -117,7 +117,7 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
     if (!font.loaded()) return;
     // A text is laid out again only when it, its box or the atlas changed: most of a
     // screen's texts stand still from frame to frame.
-    float px = t.fontSize * scale;
+    float px = t.drawnSize() * scale;
     gl::TextLayout& cached = textLayouts[&t];
     cached.frame = frames;
     bool same = cached.generation == font.generation() && cached.px == px && cached.bold == t.bold &&

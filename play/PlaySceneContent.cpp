@@ -222,6 +222,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     }
 
     canvasObj->AddComponent<HudLayout>();
+    canvasObj->AddComponent<engine::ThumbFit>();
 }
 
 // ---- the final dialog ----
@@ -233,6 +234,7 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
     canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
+    canvasObj->AddComponent<engine::ThumbFit>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
@@ -281,6 +283,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
     canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
+    canvasObj->AddComponent<engine::ThumbFit>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
