@@ -90,14 +90,18 @@ namespace {
 void FitTree(GameObject* o, float units, const ThumbFit& f) {
     if (auto* r = o->GetComponent<UIRect>(); r && !r->stretch) {
         auto* b = o->GetComponent<Button>();
-        glm::vec2 least{0.0f};
-        if (b && b->onClick) least = glm::vec2(f.minTouch * units);
-        if (auto* t = o->GetComponent<Text>()) {
-            float want = (t->fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
-            t->minFontSize = want;
-            if (want > t->fontSize && t->fontSize > 0.0f) least = glm::max(least, r->size * (want / t->fontSize));
+        auto* t = o->GetComponent<Text>();
+        // Other objects keep whatever least size their screen gave them.
+        if ((b && b->onClick) || t) {
+            glm::vec2 least{0.0f};
+            if (b && b->onClick) least = glm::vec2(f.minTouch * units);
+            if (t) {
+                float want = (t->fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
+                t->minFontSize = want;
+                if (want > t->fontSize && t->fontSize > 0.0f) least = glm::max(least, r->size * (want / t->fontSize));
+            }
+            r->minSize = least;
         }
-        r->minSize = least;
     } else if (auto* t = o->GetComponent<Text>()) {
         t->minFontSize = (t->fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
     }

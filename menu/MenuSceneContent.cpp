@@ -52,6 +52,35 @@ float ReferenceHeight(const World& w) {
     return sh >= sw ? kShortSide * sh / sw : kShortSide;
 }
 
+// The theme buttons grow to a thumb's size on a phone: the glowing edge round the chosen
+// one stays a little larger than they are, and their panel keeps room for them under its
+// caption.
+class FrameAround : public engine::Component {
+public:
+    void Add(GameObject* button) { buttons_.push_back(button); }
+    void LateUpdate() override {
+        auto* r = gameObject()->GetComponent<engine::UIRect>();
+        if (!r || buttons_.empty()) return;
+        // The menu moves the frame onto the choice; it is kept there as the buttons grow.
+        engine::UIRect* nearest = nullptr;
+        for (GameObject* o : buttons_) {
+            auto* b = o->GetComponent<engine::UIRect>();
+            if (b && (!nearest || std::fabs(b->offset.x - r->offset.x) < std::fabs(nearest->offset.x - r->offset.x)))
+                nearest = b;
+        }
+        if (!nearest) return;
+        glm::vec2 size = glm::max(nearest->size, nearest->minSize);
+        r->minSize = size + glm::vec2(12.0f);
+        r->anchor = nearest->anchor;
+        r->pivot = {0.5f, 0.0f};
+        r->offset = {nearest->offset.x, nearest->offset.y - 6.0f};
+        if (auto* panel = gameObject()->parent()->GetComponent<engine::UIRect>()) panel->minSize.y = size.y + 42.0f;
+    }
+
+private:
+    std::vector<GameObject*> buttons_;
+};
+
 class CanvasFit : public engine::Component {
 public:
     void Update() override {
@@ -310,9 +339,10 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
-    MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
+    MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
-    MakePanel(w, style, "SelStyleFrame", {0.5f, 0.5f}, {-210, -10}, {144, 82}, "", kGold, 18);
+    GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
+    auto* around = frame->AddComponent<FrameAround>();
     struct Theme { const char* name; const char* label; glm::vec4 color; };
     const Theme themes[] = {
         {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}},
@@ -321,17 +351,19 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}},
     };
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.5f}, {-210.0f + 140.0f * i, -10}, {132, 70}, "",
-                                  themes[i].color, 14);
+        // Apart by 20: 8 CSS pixels on the narrowest phone, where the row is 720 units wide.
+        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.0f}, {-219.0f + 146.0f * i, 11}, {126, 70}, "",
+                                  themes[i].color, 14, {0.5f, 0.0f});
         AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
+        around->Add(b);
         if (engine::Picture* icon = ThemeIcon(w, i)) {
             GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {kThemeIconSize.x, kThemeIconSize.y}, "",
                                        glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {92, 30}, themes[i].label, 17, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {88, 30}, themes[i].label, 17, kInk,
                      engine::TextAlign::Center, true);
         } else {
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {132, 30}, themes[i].label, 20, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {126, 30}, themes[i].label, 20, kInk,
                      engine::TextAlign::Center, true);
         }
     }

@@ -490,7 +490,7 @@ void CanvasMinWidth::Apply() {
 void HudLayout::Awake() { Apply(); }
 
 void HudLayout::Update() {
-    if (world().screenSize != applied_) Apply();
+    if (world().screenSize != applied_ || world().dpiScale != appliedDpi_) Apply();
     FitStyleStrip();
 }
 
@@ -498,14 +498,35 @@ void HudLayout::FitStyleStrip() {
     engine::GameObject* styles = gameObject()->Find("FishStyles");
     auto* r = styles ? styles->GetComponent<engine::UIRect>() : nullptr;
     if (!r) return;
-    int shown = 0;
-    for (engine::GameObject* slot : styles->children()) shown += slot->activeSelf();
-    if (shown > 0) r->size.y = 62.0f * static_cast<float>(shown) + 6.0f;
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* slot : styles->children())
+        if (slot->activeSelf()) shown.push_back(slot);
+    if (shown.empty()) return;
+    // The slots grow to a thumb's size on a phone, with a thumb's gap between them; when a
+    // column of them would reach the radar they take a second column.
+    const float slot = std::max(58.0f, 44.0f * unitsPerCss_);
+    const float step = slot + std::max(4.0f, 8.0f * unitsPerCss_ + 1.0f);
+    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
+    const float height = canvas ? canvas->referenceHeight : 720.0f;
+    const float room = height - 66.0f - (164.0f + 8.0f * unitsPerCss_) - 6.0f;
+    const int n = static_cast<int>(shown.size());
+    const int rowsFit = std::max(1, static_cast<int>((room - slot) / step) + 1);
+    const int cols = (n + rowsFit - 1) / rowsFit;
+    const int rows = (n + cols - 1) / cols;
+    for (int i = 0; i < n; ++i) {
+        auto* sr = shown[static_cast<size_t>(i)]->GetComponent<engine::UIRect>();
+        if (!sr) continue;
+        sr->anchor = sr->pivot = {0.0f, 1.0f};
+        sr->size = {slot, slot};
+        sr->offset = {5.0f + static_cast<float>(i / rows) * step, -3.0f - static_cast<float>(i % rows) * step};
+    }
+    r->size = {10.0f + slot + static_cast<float>(cols - 1) * step, 6.0f + slot + static_cast<float>(rows - 1) * step};
 }
 
 void HudLayout::Apply() {
     engine::World& w = world();
     applied_ = w.screenSize;
+    appliedDpi_ = w.dpiScale;
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
     float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
@@ -519,6 +540,8 @@ void HudLayout::Apply() {
     float refWidth = aspect * canvas->referenceHeight;
     bool narrow = refWidth < 1100.0f;
     float drop = portrait ? -58.0f : 0.0f;
+    const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    unitsPerCss_ = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
     auto rect = [&](const std::string& name) -> engine::UIRect* {
         engine::GameObject* o = gameObject()->Find(name);
         return o ? o->GetComponent<engine::UIRect>() : nullptr;
@@ -526,6 +549,40 @@ void HudLayout::Apply() {
     auto placeY = [&](const std::string& name, float y) {
         if (auto* r = rect(name)) r->offset.y = y;
     };
+    auto placeX = [&](const std::string& name, float x) {
+        if (auto* r = rect(name)) r->offset.x = x;
+    };
+
+    // Controls side by side keep a thumb's gap (8 CSS pixels) as they grow to a thumb's
+    // size, and very wide phones pull the edge elements in clear of their rounded corners
+    // and notch: laid out from the screen's shape now, so a turned phone matches one
+    // started that way.
+    const float gap = std::max(12.0f, 8.0f * unitsPerCss_ + 1.0f);
+    const float touch = 44.0f * unitsPerCss_;
+    const float inset = static_cast<float>(engine::WideScreenInset(aspect, w.screenSize.x)) *
+                        canvas->referenceHeight / static_cast<float>(w.screenSize.y);
+    const float exitW = std::max(96.0f, touch);
+    const float pauseX = -16.0f - inset - exitW - gap;
+    placeX("ButtonExit", -16.0f - inset);
+    placeX("ButtonPause", pauseX);
+    // Taps right of the pause button's right edge and above the bottom of the corner's
+    // buttons are the corner's, never the board's.
+    placeX("PanelLimit", pauseX);
+    placeY("PanelLimit", -26.0f - std::max(52.0f, touch));
+    placeX("ButtonHint", -24.0f - inset);
+    placeX("ButtonUndo", -24.0f - inset);
+    placeY("ButtonHint", 20.0f + std::max(56.0f, touch) + std::max(34.0f, gap));
+    const float halfGap = std::max(4.0f, gap * 0.5f);
+    placeX("ButtonReshuffle", -64.0f - halfGap);
+    placeX("ButtonNextShape", 64.0f + halfGap);
+    placeX("FishStyles", 14.0f + inset);
+    placeX("Raders", 14.0f + inset);
+    placeX("TextLevel", 20.0f + inset);
+    if (auto* play = w.FindComponent<PlayScript>())
+        if (engine::GameObject* limit = gameObject()->Find("PanelLimit")) {
+            glm::vec2 p = UiScreenPosition(limit);
+            play->PanelLimitPos = {p.x, p.y, 0.0f};
+        }
     placeY("TopBar", -10 + drop);
     for (const char* n : {"TilesCaption", "TimeCaption", "BestCaption"}) placeY(n, -22 + drop);
     for (const char* n : {"TextTiles", "TextTime", "TextBest"}) placeY(n, -46 + drop);
@@ -539,6 +596,9 @@ void HudLayout::Apply() {
         placeY(p + "FishImage", -80 + drop);
         placeY(p + "RadarImage", narrow ? 176 : 40);
         placeY(p + "HintImage", portrait ? 240 : 150);
+        placeX(p + "FishImage", 92.0f + inset);
+        placeX(p + "RadarImage", 174.0f + inset);
+        placeX(p + "HintImage", -148.0f - inset);
     }
 }
 

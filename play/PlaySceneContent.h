@@ -77,6 +77,8 @@ public:
 
 private:
     glm::ivec2 applied_{0, 0};
+    float appliedDpi_ = 0.0f;
+    float unitsPerCss_ = 1.0f;  // reference pixels per CSS pixel
 };
 
 // Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a
