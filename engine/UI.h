@@ -42,6 +42,11 @@ public:
     // The least size on screen, in reference pixels: a control keeps a thumb's width
     // however far its canvas scales down (ThumbFit sets it; 0 leaves size alone).
     glm::vec2 minSize{0.0f};
+    // A group drawn larger as one: its own size and the offsets and sizes of everything
+    // inside it are multiplied by zoom. ThumbFit zooms a group marked fitAsOne as far as its
+    // smallest word or control needs, so a card's words stay inside it.
+    float zoom = 1.0f;
+    bool fitAsOne = false;
     Rect ScreenRect() const;
 };
 

@@ -52,29 +52,59 @@ float ReferenceHeight(const World& w) {
     return sh >= sw ? kShortSide * sh / sw : kShortSide;
 }
 
-// The theme buttons grow to a thumb's size on a phone: the glowing edge round the chosen
-// one stays a little larger than they are, and their panel keeps room for them under its
-// caption.
-class FrameAround : public engine::Component {
+// The theme buttons grow to a thumb's size on a phone. On a narrow canvas they widen to
+// fill the row, so their grown labels fit, and once tall enough they stack the face above
+// the label; the glowing edge round the chosen one stays a little larger than they are,
+// and their panel keeps room for them under its caption.
+class ThemeRow : public engine::Component {
 public:
     void Add(GameObject* button) { buttons_.push_back(button); }
     void LateUpdate() override {
+        World& w = world();
         auto* r = gameObject()->GetComponent<engine::UIRect>();
-        if (!r || buttons_.empty()) return;
-        // The menu moves the frame onto the choice; it is kept there as the buttons grow.
-        engine::UIRect* nearest = nullptr;
-        for (GameObject* o : buttons_) {
-            auto* b = o->GetComponent<engine::UIRect>();
-            if (b && (!nearest || std::fabs(b->offset.x - r->offset.x) < std::fabs(nearest->offset.x - r->offset.x)))
-                nearest = b;
+        auto* panel = gameObject()->parent()->GetComponent<engine::UIRect>();
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(w);
+                break;
+            }
+        if (!r || !panel || buttons_.empty() || scale <= 0.0f) return;
+        const bool narrow = static_cast<float>(w.screenSize.x) / scale < 900.0f;
+        const float width = narrow ? 155.0f : 126.0f, step = narrow ? 173.0f : 146.0f;
+        panel->size.x = narrow ? 700.0f : 600.0f;
+        engine::UIRect* chosen = nullptr;
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            auto* b = buttons_[i]->GetComponent<engine::UIRect>();
+            if (!b) continue;
+            // The menu moves the frame onto the choice: the nearest button before this move.
+            if (!chosen || std::fabs(b->offset.x - r->offset.x) < std::fabs(chosen->offset.x - r->offset.x)) chosen = b;
         }
-        if (!nearest) return;
-        glm::vec2 size = glm::max(nearest->size, nearest->minSize);
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            auto* b = buttons_[i]->GetComponent<engine::UIRect>();
+            if (!b) continue;
+            b->size.x = width;
+            b->offset.x = (static_cast<float>(i) - 1.5f) * step;
+            const bool stacked = std::max(b->size.y, b->minSize.y) >= 90.0f;
+            GameObject* icon = buttons_[i]->Find("Icon");
+            GameObject* label = buttons_[i]->Find("Label");
+            if (auto* ir = icon ? icon->GetComponent<engine::UIRect>() : nullptr) {
+                ir->anchor = stacked ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
+                ir->offset = stacked ? glm::vec2(0.0f, -30.0f) : glm::vec2(20.0f, 0.0f);
+            }
+            if (auto* lr = label ? label->GetComponent<engine::UIRect>() : nullptr) {
+                lr->anchor = stacked ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 0.5f);
+                lr->offset = stacked ? glm::vec2(0.0f, 26.0f) : glm::vec2(icon ? 19.0f : 0.0f, 0.0f);
+                lr->size.x = icon && !stacked ? width - 38.0f : width;
+            }
+        }
+        if (!chosen) return;
+        glm::vec2 size = glm::max(chosen->size, chosen->minSize);
         r->minSize = size + glm::vec2(12.0f);
-        r->anchor = nearest->anchor;
+        r->anchor = chosen->anchor;
         r->pivot = {0.5f, 0.0f};
-        r->offset = {nearest->offset.x, nearest->offset.y - 6.0f};
-        if (auto* panel = gameObject()->parent()->GetComponent<engine::UIRect>()) panel->minSize.y = size.y + 42.0f;
+        r->offset = {chosen->offset.x, chosen->offset.y - 6.0f};
+        panel->minSize.y = size.y + 42.0f;
     }
 
 private:
@@ -114,6 +144,7 @@ GameObject* TextButton(World& w, GameObject* parent, const std::string& name, gl
     GameObject* o = MakePanel(w, parent, name, anchor, offset, size, "", color, std::min(size.x, size.y) * 0.3f, pivot);
     MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, fontSize, kInk, engine::TextAlign::Center, true);
     AddButton(o, std::move(onClick));
+    o->GetComponent<engine::UIRect>()->fitAsOne = true;  // its label grows with it
     return o;
 }
 
@@ -342,7 +373,7 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
-    auto* around = frame->AddComponent<FrameAround>();
+    auto* around = frame->AddComponent<ThemeRow>();
     struct Theme { const char* name; const char* label; glm::vec4 color; };
     const Theme themes[] = {
         {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}},

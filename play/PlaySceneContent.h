@@ -76,9 +76,10 @@ public:
     float minWidthPortrait = 600.0f;
 
 private:
-    glm::ivec2 applied_{0, 0};
-    float appliedDpi_ = 0.0f;
     float unitsPerCss_ = 1.0f;  // reference pixels per CSS pixel
+    float stripTop_ = -66.0f;   // the shape strip's top edge below the canvas's top
+    // Where the bottom-right buttons reach, for the callouts beside them (reference pixels).
+    float hintTop_ = 242.0f, hintLeft_ = 0.0f, bottomRowTop_ = 76.0f;
 };
 
 // Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a
