@@ -111,6 +111,31 @@ private:
     std::vector<GameObject*> buttons_;
 };
 
+// Keeps a corner control a thumb's gap under another, however far the one above grew.
+class StandBelow : public engine::Component {
+public:
+    explicit StandBelow(GameObject* above) : above_(above) {}
+    void LateUpdate() override {
+        auto* r = gameObject()->GetComponent<engine::UIRect>();
+        auto* a = above_->GetComponent<engine::UIRect>();
+        if (!r || !a) return;
+        // The controls in a corner panel zoom about their centres: the panel's own box is
+        // the designed one.
+        float zoom = 1.0f;
+        for (GameObject* c : above_->children())
+            if (auto* cr = c->GetComponent<engine::UIRect>(); cr && c->activeSelf()) zoom = std::max(zoom, cr->zoom);
+        float mine = 1.0f;
+        for (GameObject* c : gameObject()->children())
+            if (auto* cr = c->GetComponent<engine::UIRect>(); cr && c->activeSelf()) mine = std::max(mine, cr->zoom);
+        const float gapUnits = 20.0f;
+        r->offset = {a->offset.x,
+                     a->offset.y - a->size.y * (1.0f + zoom) * 0.5f - gapUnits - r->size.y * (mine - 1.0f) * 0.5f};
+    }
+
+private:
+    GameObject* above_;
+};
+
 class CanvasFit : public engine::Component {
 public:
     void Update() override {
@@ -405,6 +430,15 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                [ms] { ms->OnButtonSound(0); });
     TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
                [ms] { ms->OnButtonSound(1); });
+
+    // Under it, "Show free tiles": the shown control says whether the tiles that can be
+    // taken are lit; a tap switches it.
+    GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1.0f, 1.0f}, {-24, -100}, {150, 64}, {1.0f, 1.0f});
+    TextButton(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade,
+               Say("Free tiles shown", "显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(false); });
+    TextButton(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate,
+               Say("Free tiles not shown", "不显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(true); });
+    freeTiles->AddComponent<StandBelow>(fun);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
     GameObject* help =

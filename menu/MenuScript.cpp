@@ -113,6 +113,15 @@ void MenuScript::OnButtonSound(int rei) {
     KeyBusyTime = 0.3f;
 }
 
+void MenuScript::OnButtonFreeTiles(bool shown) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    FreeTilesShown = shown;
+    ChangeSettingFlag = true;
+    WriteSetting();
+    SetFreeTilesStatus();
+    KeyBusyTime = 0.3f;
+}
+
 void MenuScript::OnButtonPlay(int rei) {
     if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
     if (rei < 0 || rei > 3) return;

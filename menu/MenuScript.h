@@ -45,6 +45,9 @@ public:
     engine::GameObject* SelObjStyleFrame = nullptr;
     engine::GameObject* PbObjSoundOn = nullptr;
     engine::GameObject* PbObjSoundOff = nullptr;
+    engine::GameObject* PbObjFreeTilesOn = nullptr;
+    engine::GameObject* PbObjFreeTilesOff = nullptr;
+    bool FreeTilesShown = true;  // "Show free tiles", kept in the store only
     engine::GameObject* ProgressDialogObject = nullptr;
 
     // The saved-games list, one entry per row of the sorted list.
@@ -63,6 +66,7 @@ public:
     void OnButtonHelp();
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
+    void OnButtonFreeTiles(bool shown);
     void OnButtonPlay(int rei);
     void OnButtonLoad();
     void OnButtonReturn();
@@ -81,6 +85,7 @@ public:
     void WriteSetting();
     void SetStyleStatus();
     void SetSoundStatus();
+    void SetFreeTilesStatus();
     void ChangeSprite();
     void InitMenuObject();
 

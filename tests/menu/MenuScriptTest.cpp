@@ -28,6 +28,9 @@ MenuScript* BuildMenuTree(engine::World& w) {
     GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1, 1}, {-80, -40}, {150, 64});
     engine::MakeUI(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64});
     engine::MakeUI(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1, 1}, {-80, -120}, {150, 64});
+    engine::MakeUI(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    engine::MakeUI(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
     GameObject* sub = engine::MakeUI(w, canvas, "SubPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
     engine::MakeUI(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -200}, {300, 70});
     GameObject* progress = engine::MakeUI(w, sub, "ProgressPanel", {0.5f, 0.5f}, {0, 0}, {680, 660});
@@ -144,6 +147,23 @@ TEST_F(MenuTest, ASettingIsStoredTheMomentItChangesAndSurvivesAQuitFromTheMenu) 
     EXPECT_TRUE(w.quitRequested);
     EXPECT_EQ(store->GetInt(keys::SelStyle()), 2);
     EXPECT_EQ(store->GetInt(keys::SelSound()), 1);
+}
+
+// "Show free tiles" starts on, says which way it is, and is stored the moment it changes.
+TEST_F(MenuTest, ShowFreeTilesSwitchesAndIsStored) {
+    const std::string panel = "MenuGroup/Canvas/MainPanel/FreeTilesPanel/";
+    Arrive();
+    Settle();
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOn"));
+    EXPECT_FALSE(Shown(panel + "PbFreeTilesOff"));
+    menu->OnButtonFreeTiles(false);
+    EXPECT_EQ(store->GetInt(keys::FreeTilesPlain()), 1);
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOff"));
+    EXPECT_FALSE(Shown(panel + "PbFreeTilesOn"));
+    Settle();
+    menu->OnButtonFreeTiles(true);
+    EXPECT_EQ(store->GetInt(keys::FreeTilesPlain()), 0);
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOn"));
 }
 
 TEST_F(MenuTest, AChangedSettingIsStoredWhenAModeStarts) {
