@@ -31,6 +31,17 @@ async function menuDraws(context, g) {
   check(stats.redShare > 0.05 && stats.lumaSd > 25, `no title lettering where the title is (${JSON.stringify(stats)})`);
 }
 
+// A finger's place reaches the game with its fractions of a CSS pixel (a whole-pixel cut
+// moves a tap by up to a device pixel or more, enough to take a tile's neighbour).
+async function fingerKeepsFractions(g) {
+  const at = { x: PHONE.width * 0.5 + 0.37, y: PHONE.height * 0.3 + 0.71 };
+  await g.touch('touchStart', [at]);
+  await sleep(100);
+  const [x, y] = (await g.hook('md_test_pointer')).split(' ').map(Number);
+  await g.touch('touchEnd', []);
+  check(Math.abs(x - at.x) < 0.05 && Math.abs(y - at.y) < 0.05, `a finger at ${at.x},${at.y} reached the game at ${x},${y}`);
+}
+
 async function turnAndZoom(g) {
   const mid = { x: PHONE.width / 2, y: PHONE.height * 0.55 };
   const a = await g.camera();
@@ -130,6 +141,7 @@ async function main() {
   let g = current = await Game.open(context, host.url + PAGE);
   await toMenu(g);
   await menuDraws(context, g);
+  await fingerKeepsFractions(g);
   step('the menu draws, title in place');
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
