@@ -60,6 +60,8 @@ public:
     void CheckKeyboard();
     void Checkray();
     bool CheckRayed();
+    // A press whose ray meets a tile (and not the HUD's corner).
+    bool PressOnTile();
     void CheckMouse();
     void CheckTouch();
     void UpdateSmoothZoom(float dtime);
