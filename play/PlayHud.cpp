@@ -50,7 +50,8 @@ void PlayScript::ShowUI_OneTime() {
         label += ": " + std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
         ObjTextLevel->text = label;
     }
-    if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "";
+    // No best yet reads as a dash, not as a blank that looks like a missing value.
+    if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "\u2014";
 }
 
 void PlayScript::ShowUI() {

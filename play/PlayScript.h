@@ -42,7 +42,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
-    // The application going to the background (focus lost, a phone's pause) holds the clock.
+    // The application going to the background (focus lost, a phone's pause) holds the clock
+    // and, in a running level, shows the pause panel to come back to.
     void OnApplicationPause(bool paused) override;
 
     // Saved game and final dialog.

@@ -69,7 +69,7 @@ TEST_F(PlayHud, BestLabelNeedsFiveSeconds) {
     struct Case {
         float stored;
         const char* label;
-    } cases[] = {{75.4f, "01:15"}, {4.9f, ""}, {0.0f, ""}};
+    } cases[] = {{75.4f, "01:15"}, {4.9f, "\u2014"}, {0.0f, "\u2014"}};
     for (const Case& c : cases) {
         ResetCrossSceneState();
         Build();
