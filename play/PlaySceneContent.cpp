@@ -243,7 +243,9 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
+    auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
+    fit->minWidth = 620.0f;
+    fit->smallestText = 17.0f;
     canvasObj->AddComponent<engine::ThumbFit>();
     canvasObj->AddComponent<LabelledButtonsGrowWhole>();
     const glm::vec2 mid{0.5f, 0.5f};
@@ -293,7 +295,9 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
+    auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
+    fit->minWidth = 560.0f;
+    fit->smallestText = 18.0f;
     canvasObj->AddComponent<engine::ThumbFit>();
     canvasObj->AddComponent<LabelledButtonsGrowWhole>();
     const glm::vec2 mid{0.5f, 0.5f};
@@ -305,7 +309,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
              engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
+    MakeText(w, canvasObj, "Note", mid, {0, -24}, {480, 44},
              Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
     engine::GameObject* resume =
         MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
@@ -495,6 +499,15 @@ void CanvasMinWidth::Apply() {
     if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
     float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
     canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
+    // On a phone the whole dialog is drawn larger, as far as its smallest words and buttons
+    // need and its card fits the screen, so its words grow with the card round them rather
+    // than past its edges.
+    if (smallestText <= 0.0f) return;
+    const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    const float units = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
+    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton});
+    const float room = aspect * canvas->referenceHeight / std::max(minWidth, 1.0f);
+    canvas->referenceHeight /= std::clamp(want, 1.0f, std::max(1.0f, room));
 }
 
 // ---- HudLayout ----

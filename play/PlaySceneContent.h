@@ -90,6 +90,8 @@ public:
     void Update() override { Apply(); }
     void Apply();
     float minWidth = 600.0f;
+    // The dialog's smallest text and button side (reference pixels); 0 leaves it unzoomed.
+    float smallestText = 0.0f, smallestButton = 64.0f;
 };
 
 // Keeps the board's radar view ("RadarObjects/RadarCamera") inside the HUD's radar frame,
