@@ -12,6 +12,7 @@
 #include "state/CrossScene.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -67,6 +68,9 @@ public:
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
     void OnButtonFreeTiles(bool shown);
+    // Shows or hides the saved-games panel, and the page's buttons the other way.
+    void ShowProgressDialog(bool shown);
+    std::vector<engine::GameObject*> HiddenUnderProgress;
     void OnButtonPlay(int rei);
     void OnButtonLoad();
     void OnButtonReturn();

@@ -33,6 +33,7 @@ MenuScript* BuildMenuTree(engine::World& w) {
     engine::MakeUI(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
     GameObject* sub = engine::MakeUI(w, canvas, "SubPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
     engine::MakeUI(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -200}, {300, 70});
+    engine::MakeUI(w, sub, "PbBack", {0, 1}, {24, -24}, {110, 64});
     GameObject* progress = engine::MakeUI(w, sub, "ProgressPanel", {0.5f, 0.5f}, {0, 0}, {680, 660});
     GameObject* panel = engine::MakeUI(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 660});
     engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1}, {0, -76}, {600, 100}, {0.5f, 1});
@@ -230,6 +231,24 @@ TEST_F(MenuTest, EscapeOnHelpClosesIt) {
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
     EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
     EXPECT_FALSE(w.quitRequested);
+}
+
+// The saved-games panel hides the page's buttons beneath it and gives them back as they were.
+TEST_F(MenuTest, TheSavedGamesPanelHidesThePageBeneathIt) {
+    const std::string sub = "MenuGroup/Canvas/SubPanel/";
+    Arrive();
+    ToSub();
+    const bool loadShown = Shown(sub + "PbLoad");
+    ASSERT_TRUE(Shown(sub + "PbBack"));
+    menu->OnButtonLoad();
+    EXPECT_FALSE(Shown(sub + "PbBack"));
+    EXPECT_FALSE(Shown(sub + "PbLoad"));
+    EXPECT_TRUE(Shown(sub + "ProgressPanel"));
+    HoldEscape(true);
+    Frames(1);
+    HoldEscape(false);
+    EXPECT_TRUE(Shown(sub + "PbBack"));
+    EXPECT_EQ(Shown(sub + "PbLoad"), loadShown);
 }
 
 // One press steps back one page, however long the key is held: the saved-games list, the
