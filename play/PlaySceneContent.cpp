@@ -221,6 +221,13 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
         SetPanelShown(panel, false);  // PlayScript shows the one in use
     }
 
+    // A save that did not land is said here until one does: made last, so it lies over the
+    // tips and reads over the board.
+    engine::GameObject* notice =
+        MakePanel(w, canvasObj, "SaveNotice", topMid, {0, -80}, {540, 44}, "", {0.35f, 0.05f, 0.05f, 0.92f}, 14, {0.5f, 1});
+    MakeText(w, notice, "Text", mid, {0, 0}, {524, 32}, "", 20, kGold, engine::TextAlign::Center, true);
+    SetPanelShown(notice, false);
+
     canvasObj->AddComponent<HudLayout>();
     canvasObj->AddComponent<engine::ThumbFit>();
 }
@@ -687,6 +694,9 @@ void HudLayout::Apply() {
     if (174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarCallout < hintTop_ + gap)
         radarCallout = std::max(radarCallout, narrow ? hintTop_ + gap : radarCallout);
     const float hintCallout = portrait ? radarCallout + calloutH + gap : std::max(150.0f, hintY + 40.0f * hintZoom);
+    // A save that did not land is said under the top bar; on a tall screen under the tip
+    // that points at the shape panel.
+    placeY("SaveNotice", portrait ? stripTop_ - 14.0f - calloutH - gap : below - 12.0f);
     for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
         std::string p = panel;
         if (auto* card = rect(p + "TipCard")) {

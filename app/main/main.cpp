@@ -5,9 +5,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "app/StoreFault.h"
 #include "platform/Platform.h"
 #include "platform/sqlite/SqliteSettings.h"
 #include "state/CrossScene.h"
+#include "state/StoreNotice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -178,26 +181,47 @@ bool IsAssetFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
+// Found from where the executable itself lies, not the working folder, so an installed tree
+// works under any prefix or unpacked anywhere: the installed layout first (PREFIX/games beside
+// PREFIX/share/mahjong-drift), then an assets folder beside the executable or its folder. Only
+// the executable of a build tree falls back to its source's assets: an installed copy never
+// reads a developer's checkout.
 std::string FindDefaultAssets(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (fs::path p : {exe / "assets", exe.parent_path() / "assets", exe.parent_path() / "share/mahjong-drift/assets"})
-        if (fs::is_directory(p, ec)) return p.string();
-#ifdef MD_SOURCE_DIR
-    if (fs::is_directory(fs::path(MD_SOURCE_DIR) / "assets", ec)) return (fs::path(MD_SOURCE_DIR) / "assets").string();
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::weakly_canonical(fs::path(argv0), ec);
+    const fs::path exe = self.parent_path();
+#ifndef MD_DATA_FROM_EXE
+#define MD_DATA_FROM_EXE "../share/mahjong-drift"
 #endif
-    return "assets";
+    std::vector<fs::path> places = {(exe / MD_DATA_FROM_EXE).lexically_normal(), exe / "assets",
+                                    exe.parent_path() / "assets"};
+#ifdef MD_SOURCE_DIR
+    bool buildTree = true;  // the game run by Node for the tests has no install to tell apart
+#ifdef MD_BUILD_DIR
+    buildTree = fs::equivalent(exe, MD_BUILD_DIR, ec);
+#endif
+    if (buildTree) places.push_back(fs::path(MD_SOURCE_DIR) / "assets");
+#endif
+    std::string why;
+    for (const fs::path& p : places)
+        if (IsAssetFolder(p.string(), why)) return p.string();
+    return {};
 }
 
 // The asset folder named on the command line or in MD_ASSETS, else the one found beside
-// the executable; false with the reason when a named one is not an asset folder.
+// the executable; false with the reason when a named one is not an asset folder or none is
+// found.
 bool FindAssets(const Options& o, const char* argv0, std::string& root, std::string& why) {
     const char* env = std::getenv("MD_ASSETS");
     const char* source = !o.assets.empty() ? "--assets" : env && *env ? "MD_ASSETS" : nullptr;
     if (!source) {
+        // A game without its pictures and sounds would start blank and silent: an install
+        // that lost them says so.
         root = FindDefaultAssets(argv0);
-        return true;
+        if (root.empty()) why = "cannot find the game's assets (share/mahjong-drift beside the executable); give --assets DIR";
+        return !root.empty();
     }
     root = !o.assets.empty() ? o.assets : env;
     if (IsAssetFolder(root, why)) return true;
@@ -272,8 +296,16 @@ int main(int argc, char** argv) {
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::string storeMessage;
-    w.SetSettings(OpenSettingsStore(dataDir, w.log, &storeMessage));
+    StoreOutcome storeOutcome = StoreOutcome::Normal;
+    auto store = OpenSettingsStore(dataDir, w.log, &storeMessage, &storeOutcome);
+    if (scripted && runner.Uses("store-fault")) store = std::make_unique<app::FaultyStore>(std::move(store));
+    w.SetSettings(std::move(store));
     if (!storeMessage.empty()) std::cerr << "mahjong-drift: " << storeMessage << "\n";
+    // The player reads it in the menu too: for the whole run when nothing new is kept, once
+    // when the file was set aside.
+    if (storeOutcome == StoreOutcome::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
+    if (storeOutcome == StoreOutcome::ReadOnly) StartScriptState::StoreNotice = notice::ReadOnly;
+    if (storeOutcome == StoreOutcome::SetAside) MenuScriptState::Notice = notice::SetAside;
 
     std::unique_ptr<platform::Display> display;
     std::string err;
