@@ -697,12 +697,20 @@ void HudLayout::Apply() {
     // A save that did not land is said under the top bar; on a tall screen under the tip
     // that points at the shape panel.
     placeY("SaveNotice", portrait ? stripTop_ - 14.0f - calloutH - gap : below - 12.0f);
+    // On a small portrait phone the radar's and the hint's callouts would stack up to the
+    // middle of the screen and leave the shape a corner: they are left out there, and the
+    // card sits right above the bottom buttons.
+    const bool crowded =
+        portrait && hintCallout + 2.0f * calloutH + 150.0f * tipZoom + 3.0f * gap > 0.5f * canvas->referenceHeight;
+    const float cardBottom = crowded ? std::max(bottomRowTop_, hintTop_) + gap : std::max(310.0f, hintCallout + calloutH + gap);
     for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
         std::string p = panel;
+        for (const char* c : {"RadarImage", "HintImage"})
+            if (engine::GameObject* o = gameObject()->Find(p + c)) o->SetActive(!crowded);
         if (auto* card = rect(p + "TipCard")) {
             card->fitAsOne = true;
             card->anchor = card->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
-            card->offset = portrait ? glm::vec2(0, std::max(310.0f, hintCallout + calloutH + gap))
+            card->offset = portrait ? glm::vec2(0, cardBottom)
                                     : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
             // A card wider than the screen at its zoom narrows, each line taking two rows.
             const float room = (refWidth - 20.0f - 2.0f * inset) / tipZoom;
