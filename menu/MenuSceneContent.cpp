@@ -111,29 +111,42 @@ private:
     std::vector<GameObject*> buttons_;
 };
 
-// Keeps a corner control a thumb's gap under another, however far the one above grew.
-class StandBelow : public engine::Component {
+// Keeps a control a thumb's gap (10 CSS pixels) below or right of another, however far
+// either grew: measured on screen, from the boxes of both and of their shown children.
+class StandClear : public engine::Component {
 public:
-    explicit StandBelow(GameObject* above) : above_(above) {}
+    enum Side { Below, Right };
+    StandClear(GameObject* other, Side side) : other_(other), side_(side) {}
     void LateUpdate() override {
         auto* r = gameObject()->GetComponent<engine::UIRect>();
-        auto* a = above_->GetComponent<engine::UIRect>();
-        if (!r || !a) return;
-        // The controls in a corner panel zoom about their centres: the panel's own box is
-        // the designed one.
-        float zoom = 1.0f;
-        for (GameObject* c : above_->children())
-            if (auto* cr = c->GetComponent<engine::UIRect>(); cr && c->activeSelf()) zoom = std::max(zoom, cr->zoom);
-        float mine = 1.0f;
-        for (GameObject* c : gameObject()->children())
-            if (auto* cr = c->GetComponent<engine::UIRect>(); cr && c->activeSelf()) mine = std::max(mine, cr->zoom);
-        const float gapUnits = 20.0f;
-        r->offset = {a->offset.x,
-                     a->offset.y - a->size.y * (1.0f + zoom) * 0.5f - gapUnits - r->size.y * (mine - 1.0f) * 0.5f};
+        if (!r || !other_->activeInHierarchy()) return;
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(world());
+                break;
+            }
+        if (scale <= 0.0f) return;
+        const engine::Rect a = Box(other_), mine = Box(gameObject());
+        const float gap = 10.0f * std::max(world().dpiScale, 0.1f);
+        if (side_ == Below) r->offset.y += (a.y - gap - (mine.y + mine.h)) / scale;
+        else r->offset.x += (a.x + a.w + gap - mine.x) / scale;
     }
 
 private:
-    GameObject* above_;
+    static engine::Rect Box(GameObject* o) {
+        engine::Rect box = o->GetComponent<engine::UIRect>()->ScreenRect();
+        for (GameObject* c : o->children()) {
+            auto* cr = c->GetComponent<engine::UIRect>();
+            if (!cr || !c->activeSelf() || cr->stretch) continue;
+            const engine::Rect b = cr->ScreenRect();
+            const float x0 = std::min(box.x, b.x), y0 = std::min(box.y, b.y);
+            box = {x0, y0, std::max(box.x + box.w, b.x + b.w) - x0, std::max(box.y + box.h, b.y + b.h) - y0};
+        }
+        return box;
+    }
+    GameObject* other_;
+    Side side_;
 };
 
 class CanvasFit : public engine::Component {
@@ -393,6 +406,10 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
+    // Beside help: watch the game play itself (it also starts when the menu is left alone).
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Say("Demo", "演示"), 26,
+               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
+        ->AddComponent<StandClear>(helpButton, StandClear::Right);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -442,7 +459,7 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                Say("Free tiles shown", "显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(false); });
     TextButton(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate,
                Say("Free tiles not shown", "不显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(true); });
-    freeTiles->AddComponent<StandBelow>(fun);
+    freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
     GameObject* help =
@@ -650,6 +667,27 @@ void BuildMenuScene(World& w) {
     BuildSubPanel(w, canvas, ms);
 }
 
+// The deal-code entry: a card over the level page, hidden until the deal button opens it.
+// The field shows what was typed or pasted (LevelScript takes the keys), and a line under
+// it says why a code was refused.
+void BuildDealEntry(World& w, GameObject* ui, LevelScript* ls) {
+    GameObject* canvas = MakeCanvas(w, ui, 5);
+    canvas->name = "DealCanvas";
+    SwallowTaps(Stretch(MakePanel(w, canvas, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade)));
+    GameObject* card = MakePanel(w, canvas, "Card", {0.5f, 0.5f}, {0, 0}, {520, 300}, "", {0.04f, 0.15f, 0.22f, 0.97f}, 24);
+    card->GetComponent<engine::Image>()->raycastTarget = true;
+    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -40}, {480, 44}, Say("Play a deal by its code", "按牌局号开始"), 30,
+             kGold, engine::TextAlign::Center, true);
+    GameObject* field = MakePanel(w, card, "Field", {0.5f, 0.5f}, {0, 18}, {360, 64}, "", kIvory, 12);
+    MakeText(w, field, "Text", {0.5f, 0.5f}, {0, 0}, {340, 56}, "", 32, kDarkInk, engine::TextAlign::Center, true);
+    MakeText(w, card, "Problem", {0.5f, 0.5f}, {0, -34}, {480, 28}, "", 18, kGold, engine::TextAlign::Center);
+    TextButton(w, card, "PbDealPlay", {0.5f, 0.0f}, {-100, 52}, {170, 64}, kJade, Say("Play", "开始"), 26,
+               [ls] { ls->OnButtonDealPlay(); });
+    TextButton(w, card, "PbDealCancel", {0.5f, 0.0f}, {100, 52}, {170, 64}, kSlate, Say("Cancel", "取消"), 26,
+               [ls] { ls->OnButtonDealCancel(); });
+    canvas->SetActive(false);
+}
+
 void BuildLevelScene(World& w) {
     AddBackdrop(w, {0.06f, 0.3f, 0.42f, 1}, {0.01f, 0.07f, 0.14f, 1});
     AddCamera(w, "LevelCamera");
@@ -678,6 +716,13 @@ void BuildLevelScene(World& w) {
     page->AddComponent<PageLabel>(ls);
     canvas->AddComponent<PagingRow>(std::vector<GameObject*>{left, right, page});
     canvas->AddComponent<CurrentCellMarker>(ls);
+    // A deal by its code: the button under Random (both start random levels), and the entry
+    // over the page.
+    GameObject* random = canvas->Find("PbRandom");
+    GameObject* deal = TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate,
+                                  Say("Deal code", "牌局号"), 22, [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
+    if (random) deal->AddComponent<StandClear>(random, StandClear::Below);
+    BuildDealEntry(w, ui, ls);
 }
 
 }  // namespace menu

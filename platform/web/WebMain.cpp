@@ -8,7 +8,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
+#include "state/CrossScene.h"
+#include "state/StoreMerge.h"
+#include "state/StoreNotice.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/TestHooks.h"
@@ -16,6 +20,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
+#include "state/CrossScene.h"
 
 #include <emscripten.h>
 #include <emscripten/heap.h>
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +41,12 @@ namespace {
 
 EM_JS(char*, PageQuery, (), { return stringToNewUTF8(location.search || ""); });
 EM_JS(char*, PageLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+// The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
+// Null when the player cancelled.
+EM_JS(char*, PagePrompt, (const char* question), {
+    var answer = window.prompt(UTF8ToString(question), "");
+    return answer === null ? 0 : stringToNewUTF8(answer);
+});
 EM_JS(void, ConsoleLine, (const char* line), {
     var s = UTF8ToString(line);
     console.log(s);
@@ -81,6 +93,13 @@ std::string TakeString(char* s) {
     std::free(s);
     return out;
 }
+
+// Only a test build of the page plays a script named in its address; see PageOptions.h.
+#ifdef MD_WEB_SCRIPTS
+constexpr bool kTestPage = true;
+#else
+constexpr bool kTestPage = false;
+#endif
 
 // ---- the running game ----
 
@@ -276,6 +295,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    // A printable key is also text for an entry field (not with Ctrl: those are commands).
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1)
+        g->world.input.AddText(e->key);
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
@@ -371,9 +393,11 @@ int main() {
     };
     mark("main");
 
-    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
+    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()), kTestPage);
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
+    // Stepping as fast as it can is for a script's run; a player's game keeps the display's pace.
+    game.options.fast = game.options.fast && scripted;
     // A page's memory is its heap: the figure stats reports as resident.
     game.runner.residentKiB = [] { return static_cast<long>(emscripten_get_heap_size() / 1024); };
     if (scripted) {
@@ -391,9 +415,26 @@ int main() {
     w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTag(TakeString(PageLanguage()));
     w.resources.assetRoot = "/assets";
 
-    std::string storeMessage;
-    w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
-    if (!storeMessage.empty()) w.log.Write(storeMessage);
+    if (scripted) {
+        // Even a test page keeps a script's saves apart from whatever the origin has stored:
+        // the script starts on a fresh store, as a desktop script run gets a folder of its own.
+        w.log.Write("settings: a scripted run keeps its settings in memory, apart from the page's store");
+        w.SetSettings(std::make_unique<engine::MemorySettings>());
+    } else {
+        std::string storeMessage;
+        webstore::Opened opened = webstore::Opened::Normal;
+        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge, &opened));
+        if (!storeMessage.empty()) w.log.Write(storeMessage);
+        // The player reads it in the menu too: for the whole run when nothing will be kept,
+        // once when a damaged copy was set aside.
+        if (opened == webstore::Opened::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
+        if (opened == webstore::Opened::SetAside) MenuScriptState::Notice = notice::SetAside;
+        // The menu shows what it read on arrival: another tab's saved game or opened levels
+        // are shown by reading them again (its page then starts from the main panel).
+        platform::web::OnStoreTakenUp([&w] {
+            if (w.sceneName() == kMenuScene) w.LoadScene(kMenuScene);
+        });
+    }
     platform::web::InstallTestHooks(w);
 
     EmscriptenWebGLContextAttributes attrs;
@@ -431,6 +472,16 @@ int main() {
     mark("later files");
     app::RegisterGame(w);
     mark("game registered");
+    // A page has no application to end, and the browser has a text dialog of its own.
+    w.appCanQuit = false;
+    w.askText = [](const std::string& question, std::string& answer) {
+        char* a = PagePrompt(question.c_str());
+        if (!a) return false;
+        answer = a;
+        std::free(a);
+        return true;
+    };
+    MenuScriptState::DealAtStart = game.options.deal;
     for (const Gate& gate : kGates)
         w.RegisterScene(gate.scene, [&gate](engine::World& world) {
             if (Unpacked(gate)) {

@@ -28,13 +28,17 @@ function findChromium() {
 }
 
 // A static host, as any would serve the folder; cut() takes it off the network at once.
-function serve(root) {
+// mounts: more folders on the same origin, { '/test/': dir }.
+function serve(root, mounts = {}) {
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://host').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    const mount = Object.keys(mounts).find((m) => p.startsWith(m));
+    const dir = mount ? mounts[mount] : root;
+    if (mount) p = '/' + p.slice(mount.length);
+    const file = path.join(dir, path.normalize(p));
+    if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });

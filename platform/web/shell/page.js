@@ -1,8 +1,7 @@
-// The page around the game: the options of its address, the second asset package, the
-// loading note, the advert bridge, and what the game tells the page.
+// The page around the game: the second asset package, the loading note, the advert bridge,
+// and what the game tells the page.
 (function () {
   'use strict';
-  var params = new URLSearchParams(location.search);
   var note = document.getElementById('note');
   function say(text, veil) { note.textContent = text || ''; note.className = text ? (veil ? 'on ended' : 'on') : ''; }
 
@@ -45,22 +44,6 @@
     gameStarted.then(function () { addScript('menu.js'); });
   });
 
-  // A script of commands for a test run: fetched before the game starts, as the desktop
-  // reads its --script file first.
-  if (params.get('script')) {
-    Module.preRun.push(function () {
-      Module.addRunDependency('page-script');
-      fetch(params.get('script')).then(function (r) {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.text();
-      }).then(function (text) {
-        Module.FS.writeFile('/page.script', text);
-      }).catch(function (e) {
-        console.error('page: cannot fetch the script ' + params.get('script') + ': ' + e.message);
-        Module.FS.writeFile('/page.script', 'quit\n');
-      }).finally(function () { Module.removeRunDependency('page-script'); });
-    });
-  }
   // The advert bridge. A publisher wires it before this page's scripts run:
   //   window.MahjongDriftAds = { units: { banner: 'id', interstitial: 'id' },
   //     request(format, unitId, { keywords, childDirected }) {...}, show(format) {...}, hide(format) {...} };
@@ -82,7 +65,7 @@
       window.mdExitStatus = value;
       // A page cannot close itself: the game has ended (Escape on the menu), so the next
       // touch or click starts it again.
-      if (!params.get('script')) {
+      if (!Module.mdScripted) {
         say('Tap to play again', true);
         document.addEventListener('pointerup', function () { location.reload(); }, { once: true });
       }
