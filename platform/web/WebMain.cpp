@@ -55,6 +55,9 @@ EM_JS(void, ConsoleLine, (const char* line), {
 EM_JS(void, PageEvent, (const char* name, int value), {
     if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), value);
 });
+EM_JS(void, PageTextEvent, (const char* name, const char* value), {
+    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), UTF8ToString(value));
+});
 // pagehide/pageshow and freeze/resume have no html5.h callbacks.
 EM_JS(void, WatchLifecycle, (), {
     var call = function(reason, on) { Module._md_web_lifecycle(reason, on ? 1 : 0); };
@@ -111,9 +114,11 @@ struct Gate {
     const char* marker;                 // the package's file that says it is unpacked
     void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
 };
+// The game scene waits for its art only: its sounds may still be coming, and each plays from
+// the moment it is in.
 const Gate kGates[] = {
     {kMenuScene, menu::BuildMenuScene, "/assets/.menu-ready", menu::BuildLaunchScreen},
-    {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
+    {app::kGameScene, app::BuildGameScene, "/assets/.level-ready", nullptr},
 };
 
 
@@ -129,6 +134,8 @@ struct Game {
     bool contextLost = false;
     bool audioOpened = false;
     bool restAsked = false;
+    bool filesArrived = false;  // the page unpacked a package since the last frame
+    std::string shownScene;     // the scene the page was last told of
     const Gate* held = nullptr;  // the scene waiting for its package
     bool ended = false;
     glm::ivec2 drawable{0, 0};
@@ -142,19 +149,23 @@ bool Unpacked(const Gate& gate) {
     return std::filesystem::exists(gate.marker, ec);
 }
 
-// The files of the second package are registered by path now, as the desktop finds them on
-// disk, so the scenes built later take them; their bytes are read when first drawn or played.
+// The pictures and sounds of every package ("package<TAB>file" lines) are registered by path
+// now, as the desktop finds them on disk, so the scenes built later take them; their bytes
+// are read when first drawn or played, once their package is in. A WebP picture is there
+// as the pixels the page decoded it to.
 void RegisterLaterFiles(engine::World& w) {
-    std::ifstream in("/assets/.later-files");
-    std::string rel;
+    std::ifstream in("/assets/.files");
+    std::string line;
     int n = 0;
-    while (std::getline(in, rel)) {
+    while (std::getline(in, line)) {
+        std::string rel = line.substr(line.find('\t') + 1);
         auto dot = rel.rfind('.');
         if (dot == std::string::npos) continue;
         std::string path = rel.substr(0, dot), ext = rel.substr(dot);
-        if (ext == ".png") {
+        if (ext == ".webp" || ext == ".png") {
             engine::Picture p;
-            p.file = "/assets/" + rel;
+            p.file = "/assets/" + path + (ext == ".webp" ? ".rgba" : ext);
+            p.fileArrivesLater = true;
             w.resources.AddPicture(path, std::move(p));
         } else if (ext == ".wav") {
             engine::AudioClip c;
@@ -165,7 +176,7 @@ void RegisterLaterFiles(engine::World& w) {
         }
         ++n;
     }
-    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in later packages");
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in packages");
 }
 
 bool CreateRenderer(Game& game, std::string& error) {
@@ -236,6 +247,10 @@ void Frame() {
             End(game, game.loop->exitStatus(), game.loop->message());
             return;
         }
+        if (game.filesArrived) {
+            game.filesArrived = false;
+            if (game.renderer) game.renderer->FilesArrived();
+        }
         UpdateSize(game);
         bool standIn = game.held != nullptr;
         game.loop->Step(again ? emscripten_get_now() / 1000.0 : now);
@@ -246,6 +261,14 @@ void Frame() {
             game.restAsked = true;
             PageEvent("load-rest", 0);
         }
+        // The page keeps the screen awake in a level and shows its progress over a stand-in.
+        std::string scene = standIn || game.held ? std::string() : game.world.sceneName();
+        if (!scene.empty() && scene != game.shownScene) {
+            game.shownScene = scene;
+            PageTextEvent("scene", scene.c_str());
+        }
+        if (game.renderer)
+            for (const std::string& file : game.renderer->TakeAwaitedFiles()) PageTextEvent("wanted", file.c_str());
         if (game.world.quitRequested) {
             End(game, 0, "");
             return;
@@ -381,6 +404,11 @@ EMSCRIPTEN_KEEPALIVE void md_web_lifecycle(int reason, int on) {
     if (g) g->input.SetReason(g->world, static_cast<unsigned>(reason), on != 0);
 }
 
+// The page has unpacked a package: what waited for its files is looked for again.
+EMSCRIPTEN_KEEPALIVE void md_web_files_arrived() {
+    if (g) g->filesArrived = true;
+}
+
 }  // extern "C"
 
 int main() {
@@ -423,8 +451,8 @@ int main() {
     } else {
         std::string storeMessage;
         webstore::Opened opened = webstore::Opened::Normal;
+        // The store has written its own line of what it found; the message is for a player.
         w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge, &opened));
-        if (!storeMessage.empty()) w.log.Write(storeMessage);
         // The player reads it in the menu too: for the whole run when nothing will be kept,
         // once when a damaged copy was set aside.
         if (opened == webstore::Opened::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
