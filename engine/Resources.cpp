@@ -65,6 +65,8 @@ Mesh* Resources::RoundedBox(const std::string& name, glm::vec3 size, float radiu
     if (!m->lod && segments > 1) {
         m->lod = AddMesh(name + "/far", MakeRoundedBoxMesh(size, radius, 1));
         m->lodBelowPixels = kBevelBelowPixels;
+        m->lod->lod = AddMesh(name + "/coarse", MakeCoarseBoxMesh(size, radius));
+        m->lod->lodBelowPixels = kCoarseBelowPixels;
     }
     return m;
 }
@@ -99,6 +101,25 @@ AudioClip* Resources::GetClip(const std::string& path) {
 
 void Resources::ReportMissing(const char* what, const std::string& path, const std::string& file) {
     if (log && reported_.insert(path).second) log->Write(std::string("missing ") + what + " " + path + " (" + file + ")");
+}
+
+int ChooseDetail(const Mesh& m, float spanPixels, int current) {
+    int detail = 0;
+    for (const Mesh* copy = &m; copy->lod && copy->lodBelowPixels > 0.0f; copy = copy->lod) {
+        // Below this threshold already: stay until the span is a margin above it.
+        const float bar = copy->lodBelowPixels * (current > detail ? 1.0f + kDetailMargin
+                                                  : current < 0    ? 1.0f
+                                                                   : 1.0f - kDetailMargin);
+        if (!(spanPixels < bar)) break;
+        ++detail;
+    }
+    return detail;
+}
+
+const Mesh& DetailCopy(const Mesh& m, int detail) {
+    const Mesh* copy = &m;
+    for (int k = 0; k < detail && copy->lod; ++k) copy = copy->lod;
+    return *copy;
 }
 
 void Mesh::ComputeBounds() {
@@ -266,6 +287,37 @@ Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
         AddFace(m, ax[0] * ext, ax[1] * hu, ax[2] * hv, ax[0]);
     }
     m.submeshes.push_back({faceStart, static_cast<std::uint32_t>(m.indices.size()) - faceStart});
+    m.ComputeBounds();
+    return m;
+}
+
+Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
+    // Each side reads the body's picture whole, as the bevel's
+    // strips read it from its inner edge to its border, so the strip round a face keeps the
+    // bevel's colours; the corners' normals point along the diagonals, so the strip is lit
+    // from the face's way towards the bevel's.
+    constexpr float kPictureHalf = 0.5f;
+    Mesh m;
+    const glm::vec3 h = size * 0.5f;
+    for (const auto& ax : kBoxFaceAxes) {
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            const glm::vec3 sign = ax[0] + ax[1] * c.x + ax[2] * c.y;
+            m.vertices.push_back({sign * h, glm::normalize(sign), glm::vec2(0.5f) + c * kPictureHalf});
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    }
+    m.submeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
+    // The faces exactly where the rounded box has them, so a picture does not move or grow
+    // when a tile changes copy.
+    Mesh round = MakeRoundedBoxMesh(size, radius, 1);
+    const Mesh::SubMesh faces = round.submeshes[1];
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const std::uint32_t firstVertex = round.indices[faces.first];
+    m.vertices.insert(m.vertices.end(), round.vertices.begin() + firstVertex, round.vertices.end());
+    const auto faceStart = static_cast<std::uint32_t>(m.indices.size());
+    for (std::uint32_t k = 0; k < faces.count; ++k) m.indices.push_back(round.indices[faces.first + k] - firstVertex + base);
+    m.submeshes.push_back({faceStart, faces.count});
     m.ComputeBounds();
     return m;
 }

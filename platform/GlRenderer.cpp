@@ -375,13 +375,18 @@ void GlRenderer::Impl::Gather(World& w) {
     const GameObject* parent = nullptr;
     glm::mat4 parentToWorld(1.0f);
     const engine::Mesh* lastMesh = nullptr;
-    GpuMesh *lastGpu = nullptr, *lastLod = nullptr;
+    GpuMesh *lastGpu = nullptr, *lastLods[2] = {nullptr, nullptr};
     for (MeshRenderer* mr : w.meshRenderers()) {
         if (!mr->mesh || !takesPart(mr)) continue;
         if (mr->mesh != lastMesh) {
             lastMesh = mr->mesh;
             lastGpu = Mesh(mr->mesh);
-            lastLod = lastGpu && mr->mesh->lod && mr->mesh->lodBelowPixels > 0.0f ? Mesh(mr->mesh->lod) : nullptr;
+            const engine::Mesh* copy = mr->mesh;
+            for (GpuMesh*& lod : lastLods) {
+                copy = lastGpu && copy && copy->lod && copy->lodBelowPixels > 0.0f ? copy->lod : nullptr;
+                lod = copy ? Mesh(copy) : nullptr;
+                if (!lod) copy = nullptr;
+            }
         }
         if (!lastGpu) continue;
         const GameObject* o = mr->gameObject();
@@ -397,7 +402,7 @@ void GlRenderer::Impl::Gather(World& w) {
         float det = glm::determinant(glm::mat3(model));
         float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
               sz = glm::length(glm::vec3(model[2]));
-        items.push_back({mr, lastGpu, lastLod, model, det < 0.0f, std::max({sx, sy, sz})});
+        items.push_back({mr, lastGpu, {lastLods[0], lastLods[1]}, model, det < 0.0f, std::max({sx, sy, sz})});
     }
     for (ParticleRenderer* pr : w.particleRenderers())
         if (!pr->particles.empty() && takesPart(pr)) particles.push_back({pr, pr->gameObject()->position()});
@@ -487,9 +492,12 @@ void GlRenderer::Impl::CullAndBatch(const View& view) {
         if (!SphereVisible(view.planes, c, e.mesh->radius * e.scale)) continue;
         float depth = glm::dot(c - view.camPos, view.camFwd);
         GpuMesh* gm = e.mesh;
-        if (e.lod) {
+        if (e.lods[0]) {
             float span = 2.0f * e.mesh->radius * e.scale * view.pxPerUnit / (view.orthographic ? 1.0f : std::max(depth, 1e-4f));
-            if (span < e.r->mesh->lodBelowPixels) gm = e.lod;
+            int detail = std::min(engine::ChooseDetail(*e.r->mesh, span, e.r->drawnDetail), 2);
+            if (detail == 2 && !e.lods[1]) detail = 1;  // a copy that could not be uploaded
+            e.r->drawnDetail = detail;
+            if (detail > 0) gm = e.lods[detail - 1];
         }
         bool small = gm != e.mesh;
         for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {

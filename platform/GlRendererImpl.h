@@ -51,7 +51,7 @@ struct UiVertex {
 struct DrawItem {
     engine::MeshRenderer* r;
     GpuMesh* mesh;
-    GpuMesh* lod;  // drawn instead below mesh->lodBelowPixels, or null
+    GpuMesh* lods[2];  // the mesh's simpler copies (engine::ChooseDetail), or null
     glm::mat4 model;
     bool mirrored;
     float scale;  // largest axis scale, for the bounding sphere

@@ -251,6 +251,26 @@ TEST_F(RenderTest, AMeshSmallOnScreenDrawsItsSimplerCopyWithTheSameMaterials) {
     }
 }
 
+TEST_F(RenderTest, ATileFarAwayIsDrawnAsItsPlainBoxUnderTheSameFaces) {
+    Mesh* tile = w.resources.RoundedBox("MjCubeBox", glm::vec3(1.0f), 0.14f, 2);
+    auto* o = w.Create("Tile");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = tile;
+    r->SetMaterial(0, Flat("edge", {1, 0, 0, 1}));
+    r->SetMaterial(1, Flat("face", {0, 1, 0, 1}));
+    auto* cam = MakeCamera({0, 0, 0, 1});
+    struct Case {
+        float distance;
+        const Mesh* drawn;
+    } cases[] = {{2.0f, tile}, {4.5f, tile->lod}, {9.0f, tile->lod->lod}, {4.5f, tile->lod}, {2.0f, tile}};
+    for (const Case& c : cases) {
+        cam->gameObject()->setPosition({0, 0, -c.distance});
+        Frame f = Draw();
+        EXPECT_EQ(w.renderer().stats().triangles, static_cast<long long>(c.drawn->indices.size() / 3)) << c.distance;
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {0, 255, 0, 255})) << "the face keeps its material at " << c.distance;
+    }
+}
+
 TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
     MakeCamera({0, 0, 0, 1});
     GameObject* canvas = MakeCanvas();
