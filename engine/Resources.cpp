@@ -292,10 +292,9 @@ Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
 }
 
 Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
-    // Each side reads the body's picture whole, as the bevel's
-    // strips read it from its inner edge to its border, so the strip round a face keeps the
-    // bevel's colours; the corners' normals point along the diagonals, so the strip is lit
-    // from the face's way towards the bevel's.
+    // Each side reads the body's picture whole, so the strip round a face shows the
+    // picture's border as the bevel's strips do. The sides are flat, lit as the faces on them
+    // are: where a face has the body's own material the side alone draws the tile.
     constexpr float kPictureHalf = 0.5f;
     Mesh m;
     const glm::vec3 h = size * 0.5f;
@@ -303,7 +302,7 @@ Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
             const glm::vec3 sign = ax[0] + ax[1] * c.x + ax[2] * c.y;
-            m.vertices.push_back({sign * h, glm::normalize(sign), glm::vec2(0.5f) + c * kPictureHalf});
+            m.vertices.push_back({sign * h, ax[0], glm::vec2(0.5f) + c * kPictureHalf});
         }
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
     }
@@ -318,6 +317,7 @@ Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
     const auto faceStart = static_cast<std::uint32_t>(m.indices.size());
     for (std::uint32_t k = 0; k < faces.count; ++k) m.indices.push_back(round.indices[faces.first + k] - firstVertex + base);
     m.submeshes.push_back({faceStart, faces.count});
+    m.bodyIsWhole = true;
     m.ComputeBounds();
     return m;
 }

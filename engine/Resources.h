@@ -59,6 +59,9 @@ struct Mesh {
     // may name a simpler copy of its own, for a smaller size still.
     Mesh* lod = nullptr;
     float lodBelowPixels = 0.0f;
+    // Slot 0 alone draws the whole shape and the later slots lie on it: a later slot with
+    // slot 0's own material adds nothing and is not drawn (a plain-coloured tile far away).
+    bool bodyIsWhole = false;
 };
 
 // Which copy of a mesh to draw at a span of spanPixels: 0 the mesh itself, 1 its lod, 2 the
@@ -132,10 +135,9 @@ struct BoxFace {
     glm::vec3 normal, up;
 };
 const std::array<BoxFace, 6>& RoundedBoxFaces();
-// The far copy of a rounded box: slot 0 a plain box of eight corners whose normals point out
-// along the diagonals, so the strip of body round each face is lit from the face's way at its
-// middle to the bevel's at its edge, as the rounding was; slot 1 the same six face quads as
-// MakeRoundedBoxMesh, in the same order. 24 triangles against the one-step bevel's 44.
+// The far copy of a rounded box: slot 0 a plain box (12 triangles), slot 1 the same six face
+// quads as MakeRoundedBoxMesh, in the same order: 24 triangles against the one-step bevel's
+// 44, and 12 where the faces have the body's material (bodyIsWhole).
 Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius);
 // A copy of a rounded box whose face pictures are turned by whole quarter turns, one count
 // per face in RoundedBoxFaces order, counter-clockwise as seen from outside. The copy keeps

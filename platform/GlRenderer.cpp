@@ -500,9 +500,13 @@ void GlRenderer::Impl::CullAndBatch(const View& view) {
             if (detail > 0) gm = e.lods[detail - 1];
         }
         bool small = gm != e.mesh;
+        const engine::Mesh& drawn = e.r->drawnDetail > 0 ? engine::DetailCopy(*e.r->mesh, e.r->drawnDetail) : *e.r->mesh;
+        const Material* body = nullptr;
         for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
             if (gm->submeshes[s].count == 0) continue;
             const Material& mat = SlotMaterial(*e.r, s);
+            if (s == 0) body = &mat;
+            else if (drawn.bodyIsWhole && &mat == body) continue;
             glm::vec4 color = mat.color * e.r->tint;
             if (&mat != lastMat) {
                 lastMat = &mat;

@@ -269,6 +269,15 @@ TEST_F(RenderTest, ATileFarAwayIsDrawnAsItsPlainBoxUnderTheSameFaces) {
         EXPECT_EQ(w.renderer().stats().triangles, static_cast<long long>(c.drawn->indices.size() / 3)) << c.distance;
         EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {0, 255, 0, 255})) << "the face keeps its material at " << c.distance;
     }
+    // A tile in its group's plain colour (both slots one material): far away its box alone draws it.
+    r->SetMaterial(1, r->materials[0]);
+    for (float distance : {9.0f, 2.0f}) {
+        cam->gameObject()->setPosition({0, 0, -distance});
+        Frame f = Draw();
+        const long long box = 12, full = static_cast<long long>(tile->indices.size() / 3);
+        EXPECT_EQ(w.renderer().stats().triangles, distance > 5.0f ? box : full) << distance;
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {255, 0, 0, 255})) << distance;
+    }
 }
 
 TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
