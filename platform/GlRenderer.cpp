@@ -914,6 +914,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
+    DeleteUiLayer();
     GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg, uiColourProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);

@@ -227,6 +227,25 @@ struct GlRenderer::Impl {
         GLuint image;
     };
     std::vector<UiBatch> uiBatches;  // empty when this frame's UI is drawn as it goes
+    // The UI drawn last, kept in a layer of the screen's size: a frame whose UI is the same
+    // quads from the same textures only lays the layer's covered blocks over the scene.
+    struct UiLayer {
+        GLuint fbo = 0, tex = 0;
+        glm::ivec2 size{0};
+        bool valid = false;
+        std::vector<gl::UiVertex> verts;  // what the layer holds
+        std::vector<UiBatch> batches;
+        std::uint64_t textureChanges = 0;
+        std::vector<gl::UiVertex> cover;  // quads over the blocks the layer's pixels touch
+    } uiLayer;
+    static constexpr int kUiLayerBlock = 32;  // pixels a side of a block of the cover
+    bool uiGlyphsUploaded = false;  // this frame, so a layer of texts may read old glyphs
+    bool EnsureUiLayer();
+    void DeleteUiLayer();
+    bool UiSameAsLayer() const;
+    void UiDrawBatches();
+    void UiCover();
+    void UiComposite();
     bool uiBuilding = false, uiRestarted = false;
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
