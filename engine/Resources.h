@@ -108,7 +108,7 @@ public:
     // step draws it as well, for about half the triangles. Below kCoarseBelowPixels the bevel
     // gives way to "<name>/coarse" (MakeCoarseBoxMesh), a plain box under the same faces.
     static constexpr float kBevelBelowPixels = 80.0f;
-    static constexpr float kCoarseBelowPixels = 56.0f;
+    static constexpr float kCoarseBelowPixels = 48.0f;
     Mesh* RoundedBox(const std::string& name, glm::vec3 size, float radius, int segments);
     AudioClip* AddClip(const std::string& path, AudioClip c = {});
     AudioClip* GetClip(const std::string& path);

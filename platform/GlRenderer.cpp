@@ -305,6 +305,7 @@ void GlRenderer::Impl::Draw(World& w) {
     log = &w.log;
     textures.SetContext(&w.resources.assetRoot, &w.log);
     assetRoot = w.resources.assetRoot;
+    pixelRatio = w.dpiScale;
     if (!BeginFrame(w)) return;
     BuildUi(w);
     Gather(w);
@@ -466,7 +467,12 @@ bool GlRenderer::Impl::SetUpView(Camera& cam, View& view) {
     view.camFwd = view.camRot * glm::vec3(0, 0, 1);
     view.orthographic = cam.orthographic;
     // The level of detail is chosen by the size on the screen, whatever the render scale.
+    // On a screen of several device pixels to the point (a phone) a pixel is smaller than the
+    // eye resolves a tile's rounding at: sizes are counted in device pixels over the square
+    // root of that ratio, halfway between device pixels (where a phone at 3 would keep every
+    // tile rounded) and points (where a tile's square corners would show in a screenshot).
     float screenH = static_cast<float>(vh) * static_cast<float>(screenSize.y) / static_cast<float>(size.y);
+    screenH /= std::sqrt(std::max(pixelRatio, 1.0f));
     view.pxPerUnit = cam.orthographic ? screenH / (2.0f * std::max(cam.orthographicSize, 1e-4f))
                                       : screenH / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
     return true;

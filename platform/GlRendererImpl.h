@@ -97,7 +97,7 @@ struct View {
     glm::vec4 planes[6];
     glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f};
     glm::quat camRot{1.0f, 0.0f, 0.0f, 0.0f};
-    float pxPerUnit = 1.0f;  // screen pixels per world unit, at unit depth for a perspective camera
+    float pxPerUnit = 1.0f;  // screen pixels (as the level of detail counts them) per world unit, at unit depth for a perspective camera
     bool orthographic = false;
     bool backdrop = false;   // the main camera: the gradient behind, and the fog
 };
@@ -201,6 +201,7 @@ struct GlRenderer::Impl {
     bool BeginFrame(engine::World& w);
     void Gather(engine::World& w);
     bool SetUpView(engine::Camera& cam, gl::View& view);
+    float pixelRatio = 1.0f;  // the world's device pixels to the point, this frame
     void CullAndBatch(const gl::View& view);
     void DrawOpaque(const gl::View& view);
     void DrawBackdrop(const gl::View& view);

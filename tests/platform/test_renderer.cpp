@@ -279,6 +279,11 @@ TEST_F(RenderTest, ATileFarAwayIsDrawnAsItsPlainBoxUnderTheSameFaces) {
         EXPECT_EQ(w.renderer().stats().triangles, distance > 5.0f ? box : full) << distance;
         EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {255, 0, 0, 255})) << distance;
     }
+    // At four device pixels to the point the sizes count half: where the bevel was drawn, the box is.
+    w.dpiScale = 4.0f;
+    cam->gameObject()->setPosition({0, 0, -4.5f});
+    Draw();
+    EXPECT_EQ(w.renderer().stats().triangles, 12);
 }
 
 TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
