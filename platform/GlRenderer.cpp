@@ -794,6 +794,19 @@ void GlRenderer::Impl::EndFrame() {
 // cores). Each launch-screen frame after the first meets one of the pairs the game's screens
 // use, with a triangle cut to one pixel that the frame's clear then covers, so the menu's
 // and a level's first frames find them built.
+bool GlRenderer::Impl::WarmIntoUiLayer(bool into) {
+    // The UI is drawn into its layer, whose format builds variants of its own; the pixel the
+    // warm-up leaves there is not the UI's, so the layer is drawn anew this frame.
+    if (!into) {
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : (msFbo ? msFbo : fbo));
+        uiLayer.valid = false;
+        return false;
+    }
+    if (!EnsureUiLayer()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, uiLayer.fbo);
+    return true;
+}
+
 void GlRenderer::Impl::Warm() {
     if (frames < 2) return;  // the launch screen is on screen first
     static const engine::Mesh triangle = [] {
@@ -872,6 +885,7 @@ void GlRenderer::Impl::Warm() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
+        const bool toLayer = WarmIntoUiLayer(true);
         UiState();
         glEnable(GL_SCISSOR_TEST);  // still one pixel
         uiVerts.clear();
@@ -879,6 +893,7 @@ void GlRenderer::Impl::Warm() {
         UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
         UiFlush(uiVerts.size(), false);
         uiImage = 0;
+        if (toLayer) WarmIntoUiLayer(false);
         if (tex) glDeleteTextures(1, &tex);
         break;
     }
@@ -886,12 +901,14 @@ void GlRenderer::Impl::Warm() {
         // Text: the font is opened now if no text has been drawn yet.
         Text letter;
         letter.text = "a";
+        const bool toLayer = WarmIntoUiLayer(true);
         UiState();
         glEnable(GL_SCISSOR_TEST);
         uiVerts.clear();
         UiText({0, 0, 2, 2}, letter, glm::vec4(1.0f), 1.0f, assetRoot);
         UiFlush(uiVerts.size(), true);
         textLayouts.erase(&letter);
+        if (toLayer) WarmIntoUiLayer(false);
         break;
     }
     case 11: {

@@ -247,6 +247,7 @@ struct GlRenderer::Impl {
     void UiDrawBatches();
     void UiCover();
     void UiComposite();
+    bool WarmIntoUiLayer(bool into);  // true: bound the layer for a warm-up draw; false: back to the frame
     bool uiBuilding = false, uiRestarted = false;
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;
