@@ -1,12 +1,15 @@
 #include "app/ScriptCommands.h"
 
+#include "app/StoreFault.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +310,59 @@ void RunStats(ScriptRun& r) {
 
 void RunQuit(ScriptRun& r) { r.quit = true; }
 
+// store-set int:KEY 3, float:KEY 1.5, string:KEY text: a stored setting as an older build,
+// another tool or a damaged file may have left it.
+bool CheckStoreSet(const ScriptLine& l, std::string& why) {
+    const std::string& name = l.args[0];
+    const std::string& v = l.args[1];
+    const auto colon = name.find(':');
+    const std::string kind = colon == std::string::npos ? "" : name.substr(0, colon);
+    if (colon == std::string::npos || colon + 1 == name.size() || (kind != "int" && kind != "float" && kind != "string")) {
+        why = "store-set takes int:KEY, float:KEY or string:KEY, not '" + Printable(name) + "'";
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    if (kind == "int") {
+        const long long n = std::strtoll(v.c_str(), &end, 10);
+        if (v.empty() || *end || errno || n < INT32_MIN || n > INT32_MAX) {
+            why = "'" + Printable(v) + "' is not a whole number that fits 32 bits";
+            return false;
+        }
+    } else if (kind == "float") {
+        const double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end || errno || !std::isfinite(d)) {
+            why = "'" + Printable(v) + "' is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+void RunStoreSet(ScriptRun& r) {
+    const std::string& name = r.arg(0);
+    const auto colon = name.find(':');
+    const std::string kind = name.substr(0, colon), key = name.substr(colon + 1);
+    engine::SettingsStore& s = r.world.settings();
+    if (kind == "int") s.SetInt(key, static_cast<int>(std::strtoll(r.arg(1).c_str(), nullptr, 10)));
+    else if (kind == "float") s.SetFloat(key, static_cast<float>(std::strtod(r.arg(1).c_str(), nullptr)));
+    else s.SetString(key, r.arg(1));
+}
+
+bool CheckStoreFault(const ScriptLine& l, std::string& why) {
+    const std::string& a = l.args[0];
+    if (a == "full" || a == "busy" || a == "none") return true;
+    why = "store-fault takes full, busy or none, not '" + Printable(a) + "'";
+    return false;
+}
+
+void RunStoreFault(ScriptRun& r) {
+    auto* store = dynamic_cast<FaultyStore*>(&r.world.settings());
+    if (!store) return r.Fail(kScriptBadLine, "the store cannot be made to fail here");
+    using F = engine::SettingsStore::WriteFault;
+    store->FailWrites(r.arg(0) == "full" ? F::Full : r.arg(0) == "busy" ? F::Busy : F::None);
+}
+
 }  // namespace
 
 const std::vector<ScriptCommand>& ScriptCommands() {
@@ -333,6 +389,8 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"send", {A::Word, A::Word, A::MessageArg}, 1, nullptr, RunSend},
         {"stats", {A::Word}, 0, nullptr, RunStats},
         {"quit", {}, 0, nullptr, RunQuit},
+        {"store-set", {A::Word, A::Word}, 0, CheckStoreSet, RunStoreSet},
+        {"store-fault", {A::Word}, 0, CheckStoreFault, RunStoreFault},
     };
     return table;
 }

@@ -52,6 +52,7 @@ void MakeCube::Start() {
     ProgressCheckFlag = false;
     InitRemovedCube();
     RunStatus = 0;
+    SaveFault = 0;
     FinalDelayTime = -1.0f;
     FinalFlag = false;
     SeledCount = 0;

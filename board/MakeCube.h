@@ -13,6 +13,7 @@
 
 #include "data/LevelReader.h"
 #include "engine/Component.h"
+#include "engine/Settings.h"
 #include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
 #include "state/TileNames.h"
@@ -284,20 +285,25 @@ public:
     std::array<engine::GameObject*, kGroupSlots> RadarObject{};
     static constexpr float kRadarScale = 8.0f, kRadarFocusScale = 12.0f;  // the markers' size, as made
 
-    // Saved game. The slot written is SelProgress, or MinProgressIdx for a new game (4 when
-    // that is not a slot); a slot holds all of one snapshot, never a mix of two.
+    // Saved game. The slot written is SelProgress, or for a new game MinProgressIdx while
+    // that slot is still free, else the slot the saved-games list would choose now; a slot
+    // holds all of one snapshot, never a mix of two. A save that does not land is tried
+    // again at once; failing still, the play screen says why (SaveFault) and an exit stays in
+    // the game, which is still all here, so a later save can land. A second failed exit
+    // leaves without saving and the menu says so.
     void WriteProgressStart();
     void PauseProgress();
     void BackupCubeExist(int rel);
     void BackupCubeExistOne(int rei);
     void RemarkCubeExistInit();
     void RemarkCubeExist(int idx, int rev);
-    void WriteProgress();
+    bool WriteProgress();  // false when the store did not take it
     void WriteProgressPath(int rea);
+    bool ExitSaveFailed = false;  // an exit was refused once because the save failed
     std::vector<float> PathDistances() const;  // of every group slot, in slot order
     void ClearProgress();
     void StartContinue(int rel);
-    static int SnapshotSlot();
+    static int SnapshotSlot(engine::SettingsStore& store);
     // A stored tile character that no deal produces reads as '0' (no tile).
     static void SanitizeTileString();
 

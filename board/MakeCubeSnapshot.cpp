@@ -10,6 +10,7 @@
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
+#include "state/StoreNotice.h"
 
 #include <algorithm>
 
@@ -30,7 +31,16 @@ void MakeCube::WriteProgressStart() {
         MenuScriptState::SelContinue = false;
     } else if (CardAmount > 0 && SeledPairCount > 0) {
         BackupCubeExist(MenuScriptState::SelLevel);
-        WriteProgress();
+        if (!WriteProgress()) {
+            if (!ExitSaveFailed) {
+                // The player is told on screen and stays with the game, which is all still
+                // here: the next exit or pause tries again.
+                ExitSaveFailed = true;
+                return;
+            }
+            MenuScriptState::Notice = notice::NotSaved;
+            world().log.Write("left the game unsaved after a second failed save");
+        }
     }
     world().LoadScene("Menu");
 }
@@ -87,19 +97,18 @@ void MakeCube::BackupCubeExist(int rel) {
 
 // ---- writing and clearing a slot ----
 
-int MakeCube::SnapshotSlot() {
+int MakeCube::SnapshotSlot(engine::SettingsStore& store) {
     const int sel = MenuScriptState::SelProgress;
     if (sel >= 0 && sel < keys::kSlots) return sel;
-    const int min = MenuScriptState::MinProgressIdx;
-    return min >= 0 && min < keys::kSlots ? min : keys::kSlots - 1;
+    // The menu chose when it was shown; since then a finish may have emptied a slot, or
+    // another copy of the game may have taken this one.
+    return savedgame::SlotForNewGame(store, MenuScriptState::MinProgressIdx, LevelReader::GroupTileCounts);
 }
 
-void MakeCube::WriteProgress() {
+bool MakeCube::WriteProgress() {
     engine::World& w = world();
-    const int s = SnapshotSlot();
+    engine::SettingsStore& store = w.settings();
     savedgame::SavedGame game;
-    // One reading of the clock: a save that straddles midnight keeps one date and time.
-    game.when = w.clock().Now();
     game.lastLevel = MenuScriptState::SelLevel;
     game.lastTime = PlayScriptState::CurrentRunTime;
     game.selRandom = SelRandom;
@@ -109,11 +118,35 @@ void MakeCube::WriteProgress() {
     game.reshuffleCount = PlayScriptState::ReshuffleCount;
     game.tiles.assign(RemarkCubeExistVal.begin(), RemarkCubeExistVal.end());
     game.paths = PathDistances();
-    savedgame::Write(w.settings(), s, game);
-    // From now on this game is the one in slot s, new or continued, so its finish empties
-    // the slot it wrote and a later save of it goes back there.
-    MenuScriptState::SelProgress = s;
-    w.log.Write("WriteProgressA = ");
+    using Fault = engine::SettingsStore::WriteFault;
+    // A lock or a full disk may pass in a moment: one more try before the player is told.
+    constexpr int kAttempts = 2;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        store.ClearWriteFault();
+        int s = 0;
+        {
+            // The slot is chosen inside the save's own transaction, which holds the file's
+            // write lock: another copy of the game cannot take it between choice and save.
+            engine::SettingsStore::Batch batch(store);
+            s = SnapshotSlot(store);
+            // One reading of the clock: a save that straddles midnight keeps one date and time.
+            game.when = w.clock().Now();
+            savedgame::Write(store, s, game);
+        }
+        if (store.writeFault() == Fault::None) {
+            // From now on this game is the one in slot s, new or continued, so its finish
+            // empties the slot it wrote and a later save of it goes back there.
+            MenuScriptState::SelProgress = s;
+            SaveFault = 0;
+            ExitSaveFailed = false;
+            w.log.Write("WriteProgressA = ");
+            return true;
+        }
+        w.log.Write("saving the game into slot " + std::to_string(s) + " failed (try " + std::to_string(attempt) +
+                    " of " + std::to_string(kAttempts) + ")");
+    }
+    SaveFault = static_cast<int>(store.writeFault());
+    return false;
 }
 
 std::vector<float> MakeCube::PathDistances() const {

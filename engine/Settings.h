@@ -30,6 +30,12 @@ public:
     // What the store is, for the log ("sqlite:/path/settings.db", "memory").
     virtual std::string Describe() const = 0;
 
+    // Why a write since the last ClearWriteFault did not land: no room left, another
+    // program holding the file, or anything else. A store that cannot fail keeps None.
+    enum class WriteFault { None, Full, Busy, Other };
+    virtual WriteFault writeFault() const { return WriteFault::None; }
+    virtual void ClearWriteFault() {}
+
     // Scope guard: commits when it ends normally; Rollback() drops it.
     class Batch {
     public:

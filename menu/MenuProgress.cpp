@@ -20,6 +20,9 @@ constexpr std::size_t kRowNameLength = 11;  // "PbProgress" + one digit
 int MenuScript::CheckProgressStatus() {
     engine::World& w = world();
     int count = 0;
+    // The continue reader refuses every slot while no save was ever recorded; the list
+    // must not offer what it would refuse.
+    const bool recorded = w.settings().GetInt(keys::RecordLastCheck()) >= keys::kLastCheckBase;
     for (int n = 0; n < PbProgressMax; ++n) {
         const savedgame::SavedGame game = savedgame::Read(w.settings(), n, 0);
         ProgressIdx[n] = n;
@@ -31,6 +34,11 @@ int MenuScript::CheckProgressStatus() {
         ProgressTimeSS[n] = game.when.second;
         ProgressRegSelRandom[n] = ProgressRegSelDiff[n] = ProgressRegSelLevel[n] = 0;
         if (savedgame::Empty(game)) continue;
+        if (!recorded) {
+            w.log.Write("saved game " + std::to_string(n) + " not offered: no save was ever recorded");
+            ProgressDateYY[n] = 0;
+            continue;
+        }
         // A slot that no game could have written is not offered, and the next save may
         // take it; the store keeps it as it is until then.
         if (const std::string why = savedgame::Damage(game, LevelReader::GroupTileCounts); !why.empty()) {

@@ -308,6 +308,10 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
 
+    // What the player must know about the saved games (read-only, set aside, not saved); the
+    // menu fills it on arrival and hides it when there is nothing to say.
+    MakeText(w, main, "Notice", {0.5f, 1.0f}, {0, -186}, {640, 30}, "", 19, kGold, engine::TextAlign::Center, true);
+
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
     MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.

@@ -1,8 +1,10 @@
 // Pages, buttons and scene changes of the menu.
 #include "menu/MenuScript.h"
 
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "menu/MenuUi.h"
+#include "state/StoreNotice.h"
 
 using menu::SetShown;
 
@@ -20,11 +22,25 @@ void MenuScript::Start() {
     if (RecordLastCheck <= 0) SetShown(PbObjMenuContinue, false);
     w.log.Write("Menu Start " + std::to_string(RecordLastCheck));
     InitProgressMenuObject();
+    ShowNotice();
     SelLevel = 0;
     SelLevelPage = 0;
     SelProgress = -1;
     ChangeSettingFlag = false;
     MainPage = PAGE_MAIN;
+}
+
+void MenuScript::ShowNotice() {
+    engine::World& w = world();
+    // A line for this arrival comes first; otherwise what holds for the whole run.
+    const int code = MenuScriptState::Notice != notice::None ? MenuScriptState::Notice : StartScriptState::StoreNotice;
+    MenuScriptState::Notice = notice::None;
+    const std::string text = notice::MenuText(code);
+    engine::GameObject* line = w.Find("MenuGroup/Canvas/MainPanel/Notice");
+    if (!line) return;
+    if (auto* t = line->GetComponent<engine::Text>()) t->text = text;
+    SetShown(line, !text.empty());
+    if (!text.empty()) w.log.Write("menu notice: " + text);
 }
 
 void MenuScript::Update() {

@@ -75,6 +75,7 @@ public:
     void GotoLevel();
     void GotoPlay();
     void GotoContinue(int ret);
+    void ShowNotice();  // the store's line for the player, or none
 
     // Settings and the controls that show them.
     void ReadSetting();

@@ -7,6 +7,7 @@
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
+#include "state/StoreNotice.h"
 
 #include "engine/Ads.h"
 #include "engine/World.h"
@@ -244,8 +245,16 @@ void PlayScript::RunStep1000() {
     if (MenuScriptState::SelContinue) {
         next = 1002;
         if (!ReadProgress()) {
+            // Starting anyway would play whatever the board last held, and its exit would
+            // write that over the slot: back to the menu, which says so, with nothing built
+            // and nothing written.
             MenuScriptState::SelContinue = false;
-            SetAllowances();
+            MenuScriptState::SelProgress = -1;
+            MenuScriptState::Notice = notice::ContinueFailed;
+            world().log.Write("the saved game could not be read; back to the menu");
+            RunStep = 0;
+            world().LoadScene("Menu");
+            return;
         }
     } else {
         RecordLastTime = 0.0f;

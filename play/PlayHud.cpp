@@ -4,6 +4,7 @@
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
+#include "state/StoreNotice.h"
 
 #include "engine/UiKit.h"
 #include "engine/World.h"
@@ -70,6 +71,14 @@ void PlayScript::ShowUI() {
     if (ObjTextTime) ObjTextTime->text = FinalTimeFormatted;
     if (ObjTextTiles)
         ObjTextTiles->text = std::to_string(MakeCubeState::CardAmount) + "(" + std::to_string(EnPairCount) + ")";
+    // A save that did not land is said until one does.
+    if (MakeCubeState::SaveFault != ShownSaveFault) {
+        ShownSaveFault = MakeCubeState::SaveFault;
+        const std::string said = ShownSaveFault != 0 ? notice::SaveFailedText(ShownSaveFault) : "";
+        if (auto* t = play::FindComponent<engine::Text>(world(), kCanvas + "SaveNotice/Text")) t->text = said;
+        play::SetPanelShown(world().Find(kCanvas + "SaveNotice"), !said.empty());
+        if (!said.empty()) world().log.Write("play notice: " + said);
+    }
 }
 
 void PlayScript::SetHintButtonValue() {

@@ -221,6 +221,13 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
         SetPanelShown(panel, false);  // PlayScript shows the one in use
     }
 
+    // A save that did not land is said here until one does: made last, so it lies over the
+    // tips and reads over the board.
+    engine::GameObject* notice =
+        MakePanel(w, canvasObj, "SaveNotice", topMid, {0, -80}, {540, 44}, "", {0.35f, 0.05f, 0.05f, 0.92f}, 14, {0.5f, 1});
+    MakeText(w, notice, "Text", mid, {0, 0}, {524, 32}, "", 20, kGold, engine::TextAlign::Center, true);
+    SetPanelShown(notice, false);
+
     canvasObj->AddComponent<HudLayout>();
 }
 
@@ -527,6 +534,8 @@ void HudLayout::Apply() {
     for (const char* n : {"TilesCaption", "TimeCaption", "BestCaption"}) placeY(n, -22 + drop);
     for (const char* n : {"TextTiles", "TextTime", "TextBest"}) placeY(n, -46 + drop);
     placeY("TextMessage", -92 + drop);
+    // In a tall screen it goes under the tip that points at the shape panel.
+    placeY("SaveNotice", portrait ? -150 + drop : -80);
     for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
         std::string p = panel;
         if (auto* card = rect(p + "TipCard")) {

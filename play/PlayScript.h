@@ -172,6 +172,7 @@ public:
     engine::Button* ObjHintButton = nullptr;
     engine::Button* ObjNextShapeButton = nullptr;
     engine::Text* ObjTextMessage = nullptr;
+    int ShownSaveFault = 0;  // the failed save the notice line says, 0 while it is hidden
     engine::Text* ObjTextLevel = nullptr;
     engine::Text* ObjTextTiles = nullptr;
     engine::Text* ObjTextTime = nullptr;

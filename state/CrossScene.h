@@ -23,6 +23,7 @@ struct MenuScriptState {
     static inline int SelLevelPage;        // level-select page
     static inline std::array<int, 4> DefMaxLevel;  // fixed Easy, fixed Hard, random-only Easy, random-only Hard
     static inline int SelThemes;           // which themed game scene the loader opens
+    static inline int Notice;              // a line for the next arrival at the menu (notice::Code)
 };
 
 // The board's counters and exchange areas.
@@ -42,6 +43,7 @@ struct MakeCubeState {
     static inline bool FinalFlag;                                     // the level has been cleared
     static inline int SeledPairCount;                                 // pairs taken since the board started
     static inline int RunStatus;                                      // 100 asks the board to run its exit handling
+    static inline int SaveFault;  // why the last save did not land (SettingsStore::WriteFault), 0 when it did
 };
 
 // The play screen's counters and requests.
@@ -67,6 +69,7 @@ struct StartScriptState {
     static inline std::string AD_BANNER_ID;
     static inline std::string AD_INTER_ID;
     static inline std::string TEST_ID;
+    static inline int StoreNotice;  // how the settings store opened, for the whole run (notice::Code)
 };
 
 // A caption in the player's language: Chinese when the start-up settled on it, else English.

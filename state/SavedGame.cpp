@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <map>
+#include <tuple>
 
 namespace savedgame {
 
@@ -128,6 +130,7 @@ std::string Damage(const SavedGame& g, const LevelGroups& groups) {
     const std::vector<int> sizes = groups ? groups(g.selDiff, g.selRandom, g.selLevel) : std::vector<int>{};
     std::size_t serial = 0;
     int left = 0;
+
     for (std::size_t grp = 0; grp < sizes.size(); ++grp) {
         std::map<int, int> count;
         for (int k = 0; k < sizes[grp] && serial < g.tiles.size(); ++k, ++serial) {
@@ -142,6 +145,28 @@ std::string Damage(const SavedGame& g, const LevelGroups& groups) {
     }
     if (left == 0) return "no tile left";
     return "";
+}
+
+int SlotForNewGame(engine::SettingsStore& st, int preferred, const LevelGroups& groups) {
+    std::array<engine::DateTime, keys::kSlots> when{};
+    std::array<bool, keys::kSlots> free{};
+    for (int n = 0; n < keys::kSlots; ++n) {
+        const SavedGame g = Read(st, n, 0);
+        const auto k = static_cast<std::size_t>(n);
+        when[k] = g.when;
+        free[k] = Empty(g) || !Damage(g, groups).empty();
+        if (free[k]) when[k].year = 0;  // as the scan lists it: an empty row
+    }
+    if (preferred >= 0 && preferred < keys::kSlots && free[static_cast<std::size_t>(preferred)]) return preferred;
+    std::array<int, keys::kSlots> order{};
+    for (int n = 0; n < keys::kSlots; ++n) order[static_cast<std::size_t>(n)] = n;
+    auto stamp = [&](int n) {
+        const engine::DateTime& d = when[static_cast<std::size_t>(n)];
+        return std::tie(d.year, d.month, d.day, d.hour, d.minute, d.second);
+    };
+    // Stable, as the list's bubble sort: equal times keep their slot order.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return stamp(a) > stamp(b); });
+    return order.back();
 }
 
 bool IsFaceCode(int code) {

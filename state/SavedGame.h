@@ -64,6 +64,14 @@ using LevelGroups = std::function<std::vector<int>(int diff, int random, int lev
 bool Empty(const SavedGame& game);
 std::string Damage(const SavedGame& game, const LevelGroups& groups);  // "" when sound
 
+// The slot a new game is saved into, chosen at save time from the store as it is then (the
+// caller holds the save's transaction): preferred, the menu's choice, while it is still free;
+// otherwise the slot the menu's scan would choose now, the last of the newest-first order,
+// which is a free slot when there is one and else the oldest game. A slot is free when it is
+// empty or damaged. A finish since the scan, or another copy of the game saving into the
+// same folder, changes which slots are free.
+int SlotForNewGame(engine::SettingsStore& store, int preferred, const LevelGroups& groups);
+
 // The type codes a deal gives (1-9, 17-25, 33-41, 49-55): any other tile character reads
 // as no tile.
 bool IsFaceCode(int code);

@@ -5,9 +5,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "app/StoreFault.h"
 #include "platform/Platform.h"
 #include "platform/sqlite/SqliteSettings.h"
 #include "state/CrossScene.h"
+#include "state/StoreNotice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -272,8 +274,16 @@ int main(int argc, char** argv) {
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::string storeMessage;
-    w.SetSettings(OpenSettingsStore(dataDir, w.log, &storeMessage));
+    StoreOutcome storeOutcome = StoreOutcome::Normal;
+    auto store = OpenSettingsStore(dataDir, w.log, &storeMessage, &storeOutcome);
+    if (scripted && runner.Uses("store-fault")) store = std::make_unique<app::FaultyStore>(std::move(store));
+    w.SetSettings(std::move(store));
     if (!storeMessage.empty()) std::cerr << "mahjong-drift: " << storeMessage << "\n";
+    // The player reads it in the menu too: for the whole run when nothing new is kept, once
+    // when the file was set aside.
+    if (storeOutcome == StoreOutcome::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
+    if (storeOutcome == StoreOutcome::ReadOnly) StartScriptState::StoreNotice = notice::ReadOnly;
+    if (storeOutcome == StoreOutcome::SetAside) MenuScriptState::Notice = notice::SetAside;
 
     std::unique_ptr<platform::Display> display;
     std::string err;

@@ -31,6 +31,7 @@ int SwapIntervalFor(int) { return 1; }
 }  // namespace platform
 
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
-                                                         std::string* message) {
+                                                         std::string* message, StoreOutcome* outcome) {
+    if (outcome) *outcome = StoreOutcome::Normal;
     return webstore::OpenRecordStore(std::make_unique<webstore::FilePlaces>(dataDir, log), log, message);
 }

@@ -3,12 +3,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -107,7 +112,9 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& why) {
 }
 
 // Creates the folder when missing and proves it takes a new file: permissions, a read-only
-// disk and a path through a plain file all show up here rather than on the first save.
+// disk and a path through a plain file all show up here rather than on the first save. The
+// probe is always a new file of our own: a link or a file left under its name is removed (the
+// link itself, never what it points at), so the probe can never truncate settings.db.
 bool FolderWritable(const fs::path& dir, std::string& why) {
     std::error_code ec;
     if (dir.empty()) {
@@ -123,15 +130,107 @@ bool FolderWritable(const fs::path& dir, std::string& why) {
         why = "not a folder";
         return false;
     }
-    fs::path probe = dir / "settings.db.probe";
-    errno = 0;
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    bool ok = static_cast<bool>(out) && static_cast<bool>(out << 'x') && static_cast<bool>(out.flush());
-    int err = errno;
-    out.close();
-    fs::remove(probe, ec);
-    if (!ok) why = err ? std::strerror(err) : "cannot create a file there";
+    const fs::path probe = dir / "settings.db.probe";
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(probe.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) fd = ::open(probe.c_str(), flags, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::write(fd, "x", 1) == 1;
+    const int err = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!ok) why = err ? std::strerror(err) : "cannot write a file there";
     return ok;
+}
+
+// Copies every row that reads back into the store, kind by kind, clamping as the getters do.
+// A damaged table stops a scan at the damage, so the rows are read from both ends: what lies
+// before and what lies after a bad page are both kept. Returns the rows copied.
+int CopyRows(sqlite3* db, engine::SettingsStore& into) {
+    std::set<std::string> seen;
+    int copied = 0;
+    engine::SettingsStore::Batch batch(into);
+    for (const char* sql : {"SELECT key, kind, value FROM settings ORDER BY rowid",
+                            "SELECT key, kind, value FROM settings ORDER BY rowid DESC"}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const std::string key = Text(s, 0), kind = Text(s, 1);
+            if (!seen.insert(key).second) continue;
+            if (kind == "int") {
+                sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                into.SetInt(key, static_cast<int>(v));
+            } else if (kind == "float") {
+                double v = sqlite3_column_double(s, 2);
+                constexpr double kMax = std::numeric_limits<float>::max();
+                if (std::isfinite(v) && std::fabs(v) > kMax) v = v > 0 ? kMax : -kMax;
+                into.SetFloat(key, static_cast<float>(v));
+            } else if (kind == "string") {
+                into.SetString(key, Text(s, 2));
+            } else {
+                continue;
+            }
+            ++copied;
+        }
+        sqlite3_finalize(s);
+    }
+    return copied;
+}
+
+// Opens a settings file only to read it: the store a player cannot write, or a copy that was
+// set aside. immutable reads the file alone, for a folder where not even the shared-memory
+// index of its journal can be made.
+sqlite3* OpenForReading(const fs::path& file, bool immutable) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(c));
+            uri += esc;
+        } else {
+            uri += c;
+        }
+    }
+    uri += immutable ? "?mode=ro&immutable=1" : "?mode=ro";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    return db;
+}
+
+// The rows of a settings file that still read, copied into the store; -1 when the file has
+// no settings table that can be read at all.
+int ReadRows(const fs::path& file, bool immutable, engine::SettingsStore& into) {
+    sqlite3* db = OpenForReading(file, immutable);
+    if (!db) return -1;
+    bool hasTable = false;
+    int rc = SQLITE_OK;
+    SchemaMatches(db, hasTable, rc);
+    const int rows = hasTable ? CopyRows(db, into) : -1;
+    sqlite3_close(db);
+    return rows;
+}
+
+// What a copy set aside still holds: read with its journal first (the rows it would have
+// shown), then, when that gives no table, the main file alone in a scratch copy (a journal
+// from another database shadows every row of ours).
+int RecoverRows(const fs::path& aside, engine::SettingsStore& into) {
+    if (int rows = ReadRows(aside, false, into); rows >= 0) return rows;
+    std::error_code ec;
+    const fs::path scratch = aside.string() + ".reading";
+    fs::copy_file(aside, scratch, fs::copy_options::overwrite_existing, ec);
+    if (ec) return -1;
+    const int rows = ReadRows(scratch, true, into);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.string() + suffix, ec);
+    return rows;
 }
 
 }  // namespace
@@ -159,6 +258,9 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const fs::path& file, engin
         return nullptr;
     };
     if (rc != SQLITE_OK) return fail(IsDamage(rc) ? OpenError::Damaged : OpenError::Unavailable, sqlite3_errstr(rc));
+    // Until the file has passed its checks, closing must not fold a journal into it: a
+    // journal of another database would overwrite the very copy that is to be kept aside.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     if (sqlite3_db_readonly(db, "main") == 1) return fail(OpenError::Unavailable, "the file is read-only");
@@ -177,6 +279,8 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const fs::path& file, engin
             return fail(IsDamage(rc) ? OpenError::Damaged : OpenError::Unavailable, sqlite3_errmsg(db));
         return fail(OpenError::Damaged, hasTable ? "the settings table has other columns" : "no settings table");
     }
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // WAL: one sync per set instead of several, and a set never blocks a reader. FULL makes the
     // commit itself durable, not only consistent.
@@ -209,8 +313,20 @@ bool SqliteSettings::Prepare(std::string& reason) {
     return true;
 }
 
-void SqliteSettings::Fail(const std::string& what) {
+void SqliteSettings::Fail(const std::string& what, bool write) {
     log_.Write("settings: " + what + " failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
+    if (!write || fault_ != WriteFault::None) return;
+    switch (sqlite3_errcode(db_) & 0xff) {
+    case SQLITE_FULL: fault_ = WriteFault::Full; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: fault_ = WriteFault::Busy; break;
+    default: fault_ = WriteFault::Other; break;
+    }
+}
+
+void SqliteSettings::LimitPages(int pages) {
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    Query(db_, sql.c_str(), [](sqlite3_stmt*) {});
 }
 
 sqlite3_stmt* SqliteSettings::Lookup(const std::string& key, const char* kind) {
@@ -218,7 +334,7 @@ sqlite3_stmt* SqliteSettings::Lookup(const std::string& key, const char* kind) {
     sqlite3_bind_text(get_, 2, kind, -1, SQLITE_STATIC);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) return get_;
-    if (rc != SQLITE_DONE) Fail("reading " + key);
+    if (rc != SQLITE_DONE) Fail("reading " + key, false);
     return nullptr;
 }
 
@@ -255,12 +371,13 @@ void SqliteSettings::Store(const std::string& key, const char* kind, sqlite3_stm
     if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
         // The batch's transaction is gone (its begin failed, or SQLite rolled it back after an
         // I/O error). Writing on would commit part of a saved game: drop the rest instead.
+        if (fault_ == WriteFault::None) fault_ = WriteFault::Other;
         return;
     }
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, kind, -1, SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_DONE) {
-        Fail("saving " + key);
+        Fail("saving " + key, true);
         if (depth_ > 0 && sqlite3_get_autocommit(db_)) log_.Write("settings: the open batch was rolled back");
     }
 }
@@ -283,7 +400,7 @@ void SqliteSettings::SetString(const std::string& key, const std::string& v) {
 bool SqliteSettings::Exec(sqlite3_stmt* s, const char* what) {
     ResetOnExit reset{s};
     if (sqlite3_step(s) == SQLITE_DONE) return true;
-    Fail(what);
+    Fail(what, true);
     return false;
 }
 
@@ -297,6 +414,7 @@ void SqliteSettings::CommitBatch() {
     if (depth_ == 0 || --depth_ > 0) return;
     if (sqlite3_get_autocommit(db_)) {
         log_.Write("settings: a batch was lost before its commit in " + file_.string());
+        if (fault_ == WriteFault::None) fault_ = WriteFault::Other;
         return;
     }
     if (!Exec(commit_, "committing a batch") && !sqlite3_get_autocommit(db_)) Exec(rollback_, "dropping a batch");
@@ -309,34 +427,66 @@ void SqliteSettings::RollbackBatch() {
 }
 
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
-                                                         std::string* message) {
+                                                         std::string* message, StoreOutcome* outcome) {
     if (message) message->clear();
-    auto tell = [&](const std::string& text) {
+    if (outcome) *outcome = StoreOutcome::Normal;
+    auto tell = [&](const std::string& text, StoreOutcome how) {
         log.Write("settings: " + text);
         if (message) *message = text;
+        if (outcome) *outcome = how;
     };
+    fs::path dir(dataDir);
+    fs::path file = dir / "settings.db";
+    // A store that cannot be written still shows what it holds: its rows are read into memory,
+    // so the saved games can be continued, and the player is told that nothing new is kept.
     auto inMemory = [&](const std::string& why) -> std::unique_ptr<engine::SettingsStore> {
-        tell(why + "; settings and saved games are kept in memory and will be lost when the game ends");
-        return std::make_unique<engine::MemorySettings>();
+        auto memory = std::make_unique<engine::MemorySettings>();
+        std::error_code ec;
+        int rows = -1;
+        if (!dataDir.empty() && fs::is_regular_file(file, ec)) {
+            rows = ReadRows(file, false, *memory);
+            if (rows < 0) rows = ReadRows(file, true, *memory);
+        }
+        if (rows >= 0)
+            tell(why + "; its settings and saved games were read, but nothing new will be kept when the game ends",
+                 StoreOutcome::ReadOnly);
+        else
+            tell(why + "; settings and saved games are kept in memory and will be lost when the game ends",
+                 StoreOutcome::MemoryOnly);
+        return memory;
     };
 
-    fs::path dir(dataDir);
     std::string why;
     if (!FolderWritable(dir, why)) return inMemory("cannot write the data folder \"" + dataDir + "\" (" + why + ")");
 
-    fs::path file = dir / "settings.db";
+    fs::path aside;
+    std::string damage;
     for (int attempt = 0;; ++attempt) {
         SqliteSettings::OpenError error;
         std::string reason;
-        if (auto store = SqliteSettings::Open(file, log, error, reason)) return store;
+        if (auto store = SqliteSettings::Open(file, log, error, reason)) {
+            if (!aside.empty()) {
+                // Start from what the damaged copy still holds rather than from nothing.
+                const int rows = RecoverRows(aside, *store);
+                tell(file.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
+                         (rows > 0 ? " and kept the " + std::to_string(rows) + " entries that still read"
+                                   : " and started on defaults"),
+                     StoreOutcome::SetAside);
+            }
+            return store;
+        }
         if (error == SqliteSettings::OpenError::Damaged && attempt == 0) {
-            fs::path aside;
             if (MoveAside(file, aside, why)) {
-                tell(file.string() + " is damaged (" + reason + "); moved it to " + aside.string() +
-                     " and started on defaults");
+                damage = reason;
                 continue;
             }
             reason += "; moving it aside failed: " + why;
+        }
+        if (!aside.empty()) {
+            tell(file.string() + " is damaged (" + damage + "); moved it to " + aside.string() + ", but cannot open a fresh one (" +
+                     reason + "); settings and saved games are kept in memory and will be lost when the game ends",
+                 StoreOutcome::MemoryOnly);
+            return std::make_unique<engine::MemorySettings>();
         }
         return inMemory("cannot open " + file.string() + " (" + reason + ")");
     }

@@ -48,6 +48,12 @@ public:
     void RollbackBatch() override;
 
     std::string Describe() const override { return "sqlite:" + file_.string(); }
+    WriteFault writeFault() const override { return fault_; }
+    void ClearWriteFault() override { fault_ = WriteFault::None; }
+
+    // Caps the file at that many pages, as a full disk would stop it: for tests of what a
+    // failed save does.
+    void LimitPages(int pages);
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -56,7 +62,7 @@ private:
     sqlite3_stmt* Lookup(const std::string& key, const char* kind);
     void Store(const std::string& key, const char* kind, sqlite3_stmt* bound);
     bool Exec(sqlite3_stmt* s, const char* what);
-    void Fail(const std::string& what);
+    void Fail(const std::string& what, bool write);
 
     sqlite3* db_;
     std::filesystem::path file_;
@@ -67,12 +73,19 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     int depth_ = 0;
+    WriteFault fault_ = WriteFault::None;
 };
+
+// How the store opened, for the menu to tell the player: normally; afresh from the rows that
+// still read in a damaged file, which was set aside; in memory with the rows of a file that
+// cannot be written (saved games can be continued, nothing new is kept); in memory, empty.
+enum class StoreOutcome { Normal, SetAside, ReadOnly, MemoryOnly };
 
 // The store the game runs on, from the data folder (created when missing). Never fails:
 // a damaged settings.db is renamed to settings.db.damaged-<timestamp> and a fresh one is
-// used; a folder that cannot be written gives an engine::MemorySettings. Either case is
-// written to the log and, when message is given, described there for the player; message
-// stays empty when the store opened normally.
+// filled with the rows that still read; a file or folder that cannot be written, or a file
+// held locked, gives an engine::MemorySettings holding what could be read. Either case is
+// written to the log and, when message is given, described there; message stays empty and
+// outcome Normal when the store opened normally.
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
-                                                         std::string* message);
+                                                         std::string* message, StoreOutcome* outcome = nullptr);

@@ -9,6 +9,7 @@
 #include "menu/MenuAniProc.h"
 #include "menu/MenuScript.h"
 #include "SavedTiles.h"
+#include "state/StoreNotice.h"
 #include "state/SavedKeys.h"
 
 #include <gmock/gmock.h>
@@ -175,6 +176,7 @@ TEST_F(ScenesTest, AFixedLevelIsReachedByClicksFromStartUp) {
 
 TEST_F(ScenesTest, ASavedGameIsContinuedFromItsRow) {
     auto& s = w.settings();
+    s.SetInt(keys::RecordLastCheck(), 92);
     s.SetInt(keys::RecordDateYY(2), 2024);
     s.SetInt(keys::RecordDateMM(2), 7);
     s.SetInt(keys::RecordDateDD(2), 14);
@@ -198,6 +200,32 @@ TEST_F(ScenesTest, ASavedGameIsContinuedFromItsRow) {
     EXPECT_TRUE(MenuScriptState::SelContinue);
     EXPECT_EQ(MenuScriptState::SelProgress, 2);
     EXPECT_EQ(MenuScriptState::SelLevel, 304);
+}
+
+TEST_F(ScenesTest, TheMenuSaysWhatThePlayerMustKnowAboutTheSaves) {
+    // A line for one arrival (a continue that could not be read, a file set aside) shows once;
+    // a store that keeps nothing is said at every arrival.
+    struct Case { int once, always; const char* first; const char* second; };
+    const Case cases[] = {
+        {notice::None, notice::None, "", ""},
+        {notice::ContinueFailed, notice::None, "That saved game could not be read", ""},
+        {notice::SetAside, notice::ReadOnly, "A damaged save file was set aside",
+         "Saves are read-only: nothing new is kept"},
+        {notice::None, notice::MemoryOnly, "Progress cannot be saved this time",
+         "Progress cannot be saved this time"},
+    };
+    const std::string line = "MenuGroup/Canvas/MainPanel/Notice";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        MenuScriptState::Notice = c.once;
+        StartScriptState::StoreNotice = c.always;
+        for (const char* expected : {c.first, c.second}) {
+            OpenMenuDirectly();
+            EXPECT_EQ(w.Find(line)->GetComponent<engine::Text>()->text, expected);
+            EXPECT_EQ(Shown(line), *expected != '\0');
+        }
+    }
+    StartScriptState::StoreNotice = notice::None;
 }
 
 TEST_F(ScenesTest, ThemeAndSoundControlsAnswerClicks) {

@@ -31,6 +31,8 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
         "expect shown:Ads/Canvas/Banner == true", "set MenuScript.SelDiff 1", "set PlayScript.ErrorMessage x",
         "scene Menu", "scene MainGame_UnderSea", "send Scripts SetHint", "send Scripts SetHint -2147483648",
         "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "quit",
+        "store-fault full", "store-fault busy", "store-fault none", "store-set int:RecordLastCheck 0",
+        "store-set float:RecordLastTime2 -1.5", "store-set string:RecordProgressVal2 G055",
     };
     std::set<std::string> covered;
     for (const char* line : good) {
@@ -45,7 +47,9 @@ TEST(ScriptReader, ALineJustPastALimitIsRefusedWithItsLine) {
     const char* bad[] = {
         "wait 3600.5", "frames 1000001", "tap 65537 0", "pinch 0 0 -1 10 1", "wheel 1001", "tap-tile -1",
         "solve 786", "send Scripts SetHint 2147483648", "send Scripts SetHint -2147483649", "expect int: == 1",
-        "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu",
+        "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu", "store-fault nearly",
+        "store-set RecordLastCheck 0", "store-set bool:Key 1", "store-set int: 1", "store-set int:K 2147483648",
+        "store-set int:K 1.5", "store-set float:K 1e999",
     };
     for (const char* line : bad) {
         std::string err;

@@ -1,6 +1,8 @@
 // The saved game: when it is written, cleared or left alone, what it holds, that it is
 // written in one transaction, and continuing from it.
 #include "test_rules_fixture.h"
+#include "SavedTiles.h"
+#include "state/StoreNotice.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +70,61 @@ TEST_F(Snapshot, ExitAfterOnePairWritesTheWholeSlot) {
     EXPECT_FLOAT_EQ(st.GetFloat("RecordMastPath2_0"), d0);
     EXPECT_FLOAT_EQ(st.GetFloat("RecordMastPath2_1"), d1);
     EXPECT_EQ(Store().values().count("RecordMastPath2_2"), 0u);
+}
+
+// A store whose writes fail (as on a full disk) until told otherwise.
+class RefusingStore : public engine::MemorySettings {
+public:
+    bool refuse = true;
+    void SetInt(const std::string& k, int v) override { if (Take()) MemorySettings::SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { if (Take()) MemorySettings::SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { if (Take()) MemorySettings::SetString(k, v); }
+    WriteFault writeFault() const override { return fault; }
+    void ClearWriteFault() override { fault = WriteFault::None; }
+
+private:
+    bool Take() {
+        if (refuse) fault = WriteFault::Full;
+        return !refuse;
+    }
+    WriteFault fault = WriteFault::None;
+};
+
+// An exit whose save fails stays with the game, so a later save can land; the next exit
+// tries again and, failing still, leaves with the menu saying the game was not saved. Each
+// case leaves the scene, so each is a test of its own.
+class FailedExit : public Snapshot {
+protected:
+    void ExitTwice(bool storeRecovers) {
+        auto owned = std::make_unique<RefusingStore>();
+        RefusingStore* store = owned.get();
+        w.SetSettings(std::move(owned));
+        ASSERT_TRUE(TakeFreePair());
+        Settle();
+
+        Exit();
+        EXPECT_EQ(menuLoads, 0);
+        EXPECT_EQ(MakeCube::SaveFault, static_cast<int>(engine::SettingsStore::WriteFault::Full));
+        EXPECT_GT(MakeCube::CardAmount, 0);
+        EXPECT_FALSE(SlotWritten(4));
+
+        store->refuse = !storeRecovers;
+        Exit();
+        EXPECT_EQ(menuLoads, 1);
+    }
+};
+
+TEST_F(FailedExit, TheNextExitSavesWhenTheDiskHasRoomAgain) {
+    ExitTwice(true);
+    EXPECT_TRUE(SlotWritten(4));
+    EXPECT_EQ(MakeCube::SaveFault, 0);
+    EXPECT_EQ(MenuScriptState::Notice, notice::None);
+}
+
+TEST_F(FailedExit, TheNextExitLeavesUnsavedAndSaysSoWhenTheDiskIsStillFull) {
+    ExitTwice(false);
+    EXPECT_FALSE(SlotWritten(4));
+    EXPECT_EQ(MenuScriptState::Notice, notice::NotSaved);
 }
 
 TEST_F(Snapshot, WhenASnapshotIsWrittenAndWhenNot) {
@@ -170,12 +227,34 @@ TEST(SavedTileCharacters, ReadAsTilesExactlyTheFacesADealGives) {
 }
 
 TEST(SnapshotSlot, TheSlotWritten) {
-    struct Case { int selProgress, minProgressIdx, slot; };
-    const Case cases[] = {{3, 0, 3}, {0, 4, 0}, {-1, 2, 2}, {-1, -1, 4}, {-1, 7, 4}, {9, 1, 1}, {-3, 0, 0}};
+    // A continued game goes back to its slot; a new one to the menu's choice while that slot
+    // is free, else to the slot the list would choose from the store as it is now: a free one
+    // (a finish since the menu was shown emptied it, or another copy of the game took the
+    // menu's choice), else the oldest game.
+    struct Game { int slot, day; };
+    struct Case { int selProgress, minProgressIdx; std::vector<Game> stored; int slot; };
+    const std::vector<Game> fourOfFive = {{0, 1}, {1, 5}, {3, 3}, {4, 4}};  // slot 2 free
+    const std::vector<Game> allFive = {{0, 2}, {1, 5}, {2, 1}, {3, 3}, {4, 4}};
+    const Case cases[] = {
+        {3, 0, {}, 3}, {0, 4, {}, 0}, {-1, 2, {}, 2}, {-1, -1, {}, 4}, {-1, 7, {}, 4}, {9, 1, {}, 1}, {-3, 0, {}, 0},
+        {-1, 0, fourOfFive, 2},  // the menu chose the oldest; the finish then emptied slot 2
+        {-1, 2, fourOfFive, 2},
+        {-1, 4, {{4, 9}}, 3},    // another copy saved into the menu's choice first
+        {-1, 1, allFive, 2},     // all taken: the oldest
+        {1, 0, allFive, 1},
+    };
     for (const auto& c : cases) {
+        engine::MemorySettings store;
+        for (const Game& g : c.stored) {
+            savedgame::SavedGame game;
+            game.when = {2024, 3, g.day, 12, 0, 0};
+            game.tiles = FullTiles(0, 0, 0);
+            savedgame::Write(store, g.slot, game);
+        }
         MenuScriptState::SelProgress = c.selProgress;
         MenuScriptState::MinProgressIdx = c.minProgressIdx;
-        EXPECT_EQ(MakeCube::SnapshotSlot(), c.slot) << c.selProgress << " " << c.minProgressIdx;
+        EXPECT_EQ(MakeCube::SnapshotSlot(store), c.slot) << c.selProgress << " " << c.minProgressIdx << " with "
+                                                         << c.stored.size() << " stored";
     }
     ResetCrossSceneState();
 }

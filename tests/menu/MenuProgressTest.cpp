@@ -43,7 +43,9 @@ protected:
         engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1}, {0, -76}, {600, 100}, {0.5f, 1});
     }
 
+    // As a save stores it, the marker that some save was ever written included.
     void Write(const Save& s) {
+        store->SetInt(keys::RecordLastCheck(), keys::kLastCheckBase + s.slot);
         store->SetInt(keys::RecordDateYY(s.slot), s.y);
         store->SetInt(keys::RecordDateMM(s.slot), s.mo);
         store->SetInt(keys::RecordDateDD(s.slot), s.d);
@@ -239,6 +241,19 @@ TEST_F(ProgressTest, NoSavesLeavesTheListEmptyAndHidesContinue) {
     EXPECT_FALSE(w.Find("MenuGroup/Canvas/SubPanel/PbLoad")->activeSelf());
     EXPECT_EQ(MenuScriptState::MinProgressIdx, 4);
     EXPECT_EQ(menu->ProgressIdx[0], 1);
+}
+
+TEST_F(ProgressTest, SlotsAreNotOfferedWhileNoSaveWasEverRecorded) {
+    // The continue reader refuses every slot then; the list offers none, and the next save
+    // may take any of them.
+    Write({1, 2024, 3, 1, 8, 0, 0});
+    Write({3, 2024, 3, 2, 8, 0, 0});
+    store->SetInt(keys::RecordLastCheck(), 89);
+    Frames(1);
+    EXPECT_EQ(menu->RecordLastCheck, 0);
+    EXPECT_EQ(panel->childCount(), 1);
+    EXPECT_FALSE(w.Find("MenuGroup/Canvas/SubPanel/PbLoad")->activeSelf());
+    EXPECT_TRUE(w.log.Contains("saved game 3 not offered: no save was ever recorded"));
 }
 
 TEST_F(ProgressTest, LabelsNameTheModeAndTheLevelFromOne) {

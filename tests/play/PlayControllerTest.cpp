@@ -1,6 +1,7 @@
 // The play controller: start sequence, allowances, continued games, the end of a level,
 // deferred requests, play again and exit.
 #include "PlayFixture.h"
+#include "state/StoreNotice.h"
 
 #include "play/CameraRig.h"
 #include "state/SavedGame.h"
@@ -165,7 +166,7 @@ TEST_F(PlayController, ContinuedGameKeepsItsTime) {
     EXPECT_EQ(w->Find("UiPanel/FinalPanel/Canvas/TextFinal")->GetComponent<engine::Text>()->text, "00:45");
 }
 
-TEST_F(PlayController, ContinueWithoutUsableSaveStartsFresh) {
+TEST_F(PlayController, AContinueTheReaderRefusesGoesBackToTheMenuAndWritesNothing) {
     struct Case {
         const char* what;
         int lastCheck, slot;
@@ -175,14 +176,19 @@ TEST_F(PlayController, ContinueWithoutUsableSaveStartsFresh) {
         MenuScriptState::SelContinue = true;
         MenuScriptState::SelProgress = c.slot;
         Build();
+        int menuLoads = 0;
+        w->RegisterScene("Menu", [&](engine::World&) { ++menuLoads; });
         settings->SetInt(keys::RecordLastCheck(), c.lastCheck);
         settings->SetFloat(keys::RecordLastTime(1), 40.0f);
+        const auto before = settings->values().size();
         Frames(1);
-        EXPECT_EQ(PlayScriptState::HintCount, 5) << c.what;
-        EXPECT_EQ(PlayScriptState::ReshuffleCount, 3) << c.what;
-        EXPECT_EQ(Ui("TextTime")->GetComponent<engine::Text>()->text, "00:00") << c.what;
-        Seconds(0.4f);
-        EXPECT_EQ(board()->Count("StartContinue"), 1) << c.what;
+        // The scene is left in the frame the read fails, long before a start message is due.
+        EXPECT_EQ(menuLoads, 1) << c.what;
+        EXPECT_EQ(w->Find("Scripts"), nullptr) << c.what;
+        EXPECT_EQ(MenuScriptState::Notice, notice::ContinueFailed) << c.what;
+        EXPECT_EQ(MenuScriptState::SelProgress, -1) << c.what;
+        EXPECT_FALSE(MenuScriptState::SelContinue) << c.what;
+        EXPECT_EQ(settings->values().size(), before) << c.what;
     }
 }
 

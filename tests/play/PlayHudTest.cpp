@@ -43,6 +43,25 @@ TEST_F(PlayHud, WithoutTheCornerMarkerNoTapIsExcluded) {
     EXPECT_EQ(ps()->PanelLimitPos.y, 999999.0f);
 }
 
+TEST_F(PlayHud, ASaveThatDidNotLandIsSaidUntilOneDoes) {
+    using Fault = engine::SettingsStore::WriteFault;
+    struct Case { Fault fault; const char* text; };
+    const Case cases[] = {
+        {Fault::Full, "Your game could not be saved: the disk is full"},
+        {Fault::Busy, "Your game could not be saved: the save file is in use"},
+        {Fault::Other, "Your game could not be saved"},
+        {Fault::None, ""},
+    };
+    Build();
+    Frames(1);
+    for (const Case& c : cases) {
+        MakeCubeState::SaveFault = static_cast<int>(c.fault);
+        Frames(1);
+        EXPECT_EQ(TextOf("SaveNotice/Text"), c.text);
+        EXPECT_EQ(Ui("SaveNotice")->activeInHierarchy(), *c.text != '\0');
+    }
+}
+
 TEST_F(PlayHud, LevelLabel) {
     struct Case {
         int diff, random, level;

@@ -164,28 +164,123 @@ TEST(OpenSettingsStore, UnwritableFolderGivesAMemoryStoreAndSaysSo) {
     EXPECT_NE(message.find("no data folder"), std::string::npos) << message;
 }
 
-TEST(OpenSettingsStore, ReadOnlyFolderOrFileGivesAMemoryStore) {
+// A settings file as the game leaves it, holding one saved game's year and a setting.
+void MakeStore(const fs::path& dir) {
+    QuietLog q;
+    auto s = OpenSettingsStore(dir.string(), q.log, nullptr);
+    s->SetInt("RecordDateYY2", 2026);
+    s->SetString("RecordProgressVal2", "G0055");
+    s->SetFloat("RecordLastTime2", 12.5f);
+}
+
+TEST(OpenSettingsStore, ReadOnlyFolderOrFileGivesAMemoryStoreWithWhatItHolds) {
     TempDir tmp;
-    fs::create_directories(tmp / "locked");
+    MakeStore(tmp / "locked");
     fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (!PermissionsEnforced(tmp / "locked")) GTEST_SKIP() << "this user writes through folder permissions";
 
     QuietLog q;
     std::string message;
-    auto s = OpenSettingsStore((tmp / "locked").string(), q.log, &message);
+    StoreOutcome outcome = StoreOutcome::Normal;
+    auto s = OpenSettingsStore((tmp / "locked").string(), q.log, &message, &outcome);
     EXPECT_EQ(s->Describe(), "memory");
+    EXPECT_EQ(outcome, StoreOutcome::ReadOnly);
     EXPECT_NE(message.find("cannot write the data folder"), std::string::npos) << message;
+    EXPECT_EQ(s->GetInt("RecordDateYY2"), 2026) << "the saved games are still offered";
+    EXPECT_EQ(s->GetString("RecordProgressVal2"), "G0055");
 
     // A writable folder holding a read-only file: every set would fail, so do not pretend.
-    fs::create_directories(tmp / "open");
-    MakeDatabase(tmp / "open/settings.db",
-                 "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
-                 "('int','float','string')), value)");
+    MakeStore(tmp / "open");
     fs::permissions(tmp / "open/settings.db", fs::perms::owner_read);
-    s = OpenSettingsStore((tmp / "open").string(), q.log, &message);
+    s = OpenSettingsStore((tmp / "open").string(), q.log, &message, &outcome);
     EXPECT_EQ(s->Describe(), "memory");
+    EXPECT_EQ(outcome, StoreOutcome::ReadOnly);
     EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(s->GetFloat("RecordLastTime2"), 12.5f);
     EXPECT_TRUE(DamagedCopies(tmp / "open").empty());
+}
+
+TEST(OpenSettingsStore, AFileHeldLockedAtStartIsReadIntoMemoryAndSaysNothingIsKept) {
+    TempDir tmp;
+    MakeStore(tmp.path());
+    // Another program holds the file for itself (as a tool in exclusive mode does).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM settings",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    QuietLog q;
+    std::string message;
+    StoreOutcome outcome = StoreOutcome::Normal;
+    auto s = OpenSettingsStore(tmp.path().string(), q.log, &message, &outcome);
+    EXPECT_EQ(s->Describe(), "memory");
+    EXPECT_EQ(outcome, StoreOutcome::ReadOnly);
+    EXPECT_NE(message.find("nothing new will be kept"), std::string::npos) << message;
+    EXPECT_EQ(s->GetInt("RecordDateYY2"), 2026);
+    EXPECT_TRUE(DamagedCopies(tmp.path()).empty()) << "a locked file is not a damaged one";
+    sqlite3_close(other);
+}
+
+TEST(OpenSettingsStore, TheWriteProbeNeverWritesThroughWhatLiesUnderItsName) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> plant;
+    };
+    const Case cases[] = {
+        {"a link to the store", [](const fs::path& d) { fs::create_symlink(d / "settings.db", d / "settings.db.probe"); }},
+        {"a link to nowhere", [](const fs::path& d) { fs::create_symlink(d / "elsewhere", d / "settings.db.probe"); }},
+        {"a file left behind", [](const fs::path& d) { WriteFile(d / "settings.db.probe", "old"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        MakeStore(tmp.path());
+        const std::string before = ReadFile(tmp / "settings.db");
+        c.plant(tmp.path());
+
+        QuietLog q;
+        StoreOutcome outcome = StoreOutcome::MemoryOnly;
+        auto s = OpenSettingsStore(tmp.path().string(), q.log, nullptr, &outcome);
+        EXPECT_EQ(outcome, StoreOutcome::Normal);
+        EXPECT_EQ(s->GetString("RecordProgressVal2"), "G0055");
+        s.reset();
+        EXPECT_TRUE(ReadFile(tmp / "settings.db") == before) << "the store was written through the probe";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "settings.db.probe")));
+        EXPECT_FALSE(fs::exists(tmp / "elsewhere"));
+    }
+}
+
+TEST(OpenSettingsStore, AJournalOfAnotherDatabaseNeitherDestroysTheKeptCopyNorTheRows) {
+    TempDir tmp;
+    MakeStore(tmp.path());
+    const std::string ours = ReadFile(tmp / "settings.db");
+    {
+        // Another database's journal, full of its own pages, comes to lie beside ours.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((tmp / "other.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE scores(x); INSERT INTO scores VALUES(1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        fs::copy_file(tmp / "other.db-wal", tmp / "settings.db-wal");
+        sqlite3_close(other);
+    }
+
+    QuietLog q;
+    StoreOutcome outcome = StoreOutcome::Normal;
+    std::string message;
+    auto s = OpenSettingsStore(tmp.path().string(), q.log, &message, &outcome);
+    EXPECT_EQ(outcome, StoreOutcome::SetAside) << message;
+    auto copies = DamagedCopies(tmp.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == ours) << "the copy kept aside is not the file as it was";
+    EXPECT_TRUE(fs::exists(copies[0].string() + "-wal"));
+    // The fresh store starts from the rows that still read, not from nothing.
+    EXPECT_EQ(s->GetInt("RecordDateYY2"), 2026);
+    EXPECT_EQ(s->GetString("RecordProgressVal2"), "G0055");
+    EXPECT_EQ(s->GetFloat("RecordLastTime2"), 12.5f);
+    EXPECT_NE(message.find("kept the 3 entries"), std::string::npos) << message;
 }
 
 }  // namespace

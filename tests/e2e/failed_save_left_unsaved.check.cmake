@@ -1,0 +1,10 @@
+# What the player was told, in the words on screen.
+file(READ ${WORK}/log.txt log)
+string(FIND "${log}" "play notice: Your game could not be saved: the save file is in use" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the log lacks 'play notice: Your game could not be saved: the save file is in use'")
+endif()
+string(FIND "${log}" "menu notice: Your game was not saved" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the log lacks 'menu notice: Your game was not saved'")
+endif()
