@@ -292,12 +292,19 @@ Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
 }
 
 Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
+    // The box stands a little inside the rounded box's outline (three tenths of the radius),
+    // so neighbouring tiles keep a seam between them where the bevel's rounding left one;
+    // flush with the outline a stack read as one block. The faces keep their place across
+    // the side and their size, and move in with it.
+    constexpr float kInset = 0.3f;
     // Each side reads the body's picture whole, so the strip round a face shows the
     // picture's border as the bevel's strips do. The sides are flat, lit as the faces on them
     // are: where a face has the body's own material the side alone draws the tile.
     constexpr float kPictureHalf = 0.5f;
     Mesh m;
-    const glm::vec3 h = size * 0.5f;
+    const glm::vec3 full = size * 0.5f;
+    const float r0 = std::clamp(radius, 0.0f, std::min({full.x, full.y, full.z}));
+    const glm::vec3 h = full - glm::vec3(r0 * kInset);
     for (const auto& ax : kBoxFaceAxes) {
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
@@ -307,13 +314,14 @@ Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
     }
     m.submeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
-    // The faces exactly where the rounded box has them, so a picture does not move or grow
-    // when a tile changes copy.
+    // The faces where the rounded box has them across each side, so a picture does not move
+    // or grow when a tile changes copy.
     Mesh round = MakeRoundedBoxMesh(size, radius, 1);
     const Mesh::SubMesh faces = round.submeshes[1];
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     const std::uint32_t firstVertex = round.indices[faces.first];
     m.vertices.insert(m.vertices.end(), round.vertices.begin() + firstVertex, round.vertices.end());
+    for (std::size_t k = base; k < m.vertices.size(); ++k) m.vertices[k].position -= m.vertices[k].normal * (r0 * kInset);
     const auto faceStart = static_cast<std::uint32_t>(m.indices.size());
     for (std::uint32_t k = 0; k < faces.count; ++k) m.indices.push_back(round.indices[faces.first + k] - firstVertex + base);
     m.submeshes.push_back({faceStart, faces.count});

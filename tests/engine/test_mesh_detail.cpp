@@ -50,15 +50,24 @@ TEST(MeshDetail, TheCoarseCopyKeepsTheFacesWhereTheRoundedBoxHasThem) {
     const auto& rf = round.submeshes[1];
     const auto& bf = box.submeshes[1];
     ASSERT_EQ(rf.count, bf.count);
+    const auto& body = box.submeshes[0];
     for (std::uint32_t k = 0; k < rf.count; ++k) {
         const engine::Vertex& a = round.vertices[round.indices[rf.first + k]];
         const engine::Vertex& b = box.vertices[box.indices[bf.first + k]];
-        ASSERT_EQ(a.position, b.position) << k;
         ASSERT_EQ(a.uv, b.uv) << k;
+        ASSERT_EQ(a.normal, b.normal) << k;
+        // Seen straight on, the face covers the same part of the side.
+        const glm::vec3 acrossA = a.position - a.normal * glm::dot(a.position, a.normal);
+        const glm::vec3 acrossB = b.position - b.normal * glm::dot(b.position, b.normal);
+        ASSERT_LE(glm::length(acrossA - acrossB), 1e-6f) << k;
+        // And it lies a hair proud of the box's side, never inside the box.
+        float side = -1.0f;
+        for (std::uint32_t i = body.first; i < body.first + body.count; ++i)
+            side = std::max(side, glm::dot(box.vertices[box.indices[i]].position, b.normal));
+        const float proud = glm::dot(b.position, b.normal) - side;
+        EXPECT_GT(proud, 0.0f) << k;
+        EXPECT_LT(proud, 0.01f) << k;
     }
-    // Same outline as the rounded box (its bounds), so the copy does not jump when it takes over.
-    EXPECT_EQ(box.boundsMin, round.boundsMin);
-    EXPECT_EQ(box.boundsMax, round.boundsMax);
 }
 
 }  // namespace
