@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps web-deps configure build play test asan fuzz bench content clean
+.PHONY: deps web-deps configure build play test asan fuzz bench content clean deb screenshots
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,17 @@ play: build
 # The tests also run on the browser build (under Node, and in headless Chromium): its tools first.
 test: web-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The Debian package, into $(BUILD)/deb/ (README, "Install").
+deb: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/deb
+	@ls $(BUILD)/deb/*.deb
+
+# The software centres' pictures in dist/screenshots/, taken by the game itself.
+screenshots: build
+	@mkdir -p dist/screenshots
+	@cd dist/screenshots && env -u MD_ASSETS $(abspath $(BUILD))/mahjong-drift --headless --seed 7 \
+		--data-dir $$(mktemp -d) --script ../screenshots.script
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ namespace {
 struct Options {
     bool headless = false;
     int width = 1280, height = 720;
+    bool screenGiven = false;
     std::string dataDir, script, lang, logFile, assets;
     bool seeded = false;
     unsigned seed = 0;
@@ -61,6 +63,12 @@ const char* kUsage =
 
 int BadUsage(const std::string& why) {
     std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n" << kUsage;
+    return 2;
+}
+
+// An option the game does not have: one line, and where the list of options is.
+int UnknownOption(const std::string& option) {
+    std::cerr << "mahjong-drift: unknown option " << app::Printable(option, 200) << " (mahjong-drift --help lists them)\n";
     return 2;
 }
 
@@ -95,10 +103,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--help") { std::cout << kUsage; return 0; }
         if (a == "--version") { std::cout << "mahjong-drift " << MD_VERSION << "\n"; return 0; }
         if (a == "--headless") { o.headless = true; continue; }
-        if (!value(v)) return BadUsage(a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
-                                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets"
-                                           ? a + " needs a value"
-                                           : "unknown option " + a);
+        const bool takesValue = a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
+                                a == "--lang" || a == "--dt" || a == "--log" || a == "--assets";
+        if (!takesValue) return UnknownOption(a);
+        if (!value(v)) return BadUsage(a + " needs a value");
         if (a == "--screen") {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
@@ -108,6 +116,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
                                 std::to_string(kMaxScreenSide) + ")");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.screenGiven = true;
         } else if (a == "--data-dir") {
             // An empty folder name would quietly mean the player's own store.
             if (v.empty()) return BadValue("--data-dir needs a folder name");
@@ -132,7 +141,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
             if (v.empty()) return BadValue("--assets needs a folder name");
             o.assets = v;
         } else {
-            return BadUsage("unknown option " + a);
+            return UnknownOption(a);
         }
     }
     return -1;
@@ -180,26 +189,47 @@ bool IsAssetFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
+// Found from where the executable itself lies, not the working folder, so an installed tree
+// works under any prefix or unpacked anywhere: the installed layout first (PREFIX/games beside
+// PREFIX/share/mahjong-drift), then an assets folder beside the executable or its folder. Only
+// the executable of a build tree falls back to its source's assets: an installed copy never
+// reads a developer's checkout.
 std::string FindDefaultAssets(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (fs::path p : {exe / "assets", exe.parent_path() / "assets", exe.parent_path() / "share/mahjong-drift/assets"})
-        if (fs::is_directory(p, ec)) return p.string();
-#ifdef MD_SOURCE_DIR
-    if (fs::is_directory(fs::path(MD_SOURCE_DIR) / "assets", ec)) return (fs::path(MD_SOURCE_DIR) / "assets").string();
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::weakly_canonical(fs::path(argv0), ec);
+    const fs::path exe = self.parent_path();
+#ifndef MD_DATA_FROM_EXE
+#define MD_DATA_FROM_EXE "../share/mahjong-drift"
 #endif
-    return "assets";
+    std::vector<fs::path> places = {(exe / MD_DATA_FROM_EXE).lexically_normal(), exe / "assets",
+                                    exe.parent_path() / "assets"};
+#ifdef MD_SOURCE_DIR
+    bool buildTree = true;  // the game run by Node for the tests has no install to tell apart
+#ifdef MD_BUILD_DIR
+    buildTree = fs::equivalent(exe, MD_BUILD_DIR, ec);
+#endif
+    if (buildTree) places.push_back(fs::path(MD_SOURCE_DIR) / "assets");
+#endif
+    std::string why;
+    for (const fs::path& p : places)
+        if (IsAssetFolder(p.string(), why)) return p.string();
+    return {};
 }
 
 // The asset folder named on the command line or in MD_ASSETS, else the one found beside
-// the executable; false with the reason when a named one is not an asset folder.
+// the executable; false with the reason when a named one is not an asset folder or none is
+// found.
 bool FindAssets(const Options& o, const char* argv0, std::string& root, std::string& why) {
     const char* env = std::getenv("MD_ASSETS");
     const char* source = !o.assets.empty() ? "--assets" : env && *env ? "MD_ASSETS" : nullptr;
     if (!source) {
+        // A game without its pictures and sounds would start blank and silent: an install
+        // that lost them says so.
         root = FindDefaultAssets(argv0);
-        return true;
+        if (root.empty()) why = "cannot find the game's assets (share/mahjong-drift beside the executable); give --assets DIR";
+        return !root.empty();
     }
     root = !o.assets.empty() ? o.assets : env;
     if (IsAssetFolder(root, why)) return true;
@@ -296,11 +326,15 @@ int main(int argc, char** argv) {
             if (!display) w.log.Write("offscreen rendering unavailable: " + err);
         }
     } else {
-        display = platform::OpenWindow(w, o.width, o.height, err);
+        // The window comes back as the player left it, unless the command line names a size.
+        app::WindowPlace place;
+        const bool placed = !o.screenGiven && app::StoredWindow(w.settings(), place);
+        display = platform::OpenWindow(w, placed ? place.width : o.width, placed ? place.height : o.height, err);
         if (!display) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
+        if (placed) display->MoveTo(place.x, place.y);
         if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
     }
     // The sound device opens after the first frame is on screen: finding that there is none
@@ -317,6 +351,11 @@ int main(int argc, char** argv) {
     auto seconds = [](clock::time_point t = clock::now()) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
     app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr, seconds(launched)});
     app::FramePacer pacer;
+    auto rememberWindow = [&] {
+        app::WindowPlace p;
+        if (!o.headless && display && display->WindowedPlace(p.x, p.y, p.width, p.height))
+            app::StoreWindow(w.settings(), p);
+    };
     auto msSinceLaunch = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count(); };
     while (true) {
         if (!loop.Script()) {
@@ -355,9 +394,15 @@ int main(int argc, char** argv) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;
         }
-        if (w.quitRequested) return 0;  // the game has already told its components
+        if (w.quitRequested) {  // the game has already told its components
+            rememberWindow();
+            return 0;
+        }
         if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
+    // Told first: a demo under way gives the player's own store back, where the window's
+    // place belongs.
     w.Quit();
+    rememberWindow();
     return 0;
 }
