@@ -6,8 +6,9 @@
 //   node bench/web/frames.js OUTDIR NAME=URL [NAME=URL ...] [--runs 5] [--dpr 3]
 //        [--viewports 844x390,390x844] [--script bench/web/hard200.script]
 //
-// with playwright-core on NODE_PATH and Debian's chromium. URL is a served site folder
-// (scripts/serve-web). Prints a table: per viewport and build, the frames timed and the
+// with playwright-core on NODE_PATH and Debian's chromium. URL is a served test page, which
+// plays a script from its address (build/web/test-site/ of make test, or a browser build
+// configured with -DMD_WEB_SCRIPTS=ON; the site itself does not), through scripts/serve-web. Prints a table: per viewport and build, the frames timed and the
 // median and p99 of the intervals between animation frames, pooled over the runs, and each
 // run's median.
 'use strict';
