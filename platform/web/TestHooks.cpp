@@ -1,8 +1,10 @@
 #include "platform/web/TestHooks.h"
 
 #include "app/ScriptRunner.h"
+#include "app/UiList.h"
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
+#include "engine/UI.h"
 #include "play/PlayScript.h"
 #include "state/CrossScene.h"
 
@@ -23,7 +25,7 @@ std::string answer;  // what the last hook returned; valid until the next call
 std::string Css(engine::World& w, glm::vec2 p) {
     float k = w.dpiScale > 0 ? w.dpiScale : 1.0f;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f %.1f", p.x / k, (static_cast<float>(w.screenSize.y) - p.y) / k);
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", p.x / k, (static_cast<float>(w.screenSize.y) - p.y) / k);
     return buf;
 }
 
@@ -69,6 +71,19 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_state() {
 EMSCRIPTEN_KEEPALIVE const char* md_test_ui_centre(const char* path) {
     glm::vec2 c;
     answer = world && app::script::UICentre(*world, path, c) ? Css(*world, c) : "";
+    return answer.c_str();
+}
+
+// Every shown UI element as the script command "ui" lists it, but in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* md_test_ui() {
+    answer = world ? app::UiJson(app::ShownUi(*world), world->dpiScale) : "[]";
+    return answer.c_str();
+}
+
+// "x y": where the game's pointer is now, in CSS pixels from the canvas's top left, to two
+// decimals: a finger's place keeps its fractions of a pixel.
+EMSCRIPTEN_KEEPALIVE const char* md_test_pointer() {
+    answer = world ? Css(*world, world->input.mousePosition()) : "";
     return answer.c_str();
 }
 
@@ -123,6 +138,25 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_free_pair() {
 EMSCRIPTEN_KEEPALIVE void md_test_set_int(const char* key, int value) {
     if (world) world->settings().SetInt(key, value);
 }
+// The texts on screen, one a line: "x y w h<TAB>text" (the box in CSS pixels, top left), for
+// a test that checks each caption is there in the tree and in the picture.
+EMSCRIPTEN_KEEPALIVE const char* md_test_texts() {
+    answer.clear();
+    if (!world) return answer.c_str();
+    float k = world->dpiScale > 0 ? world->dpiScale : 1.0f;
+    world->ForEach([&](engine::GameObject* o) {
+        auto* t = o->GetComponent<engine::Text>();
+        auto* r = o->GetComponent<engine::UIRect>();
+        if (!t || !r || t->text.empty() || t->color.a <= 0.0f || !o->activeInHierarchy()) return;
+        engine::Rect box = r->ScreenRect();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f\t", box.x / k,
+                      (static_cast<float>(world->screenSize.y) - box.y - box.h) / k, box.w / k, box.h / k);
+        answer += buf + t->text + "\n";
+    });
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int md_test_get_int(const char* key) { return world ? world->settings().GetInt(key) : 0; }
 
 }  // extern "C"

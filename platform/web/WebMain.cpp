@@ -55,6 +55,9 @@ EM_JS(void, ConsoleLine, (const char* line), {
 EM_JS(void, PageEvent, (const char* name, int value), {
     if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), value);
 });
+EM_JS(void, PageTextEvent, (const char* name, const char* value), {
+    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), UTF8ToString(value));
+});
 // pagehide/pageshow and freeze/resume have no html5.h callbacks.
 EM_JS(void, WatchLifecycle, (), {
     var call = function(reason, on) { Module._md_web_lifecycle(reason, on ? 1 : 0); };
@@ -62,6 +65,30 @@ EM_JS(void, WatchLifecycle, (), {
     window.addEventListener('pageshow', function() { call(2, false); });
     document.addEventListener('freeze', function() { call(4, true); });
     document.addEventListener('resume', function() { call(4, false); });
+});
+
+// html5.h gives a touch's place in whole CSS pixels, cut towards the top left (up to three
+// device pixels on a 3x phone): the page notes each finger's exact place first, in the
+// capture phase, and the touch callback reads it back (-1 when there is none).
+EM_JS(void, WatchTouchPlaces, (), {
+    var at = {};
+    Module.mdTouchAt = at;
+    var note = function(e) {
+        var c = document.getElementById('canvas');
+        if (!c) return;
+        var r = c.getBoundingClientRect();
+        for (var i = 0; i < e.changedTouches.length; ++i) {
+            var t = e.changedTouches[i];
+            at[t.identifier] = [t.clientX - r.left, t.clientY - r.top];
+        }
+    };
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+        window.addEventListener(type, note, {capture: true, passive: true});
+    });
+});
+EM_JS(double, TouchPlace, (long id, int axis), {
+    var p = Module.mdTouchAt && Module.mdTouchAt[id];
+    return p ? p[axis] : -1;
 });
 
 std::string TakeString(char* s) {
@@ -87,9 +114,11 @@ struct Gate {
     const char* marker;                 // the package's file that says it is unpacked
     void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
 };
+// The game scene waits for its art only: its sounds may still be coming, and each plays from
+// the moment it is in.
 const Gate kGates[] = {
     {kMenuScene, menu::BuildMenuScene, "/assets/.menu-ready", menu::BuildLaunchScreen},
-    {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
+    {app::kGameScene, app::BuildGameScene, "/assets/.level-ready", nullptr},
 };
 
 
@@ -105,6 +134,8 @@ struct Game {
     bool contextLost = false;
     bool audioOpened = false;
     bool restAsked = false;
+    bool filesArrived = false;  // the page unpacked a package since the last frame
+    std::string shownScene;     // the scene the page was last told of
     const Gate* held = nullptr;  // the scene waiting for its package
     bool ended = false;
     glm::ivec2 drawable{0, 0};
@@ -118,19 +149,23 @@ bool Unpacked(const Gate& gate) {
     return std::filesystem::exists(gate.marker, ec);
 }
 
-// The files of the second package are registered by path now, as the desktop finds them on
-// disk, so the scenes built later take them; their bytes are read when first drawn or played.
+// The pictures and sounds of every package ("package<TAB>file" lines) are registered by path
+// now, as the desktop finds them on disk, so the scenes built later take them; their bytes
+// are read when first drawn or played, once their package is in. A WebP picture is there
+// as the pixels the page decoded it to.
 void RegisterLaterFiles(engine::World& w) {
-    std::ifstream in("/assets/.later-files");
-    std::string rel;
+    std::ifstream in("/assets/.files");
+    std::string line;
     int n = 0;
-    while (std::getline(in, rel)) {
+    while (std::getline(in, line)) {
+        std::string rel = line.substr(line.find('\t') + 1);
         auto dot = rel.rfind('.');
         if (dot == std::string::npos) continue;
         std::string path = rel.substr(0, dot), ext = rel.substr(dot);
-        if (ext == ".png") {
+        if (ext == ".webp" || ext == ".png") {
             engine::Picture p;
-            p.file = "/assets/" + rel;
+            p.file = "/assets/" + path + (ext == ".webp" ? ".rgba" : ext);
+            p.fileArrivesLater = true;
             w.resources.AddPicture(path, std::move(p));
         } else if (ext == ".wav") {
             engine::AudioClip c;
@@ -141,7 +176,7 @@ void RegisterLaterFiles(engine::World& w) {
         }
         ++n;
     }
-    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in later packages");
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in packages");
 }
 
 bool CreateRenderer(Game& game, std::string& error) {
@@ -212,6 +247,10 @@ void Frame() {
             End(game, game.loop->exitStatus(), game.loop->message());
             return;
         }
+        if (game.filesArrived) {
+            game.filesArrived = false;
+            if (game.renderer) game.renderer->FilesArrived();
+        }
         UpdateSize(game);
         bool standIn = game.held != nullptr;
         game.loop->Step(again ? emscripten_get_now() / 1000.0 : now);
@@ -222,6 +261,14 @@ void Frame() {
             game.restAsked = true;
             PageEvent("load-rest", 0);
         }
+        // The page keeps the screen awake in a level and shows its progress over a stand-in.
+        std::string scene = standIn || game.held ? std::string() : game.world.sceneName();
+        if (!scene.empty() && scene != game.shownScene) {
+            game.shownScene = scene;
+            PageTextEvent("scene", scene.c_str());
+        }
+        if (game.renderer)
+            for (const std::string& file : game.renderer->TakeAwaitedFiles()) PageTextEvent("wanted", file.c_str());
         if (game.world.quitRequested) {
             End(game, 0, "");
             return;
@@ -286,7 +333,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
+        glm::vec2 p = TargetPoint(t.targetX, t.targetY);
+        const double x = TouchPlace(t.identifier, 0), y = TouchPlace(t.identifier, 1);
+        // The exact place, unless it is not the same finger's (more than a pixel away).
+        if (x >= 0 && y >= 0 && std::fabs(x - p.x) < 1.0 && std::fabs(y - p.y) < 1.0)
+            p = {static_cast<float>(x), static_cast<float>(y)};
+        game.input.Finger(game.world, t.identifier, !lifting, p);
     }
     game.input.PublishTouches(game.world);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
@@ -341,6 +393,7 @@ void Listen() {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, capture, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, capture, OnContextRestored);
     WatchLifecycle();
+    WatchTouchPlaces();
 }
 
 }  // namespace
@@ -349,6 +402,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void md_web_lifecycle(int reason, int on) {
     if (g) g->input.SetReason(g->world, static_cast<unsigned>(reason), on != 0);
+}
+
+// The page has unpacked a package: what waited for its files is looked for again.
+EMSCRIPTEN_KEEPALIVE void md_web_files_arrived() {
+    if (g) g->filesArrived = true;
 }
 
 }  // extern "C"
@@ -393,8 +451,8 @@ int main() {
     } else {
         std::string storeMessage;
         webstore::Opened opened = webstore::Opened::Normal;
+        // The store has written its own line of what it found; the message is for a player.
         w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge, &opened));
-        if (!storeMessage.empty()) w.log.Write(storeMessage);
         // The player reads it in the menu too: for the whole run when nothing will be kept,
         // once when a damaged copy was set aside.
         if (opened == webstore::Opened::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
