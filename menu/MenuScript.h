@@ -13,6 +13,7 @@
 #include "state/CrossScene.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,9 @@ public:
     engine::ObjectRef SelObjStyleFrame;
     engine::ObjectRef PbObjSoundOn;
     engine::ObjectRef PbObjSoundOff;
+    engine::ObjectRef PbObjFreeTilesOn;
+    engine::ObjectRef PbObjFreeTilesOff;
+    bool FreeTilesShown = true;  // "Show free tiles", kept in the store only
     engine::ObjectRef ProgressDialogObject;
 
     // The saved-games list, one entry per row of the sorted list.
@@ -64,6 +68,10 @@ public:
     void OnButtonHelp();
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
+    void OnButtonFreeTiles(bool shown);
+    // Shows or hides the saved-games panel, and the page's buttons the other way.
+    void ShowProgressDialog(bool shown);
+    std::vector<engine::ObjectRef> HiddenUnderProgress;
     void OnButtonPlay(int rei);
     void OnButtonLoad();
     void OnButtonReturn();
@@ -89,6 +97,7 @@ public:
     void WriteSetting();
     void SetStyleStatus();
     void SetSoundStatus();
+    void SetFreeTilesStatus();
     void ChangeSprite();
     void InitMenuObject();
 
