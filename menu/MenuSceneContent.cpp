@@ -413,10 +413,11 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
-    // Beside help: watch the game play itself (it also starts when the menu is left alone).
-    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Say("Demo", "演示"), 26,
+    // Under help: watch the game play itself (it also starts when the menu is left alone).
+    // Beside help it met the title on a portrait phone, where the title spans nearly the width.
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Say("Demo", "演示"), 26,
                [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
-        ->AddComponent<StandClear>(helpButton, StandClear::Right);
+        ->AddComponent<StandClear>(helpButton, StandClear::Below);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -454,18 +455,20 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
 
     GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1.0f, 1.0f}, {-24, -24}, {150, 64}, {1.0f, 1.0f});
     // The shown control says what the sound is; a tap switches it.
-    TextButton(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade, Say("Sound on", "声音：开"), 22,
-               [ms] { ms->OnButtonSound(0); });
-    TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
-               [ms] { ms->OnButtonSound(1); });
+    // Held by their right edge, as the switch under them: grown for a thumb they widen into the
+    // screen, not off its edge.
+    TextButton(w, fun, "PbSounfOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade, Say("Sound on", "声音：开"), 22,
+               [ms] { ms->OnButtonSound(0); }, {1.0f, 0.5f});
+    TextButton(w, fun, "PbSounfOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
+               [ms] { ms->OnButtonSound(1); }, {1.0f, 0.5f});
 
     // Under it, "Show free tiles": the shown control says whether the tiles that can be
     // taken are lit; a tap switches it.
     GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1.0f, 1.0f}, {-24, -100}, {150, 64}, {1.0f, 1.0f});
-    TextButton(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade,
-               Say("Free tiles shown", "显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(false); });
-    TextButton(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate,
-               Say("Free tiles not shown", "不显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(true); });
+    TextButton(w, freeTiles, "PbFreeTilesOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade,
+               Say("Free tiles shown", "显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(false); }, {1.0f, 0.5f});
+    TextButton(w, freeTiles, "PbFreeTilesOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate,
+               Say("Free tiles not shown", "不显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(true); }, {1.0f, 0.5f});
     freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
