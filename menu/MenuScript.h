@@ -63,6 +63,8 @@ public:
     void OnButtonHelp();
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
+    // Moves to the next language the game speaks, keeps the choice and builds the menu anew in it.
+    void OnButtonLanguage();
     void OnButtonPlay(int rei);
     void OnButtonLoad();
     void OnButtonReturn();

@@ -51,11 +51,12 @@ void PlayScript::InitMenuPanel() {
 
 void PlayScript::ShowUI_OneTime() {
     if (ObjTextLevel) {
-        std::string label = SelRandom != 0 ? "R " : "";
-        if (SelDiff == 0) label += "Easy";
-        else if (SelDiff == 1) label += "Hard";
-        label += ": " + std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
-        ObjTextLevel->text = label;
+        std::string number = std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
+        // TRANSLATORS: the level shown in play; "R" marks a random level, %d is its number.
+        const char* label = SelDiff == 0 ? (SelRandom != 0 ? Tr("R Easy: %d") : Tr("Easy: %d"))
+                          : SelDiff == 1 ? (SelRandom != 0 ? Tr("R Hard: %d") : Tr("Hard: %d"))
+                                         : (SelRandom != 0 ? "R : %d" : ": %d");
+        ObjTextLevel->text = catalogue::Fill(label, number);
     }
     if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "";
 }

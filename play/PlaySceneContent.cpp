@@ -102,11 +102,11 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     MakePanel(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, "PlayUi/Panels/TopBar", kDeepPanel, 16, {0.5f, 1});
     const float cellX[3] = {-135, 0, 135};
     // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
-    const char* captions[3][2] = {{"Tiles (free pairs)", "剩余（可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
+    const char* captions[3] = {Tr("Tiles (free pairs)"), Tr("Time"), Tr("Best")};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18}, Say(captions[i][0], captions[i][1]),
+        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18}, captions[i],
                  14, kCaption);
         MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
                  engine::TextAlign::Center, true);
@@ -139,7 +139,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* exitButton =
         MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {96, 52}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 14, [ps] { ps->OnButtonExit(); }, {1, 1});
-    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Say("Exit", "退出"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Tr("Exit"), 22, kWhite, engine::TextAlign::Center,
              true);
     MakeUI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
 
@@ -155,7 +155,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* hint =
         MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, "PlayUi/Buttons/Hint",
                    {0.95f, 0.68f, 0.18f, 1.0f}, 56, [ps] { ps->OnButtonHint(); }, {1, 0});
-    MakeText(w, hint, "Caption", mid, {0, 0}, {100, 36}, Say("Hint", "提示"), 26, kWhite, engine::TextAlign::Center,
+    MakeText(w, hint, "Caption", mid, {0, 0}, {100, 36}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
              true);
     MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
@@ -165,21 +165,21 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* undo =
         MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
                    {0.59f, 0.59f, 0.59f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
-    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
              true);
 
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle =
         MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60}, "PlayUi/Buttons/Reshuffle",
                    {0.2f, 0.52f, 0.85f, 0.95f}, 16, [ps] { ps->OnButtonReshuffle(); }, {0.5f, 0});
-    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Say("Reshuffle", "洗牌"), 22, kWhite,
+    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Tr("Reshuffle"), 22, kWhite,
              engine::TextAlign::Center, true);
     // The button's own label carries a marker value, not words: drawn clear.
     MakeText(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
     engine::GameObject* next =
         MakeButton(w, canvasObj, "ButtonNextShape", botMid, {68, 16}, {128, 60}, "PlayUi/Buttons/NextShape",
                    {0.18f, 0.66f, 0.52f, 0.95f}, 16, [ps] { ps->OnButtonNextShape(); }, {0.5f, 0});
-    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Say("Next shape", "下一个"), 19, kWhite,
+    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Tr("Next shape"), 19, kWhite,
              engine::TextAlign::Center, true);
 
     // Tips: a card under the top bar and callouts that point at the elements they explain;
@@ -191,17 +191,12 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
         const char* radar;
         const char* hint;
     };
-    const TipTexts tips[2] = {
-        {"TipsEnPanel",
-         {"Tap two free tiles with the same face to clear them", "Drag to turn the view, pinch or scroll to zoom"},
-         "Tap a shape to play it",
-         "Radar: where every shape is",
-         "Hint: shows a free pair"},
-        {"TipsZhPanel",
-         {"点击两张相同且未被挡住的牌来消除", "拖动旋转视角，双指或滚轮缩放"},
-         "点击图标切换形状",
-         "雷达：每个形状的位置",
-         "提示：显示一对可消的牌"},
+    const TipTexts tips[1] = {
+        {"TipsPanel",
+         {Tr("Tap two free tiles with the same face to clear them"), Tr("Drag to turn the view, pinch or scroll to zoom")},
+         Tr("Tap a shape to play it"),
+         Tr("Radar: where every shape is"),
+         Tr("Hint: shows a free pair")},
     };
     const glm::vec4 tipColour{0.03f, 0.16f, 0.28f, 0.85f};
     for (const TipTexts& t : tips) {
@@ -246,13 +241,13 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
     engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Level complete!"), 36, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Say("Your time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Tr("Your time"), 20, kCaption);
     MakeText(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
     // A finish that beats an earlier best says so, with the best it beat.
     engine::GameObject* best = MakeUI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
-    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Say("New best!", "新纪录！"), 24, kGold,
+    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Tr("New best!"), 24, kGold,
              engine::TextAlign::Center, true);
     MakeText(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
     best->SetActive(false);
@@ -260,19 +255,19 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     engine::GameObject* nextLevel =
         MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
-    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Say("Next level", "下一关"), 22, kWhite,
+    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Tr("Next level"), 22, kWhite,
              engine::TextAlign::Center, true);
     nextLevel->SetActive(false);
     engine::GameObject* again =
         MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Say("Play again", "再玩一次"), 22, kWhite,
+    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Tr("Play again"), 22, kWhite,
              engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     finalPanel->SetActive(false);
 }
 
@@ -293,22 +288,22 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
     engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Paused", "暂停"), 38, kGold,
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Paused"), 38, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Tr("Time"), 20, kCaption);
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
-             Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
+             Tr("The tiles are hidden while the game is paused"), 18, kCaption);
     engine::GameObject* resume =
         MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
-    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Say("Resume", "继续"), 24, kWhite, engine::TextAlign::Center,
+    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Tr("Resume"), 24, kWhite, engine::TextAlign::Center,
              true);
     // Menu leaves as Exit does: through the board, which saves the game in its slot.
     engine::GameObject* menu =
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Tr("Menu"), 24, kWhite, engine::TextAlign::Center, true);
     pausePanel->SetActive(false);
 }
 
@@ -536,7 +531,7 @@ void HudLayout::Apply() {
     placeY("TextMessage", -92 + drop);
     // In a tall screen it goes under the tip that points at the shape panel.
     placeY("SaveNotice", portrait ? -150 + drop : -80);
-    for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
+    for (const char* panel : {"TipsPanel/"}) {
         std::string p = panel;
         if (auto* card = rect(p + "TipCard")) {
             card->anchor = card->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);

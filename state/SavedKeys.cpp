@@ -11,6 +11,7 @@ const std::vector<KeyInfo>& Table() {
         {"SelStyle", Kind::Int, "0", "tile theme 0-3; any other value reads as 0"},
         {"SelSound", Kind::Int, "0", "0 sound on, 1 sound off; any other value reads as on"},
         {"TipsShowCount", Kind::Int, "0", "103 once the tips were dismissed for good"},
+        {"LanguageChoice", Kind::String, "", "catalogue code of the language chosen in the menu (\"de\", \"pt_BR\"); empty or unknown: the system's"},
         {"Fullscreen", Kind::Int, "0", "1: the desktop game fills the screen; any other value: a window"},
         {"RunMaxLevel<d>", Kind::Int, "0", "one more than the highest fixed level index of difficulty d finished"},
         {"RecordTime<r><d>_<l>", Kind::Float, "0", "best time in seconds; below 2 means no record"},

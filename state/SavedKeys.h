@@ -27,6 +27,8 @@ const std::vector<KeyInfo>& Table();
 inline std::string SelStyle() { return "SelStyle"; }
 inline std::string SelSound() { return "SelSound"; }
 inline std::string TipsShowCount() { return "TipsShowCount"; }
+// The language the player chose in the menu (a catalogue code); empty: the system's.
+inline std::string LanguageChoice() { return "LanguageChoice"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.
 inline std::string Fullscreen() { return "Fullscreen"; }
 
