@@ -16,6 +16,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
+#include "state/Catalogue.h"
 
 #include <emscripten.h>
 #include <emscripten/heap.h>
@@ -34,7 +35,10 @@ namespace {
 // ---- what the page provides ----
 
 EM_JS(char*, PageQuery, (), { return stringToNewUTF8(location.search || ""); });
-EM_JS(char*, PageLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+EM_JS(char*, PageLanguage, (), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages.join(",") : navigator.language;
+    return stringToNewUTF8(l || "");
+});
 EM_JS(void, ConsoleLine, (const char* line), {
     var s = UTF8ToString(line);
     console.log(s);
@@ -358,7 +362,9 @@ int main() {
 
     if (game.options.seeded) w.random.Seed(game.options.seed);
     else w.random.Seed(static_cast<unsigned>(emscripten_get_now() * 1000.0));
-    w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTag(TakeString(PageLanguage()));
+    w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTags(TakeString(PageLanguage()), [](const std::string& name) {
+        return catalogue::BySystemName(name) != nullptr;
+    });
     w.resources.assetRoot = "/assets";
 
     std::string storeMessage;
