@@ -274,7 +274,7 @@ void HelpLines(World& w, GameObject* parent, const std::string& name) {
         bool head = i == 0, foot = i == 6;
         float fontSize = head ? 40.0f : foot ? 20.0f : 23.0f;
         glm::vec4 ink = head ? kGold : foot ? kMutedInk : kInk;
-        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 34.0f}, Tr(kHelp[i]),
+        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 54.0f}, Tr(kHelp[i]),
                  fontSize, ink, engine::TextAlign::Center, head);
         y -= head ? 80.0f : i == 5 ? 90.0f : 56.0f;
     }

@@ -155,7 +155,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* hint =
         MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, "PlayUi/Buttons/Hint",
                    {0.95f, 0.68f, 0.18f, 1.0f}, 56, [ps] { ps->OnButtonHint(); }, {1, 0});
-    MakeText(w, hint, "Caption", mid, {0, 0}, {100, 36}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
+    MakeText(w, hint, "Caption", mid, {0, 0}, {112, 36}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
              true);
     MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
