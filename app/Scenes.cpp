@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "app/Demo.h"
+
 #include "app/BoardResources.h"
 #include "app/BoardRulesResources.h"
 #include "app/BoardScene.h"
@@ -18,6 +20,7 @@ void BuildGameScene(engine::World& w) {
     BuildBoardSceneObjects(w);
     BuildBoardRulesSceneObjects(w);
     BuildPlaySceneObjects(w);
+    AddDemoIfAsked(w);
 }
 
 void RegisterGame(engine::World& w) {

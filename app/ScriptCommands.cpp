@@ -223,6 +223,12 @@ void RunKey(ScriptRun& r) {
     else r.step = Sequence({down, up});
 }
 
+// Text typed (or pasted) into whatever entry field is open, arriving in the next frame.
+void RunType(ScriptRun& r) {
+    std::string text = r.arg(0);
+    r.step = Sequence({[text](World& w) { w.input.AddText(text); }, [](World&) {}});
+}
+
 void RunPause(ScriptRun& r) { r.world.Pause(true); }
 void RunResume(ScriptRun& r) { r.world.Pause(false); }
 
@@ -377,6 +383,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
         {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
         {"key", {A::Word, A::Seconds}, 1, nullptr, RunKey},
+        {"type", {A::Word}, 0, nullptr, RunType},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
         {"pause", {}, 0, nullptr, RunPause},

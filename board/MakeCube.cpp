@@ -3,6 +3,7 @@
 
 #include "engine/World.h"
 #include "state/BoardMessages.h"
+#include "state/DealCode.h"
 
 #include <algorithm>
 
@@ -81,6 +82,8 @@ void MakeCube::InitRemovedCube() {
     for (int i = 0; i < 10; ++i) childPreRemovedCubeIdx[static_cast<std::size_t>(i)] = -1;
 }
 
+engine::Random& MakeCube::DealRandom() { return ownDeal_ ? dealRandom_ : world().random; }
+
 void MakeCube::Start0(int rel) {
     BuildLevel(rel, false);
     RunStep = 1000;
@@ -101,6 +104,18 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     else RemarkCubeExistVal.fill('0');
     InitCubeValue();
     undoPairs_.clear();
+    redoPairs_.clear();
+    PublishUndoCounts();
+    // A random level's faces come from its deal seed: the one a deal code asked for, else a
+    // new one, which the pause panel and the final dialog show as a code. A continued game
+    // keeps the faces it saved and has no code.
+    ownDeal_ = !restoring && SelRandom == 1;
+    DealSeed = -1;
+    if (ownDeal_) {
+        DealSeed = MenuScriptState::SelDealSeed >= 0 ? MenuScriptState::SelDealSeed : world().random.Range(0, kDealSeeds);
+        dealRandom_.Seed(DealGeneratorSeed(SelDiff, rel, DealSeed));
+    }
+    MenuScriptState::SelDealSeed = -1;
     CreateSpaceMaterial();
     TakeFaceView();
     CardAmount = 0;

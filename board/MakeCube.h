@@ -13,6 +13,7 @@
 
 #include "data/LevelReader.h"
 #include "engine/Component.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
@@ -307,13 +308,27 @@ public:
     // A stored tile character that no deal produces reads as '0' (no tile).
     static void SanitizeTileString();
 
-    // Undo (MakeCubeUndo.cpp): "Undo" puts back the last pair taken in this level, then the
-    // one before; a re-deal of a group forgets the pairs taken from it before the re-deal.
+    // Undo and redo (MakeCubeUndo.cpp): "Undo" puts back the last pair taken in this level,
+    // then the one before; "Redo" takes the last pair put back again. A new pair forgets what
+    // redo could take; a re-deal of a group forgets the pairs taken from it before the
+    // re-deal. UndoCount and RedoCount say what each can do now, for the HUD.
     void Undo(int rei);
+    void Redo(int rei);
     bool CanUndo() const;
+    bool CanRedo() const;
     void RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type);
     void ForgetTakenPairsOf(int group);
     std::size_t UndoDepth() const { return undoPairs_.size(); }
+    std::size_t RedoDepth() const { return redoPairs_.size(); }
+    void PublishUndoCounts();
+
+    // When the group in focus has just been cleared and others have tiles, the focus goes
+    // on to the next of them at once (MakeCubeHint.cpp): no count of an empty group, no re-deal.
+    void HandOnFocus();
+
+    // The faces are dealt from this: a random level's own generator, seeded by its deal
+    // code, so that the same code gives the same board everywhere; else the world's.
+    engine::Random& DealRandom();
 
     // What a patient player can read off the board, for the bot that plays through the
     // pointer: a free pair of the focused group (first in list order, judged on the grid as
@@ -344,6 +359,10 @@ private:
     };
     bool RestoreTile(int group, int serial, glm::ivec3 cell, int type);
     std::vector<TakenPair> undoPairs_;
+    std::vector<TakenPair> redoPairs_;
+    bool redoing_ = false;  // the pair being taken is a redo: what redo holds stays
+    bool ownDeal_ = false;
+    engine::Random dealRandom_;
     void BuildGroup(int rel, int i, bool ReloadType);
     int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
     bool allocated_ = false;

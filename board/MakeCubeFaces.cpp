@@ -70,7 +70,7 @@ void MakeCube::SetLevel0(int amount) {
         amount = kDeckMax;
     }
     if (amount < 0) amount = 0;
-    engine::Random& rnd = world().random;
+    engine::Random& rnd = DealRandom();
 
     std::array<int, kFaces> codes{};
     std::copy_n(TabDefInit.begin(), kFaces, codes.begin());
@@ -251,7 +251,7 @@ void MakeCube::RandomStartup() {
         cells.push_back(CellIndex(x, y, z));
         codes.push_back(childCubeObjType[cells.back()]);
     }
-    engine::Random& rnd = world().random;
+    engine::Random& rnd = DealRandom();
     const int n = static_cast<int>(codes.size());
     for (int k = 0; k < 300; ++k) {
         int a = rnd.Range(0, n), b = rnd.Range(0, n);

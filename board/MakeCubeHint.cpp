@@ -57,6 +57,22 @@ int MakeCube::NextGroupWithTiles() const {
     return -1;
 }
 
+void MakeCube::HandOnFocus() {
+    const int next = NextGroupWithTiles();
+    if (next < 0 || next == TouchLocShape) {
+        MaskCanbeSelectTime = 0.01f;
+        return;
+    }
+    world().log.Write("HandOn " + N(TouchLocShape) + " " + N(next));
+    TouchLocShapeo = TouchLocShape;
+    TouchLocShape = next;
+    CheckSpeedProc(TouchLocShape, TouchLocShapeo);
+    ChangeShapeProc();  // faces, tile count and list of the new group; its pairs counted soon
+    if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
+    DestroyHintMarkers();
+    PlayScriptState::CardStyleStatus = 2;
+}
+
 void MakeCube::DestroyHintMarkers() {
     // Only the board ever destroys these, so the pointers are live until it does.
     for (engine::GameObject** m : {&childCubeHint0, &childCubeHint1})

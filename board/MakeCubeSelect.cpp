@@ -108,7 +108,9 @@ void MakeCube::SeledObject(const std::string& str) {
     HideMaskCube0(0);
     HideMaskCube1(0);
     SeledCount = 0;
-    if (CardAmount != 0) {
+    if (CardAmount != 0 && CardSeledAmount == 0) {
+        HandOnFocus();
+    } else if (CardAmount != 0) {
         MaskCanbeSelectTime = 0.01f;
     } else {
         PlayScriptState::EnPairCount = 0;

@@ -21,6 +21,7 @@ void MakeCube::RegisterPlayMessages() {
     OnMessage(boardmsg::SetReshuffle, [this](const engine::MessageArg& a) { SetReshuffle(engine::ArgInt(a)); });
     OnMessage(boardmsg::StartContinue, [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
     OnMessage(boardmsg::Undo, [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
+    OnMessage(boardmsg::Redo, [this](const engine::MessageArg& a) { Redo(engine::ArgInt(a)); });
 }
 
 // ---- exit, pause, quit ----

@@ -32,6 +32,7 @@ void MakeCube::FrameStep(float dt) {
         if (ShowHintTime < 0.0f) DestroyHintMarkers();
     }
     if (BusyTime >= 0.0f) BusyTime -= dt;
+    PublishUndoCounts();
 
     if (RepTime > 0.0f) {
         RepTime -= dt;

@@ -1,11 +1,13 @@
-// Undo: the pairs taken in this level, put back last first.
+// Undo and redo: the pairs taken in this level, put back last first, and taken again.
 //
 // A taken pair is remembered by its two serials, cells and face; putting it back makes the
 // two tile objects again where the build made them (a removal still shrinking is cut
 // short), fills the cells, gives the counters back and moves the focus to that group. A
 // re-deal or reshuffle changes the faces of every tile left in its group, so the pairs of
 // that group taken before it no longer fit the faces around them: they are forgotten.
-// Nothing here is saved: a continued game starts with nothing to undo.
+// Redo takes the last pair put back the way a tap would, which is sure to find both tiles
+// free: nothing else changed on the board since they came back. Nothing here is saved: a
+// continued game starts with nothing to undo.
 #include "board/MakeCube.h"
 
 #include "engine/Render.h"
@@ -18,16 +20,32 @@
 void MakeCube::RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type) {
     if (undoPairs_.size() >= static_cast<std::size_t>(kTileSerials / 2)) undoPairs_.erase(undoPairs_.begin());
     undoPairs_.push_back({group, type, {serialA, serialB}, {cellA, cellB}});
+    // A pair of the player's own choosing takes the board elsewhere: what was undone is gone.
+    if (!redoing_) redoPairs_.clear();
+    PublishUndoCounts();
 }
 
 void MakeCube::ForgetTakenPairsOf(int group) {
-    undoPairs_.erase(std::remove_if(undoPairs_.begin(), undoPairs_.end(),
-                                    [group](const TakenPair& p) { return p.group == group; }),
-                     undoPairs_.end());
+    for (std::vector<TakenPair>* list : {&undoPairs_, &redoPairs_})
+        list->erase(std::remove_if(list->begin(), list->end(), [group](const TakenPair& p) { return p.group == group; }),
+                    list->end());
+    PublishUndoCounts();
 }
 
 bool MakeCube::CanUndo() const {
     return !undoPairs_.empty() && BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
+}
+
+bool MakeCube::CanRedo() const {
+    return !redoPairs_.empty() && BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
+}
+
+void MakeCube::PublishUndoCounts() {
+    // A busy moment does not grey the buttons (they would flicker after every pair); a
+    // cleared level has nothing left to take back.
+    const bool over = CardAmount <= 0 || FinalFlag || FinalDelayTime >= 0.0f;
+    UndoCount = over ? 0 : static_cast<int>(undoPairs_.size());
+    RedoCount = over ? 0 : static_cast<int>(redoPairs_.size());
 }
 
 bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
@@ -58,6 +76,8 @@ void MakeCube::Undo(int) {
     int restored = 0;
     for (int i = 0; i < 2; ++i) restored += RestoreTile(pair.group, pair.serial[i], pair.cell[i], pair.type) ? 1 : 0;
     world().log.Write("Undo " + std::to_string(pair.serial[0]) + " " + std::to_string(pair.serial[1]));
+    if (restored == 2) redoPairs_.push_back(pair);
+    PublishUndoCounts();
     if (restored == 0) return;
 
     CardAmount += restored;
@@ -81,4 +101,38 @@ void MakeCube::Undo(int) {
     }
     PlayScriptState::CardStyleStatus = 2;
     PlayScriptState::PlayAudioIndex = sound::Change;
+}
+
+void MakeCube::Redo(int) {
+    if (!CanRedo()) return;
+    const TakenPair pair = redoPairs_.back();
+    redoPairs_.pop_back();
+    std::string names[2];
+    for (int i = 0; i < 2; ++i) {
+        const glm::ivec3 c = pair.cell[i];
+        engine::GameObject* tile = TileObject(pair.serial[i]);
+        if (!tile || GridIdx(c.x, c.y, c.z) != pair.serial[i] || GridType(c.x, c.y, c.z) != pair.type) {
+            PublishUndoCounts();
+            return;
+        }
+        names[i] = tile->name;
+    }
+    world().log.Write("Redo " + std::to_string(pair.serial[0]) + " " + std::to_string(pair.serial[1]));
+
+    if (pair.group != TouchLocShape) {
+        TouchLocShapeo = TouchLocShape;
+        TouchLocShape = pair.group;
+        CheckSpeedProc(TouchLocShape, TouchLocShapeo);
+        ChangeShapeProc();
+    }
+    SeledCount = 0;
+    HideMaskCube0(0);
+    HideMaskCube1(0);
+    DestroyHintMarkers();
+    ShowHintTime = -1.0f;
+    redoing_ = true;
+    SeledObject(names[0]);
+    SeledObject(names[1]);
+    redoing_ = false;
+    PublishUndoCounts();
 }

@@ -60,7 +60,14 @@ void Latch(bool rawHeld, bool& rawPressed, bool& rawReleased, bool& held, bool& 
 
 }  // namespace
 
+void Input::AddText(const std::string& text) {
+    constexpr std::size_t kMaxTyped = 256;  // a paste of a whole document is not a code
+    rawTyped_ += text.substr(0, kMaxTyped - std::min(kMaxTyped, rawTyped_.size()));
+}
+
 void Input::BeginFrame() {
+    typed_.swap(rawTyped_);
+    rawTyped_.clear();
     for (int b = 0; b < 3; ++b) Latch(rawHeld_[b], rawPressed_[b], rawReleased_[b], held_[b], down_[b], up_[b]);
     lastMouse_ = firstFrame_ ? rawMouse_ : mouse_;
     mouse_ = rawMouse_;

@@ -27,6 +27,7 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+    bool AnyKeyDown() const { return !keysDown_.empty(); }
     // The primary pointer as the play rules mean it: the left mouse button, or on a touch
     // screen the finger that landed on an empty screen (touches never become mouse clicks,
     // so a finger is never counted twice). Edges latch like the buttons': a tap quicker
@@ -38,6 +39,8 @@ public:
     // desktop engine's default sensitivity) and "Mouse ScrollWheel" (wheel steps × 0.1).
     float GetAxis(const std::string& name) const;
     bool multiTouchEnabled = true;
+    // The text typed or pasted since the last frame (UTF-8), for an entry field.
+    const std::string& typed() const { return typed_; }
 
     // Feed side, used by backends between frames.
     void SetPointer(glm::vec2 pixels) { rawMouse_ = pixels; }
@@ -46,6 +49,8 @@ public:
     void SetButton(int b, bool pressed);
     void AddWheel(float steps) { rawWheel_ += steps; }
     void SetKey(const std::string& key, bool pressed);
+    // Text the player typed or pasted; at most a line's worth is kept a frame.
+    void AddText(const std::string& text);
     // The fingers down now; the pointer follows the primary one.
     void SetTouches(std::vector<Touch> t);
 
@@ -65,6 +70,7 @@ private:
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     std::set<std::string> keysHeld_, keysDown_, keysUp_, rawKeys_;
     std::set<std::string> rawKeysPressed_, rawKeysReleased_;
+    std::string typed_, rawTyped_;
 };
 
 }  // namespace engine

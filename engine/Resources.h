@@ -28,6 +28,9 @@ struct Picture {
     std::vector<std::uint8_t> rgba;  // filled on demand by LoadPixels
     bool loaded = false;
     std::function<void(Picture&)> generate;  // fills rgba/width/height when there is no file
+    // The file is on its way (a page still fetching a package): until it is there the picture
+    // is not drawn and is asked for again, and its absence is no error.
+    bool fileArrivesLater = false;
 };
 
 struct Material {

@@ -38,4 +38,21 @@ void MemorySettings::RollbackBatch() {
     backup_.clear();
 }
 
+int OverlaySettings::GetInt(const std::string& key) {
+    if (Written(key)) return written_.GetInt(key);
+    return below_ ? below_->GetInt(key) : 0;
+}
+
+float OverlaySettings::GetFloat(const std::string& key) {
+    if (Written(key)) return written_.GetFloat(key);
+    return below_ ? below_->GetFloat(key) : 0.0f;
+}
+
+std::string OverlaySettings::GetString(const std::string& key) {
+    if (Written(key)) return written_.GetString(key);
+    return below_ ? below_->GetString(key) : std::string();
+}
+
+std::string OverlaySettings::Describe() const { return "overlay on " + (below_ ? below_->Describe() : std::string("nothing")); }
+
 }  // namespace engine

@@ -81,4 +81,31 @@ private:
     int depth_ = 0;
 };
 
+// A store that reads through to another and keeps its own writes in memory, for a run that
+// must leave the player's store as it found it (the demo): a key written here reads back as
+// written, every other key as the store below has it. The store below is handed back whole.
+class OverlaySettings : public SettingsStore {
+public:
+    explicit OverlaySettings(std::unique_ptr<SettingsStore> below) : below_(std::move(below)) {}
+    std::unique_ptr<SettingsStore> Release() { return std::move(below_); }
+
+    int GetInt(const std::string& key) override;
+    float GetFloat(const std::string& key) override;
+    std::string GetString(const std::string& key) override;
+    void SetInt(const std::string& key, int v) override { written_.SetInt(key, v); }
+    void SetFloat(const std::string& key, float v) override { written_.SetFloat(key, v); }
+    void SetString(const std::string& key, const std::string& v) override { written_.SetString(key, v); }
+    void BeginBatch() override { written_.BeginBatch(); }
+    void CommitBatch() override { written_.CommitBatch(); }
+    void RollbackBatch() override { written_.RollbackBatch(); }
+    std::string Describe() const override;
+    // Keys written since the overlay was laid on.
+    std::size_t writtenKeys() const { return written_.values().size(); }
+
+private:
+    bool Written(const std::string& key) const { return written_.values().count(key) > 0; }
+    std::unique_ptr<SettingsStore> below_;
+    MemorySettings written_;
+};
+
 }  // namespace engine

@@ -105,6 +105,13 @@ public:
     void Quit();
     // Set by the game to end the application; the main loop reads it after the frame.
     bool quitRequested = false;
+    // False where there is no application to end (a browser page): the game then offers
+    // no way to quit.
+    bool appCanQuit = true;
+    // Where the platform has a text dialog of its own (the browser's, which brings up a
+    // phone's keyboard and takes a paste): asks question and gives the answer, false when
+    // the player cancelled. Empty elsewhere: the game draws its own entry field.
+    std::function<bool(const std::string& question, std::string& answer)> askText;
 
     // Screen size in pixels.
     glm::ivec2 screenSize{1280, 720};
@@ -121,6 +128,8 @@ public:
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     SettingsStore& settings() { return *settings_; }
     void SetSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
+    // Hands the store over (to be wrapped, and given back with SetSettings).
+    std::unique_ptr<SettingsStore> TakeSettings() { return std::move(settings_); }
     AudioDevice& audio() { return *audio_; }
     void SetAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
     RenderBackend& renderer() { return *renderer_; }

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "menu/MenuUi.h"
 #include "state/CrossScene.h"
+#include "state/DealCode.h"
 #include "state/SavedKeys.h"
 
 #include <algorithm>
@@ -145,7 +146,102 @@ void LevelScript::Update() {
 }
 
 void LevelScript::OnGUI() {
+    if (DealEntryOpen) {
+        TypeDeal();
+        return;
+    }
     if (world().input.GetKeyDown("Escape")) RunStep = 9900;
+}
+
+void LevelScript::TypeDeal() {
+    const engine::Input& in = world().input;
+    // The GUI pass runs more than once a frame: the frame's text is taken once.
+    if (world().time.frameCount == dealTypedFrame_) return;
+    dealTypedFrame_ = world().time.frameCount;
+    if (in.GetKeyDown("Escape")) {
+        OnButtonDealCancel();
+        return;
+    }
+    if (in.GetKeyDown("Return")) {
+        OnButtonDealPlay();
+        return;
+    }
+    bool changed = false;
+    if (in.GetKeyDown("Backspace") && !DealText.empty()) {
+        DealText.pop_back();
+        changed = true;
+    }
+    for (char c : in.typed()) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x21 || u > 0x7e || DealText.size() >= kDealTextMax) continue;  // a code is plain letters
+        DealText += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        changed = true;
+    }
+    if (changed) ShowDealEntry(true, "");
+}
+
+void LevelScript::ShowDealEntry(bool shown, const std::string& problem) {
+    engine::World& w = world();
+    DealEntryOpen = shown;
+    menu::SetShown(w.Find("UiPanel/DealCanvas"), shown);
+    if (auto* t = menu::TextOf(w.Find("UiPanel/DealCanvas/Card/Field/Text")))
+        t->text = DealText.empty() ? std::string(Tr("type or paste a code")) : DealText;
+    if (auto* t = menu::TextOf(w.Find("UiPanel/DealCanvas/Card/Problem"))) t->text = problem;
+}
+
+void LevelScript::OnButtonDeal() {
+    if (KeyBusyTime > 0 || DealEntryOpen) return;
+    KeyBusyTime = 0.3f;
+    engine::World& w = world();
+    DealText.clear();
+    if (w.askText) {
+        std::string answer;
+        if (!w.askText(Tr("Deal code (for example 4F7K-2Q):"), answer)) return;
+        DealText = answer.substr(0, kDealTextMax);
+        const std::string why = StartDeal(answer);
+        if (!why.empty()) ShowDealEntry(true, why);
+        return;
+    }
+    ShowDealEntry(true, "");
+}
+
+void LevelScript::OnButtonDealPlay() {
+    if (!DealEntryOpen) return;
+    const std::string why = StartDeal(DealText);
+    if (!why.empty()) ShowDealEntry(true, why);
+}
+
+void LevelScript::OnButtonDealCancel() {
+    if (!DealEntryOpen) return;
+    ShowDealEntry(false, "");
+    KeyBusyTime = 0.3f;
+}
+
+std::string LevelScript::LaunchDeal(engine::World& w, const std::string& text) {
+    Deal d;
+    std::string why;
+    if (!DecodeDeal(text, d, why)) return Tr("That is not a deal code: check the letters");
+    const auto& pools = MenuScriptState::DefMaxLevel;
+    const int pool = pools[static_cast<std::size_t>(d.diff)] + pools[static_cast<std::size_t>(d.diff + 2)];
+    if (d.level >= pool) return Tr("That code names no level of this game");
+    w.log.Write("deal " + EncodeDeal(d));
+    MenuScriptState::SelDiff = d.diff;
+    MenuScriptState::SelRandom = 1;
+    MenuScriptState::SelLevel = d.level;
+    MenuScriptState::SelDealSeed = d.seed;
+    MenuScriptState::SelProgress = -1;
+    MenuScriptState::SelContinue = false;
+    w.LoadScene("MainGame_UnderSea");
+    return "";
+}
+
+std::string LevelScript::StartDeal(const std::string& text) {
+    std::string why = LaunchDeal(world(), text);
+    if (!why.empty()) return why;
+    DealEntryOpen = false;
+    KeyBusyTime = 3.2f;
+    RunStep = 9999;
+    return "";
 }
 
 void LevelScript::OnButtonItem(int rei) {

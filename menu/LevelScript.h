@@ -1,7 +1,8 @@
 // The level-select scene's component: twenty levels of the chosen difficulty per page, each
 // cell with its number, best time and clear count, locked until the level before it has
 // been finished. A tap on an open cell or the random button starts a level in the game
-// scene; the arrows page; home and Escape go back to the menu.
+// scene; the arrows page; home and Escape go back to the menu. The deal-code button starts
+// a random deal by its code (state/DealCode.h), typed or pasted into an entry of its own.
 //
 // It only reads the records the play screen writes, and stores the level last started and
 // the page it was started from. Its button lock-out runs down twice per frame.
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Button;
+class World;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -56,6 +58,19 @@ public:
     void OnButtonRight();
     void OnButtonHome();
     void OnButtonRandom();
+    // Deal codes: the deal button opens an entry for a code (the browser's own dialog where
+    // there is one); a good code starts that random deal, whatever the difficulty shown.
+    void OnButtonDeal();
+    void OnButtonDealPlay();
+    void OnButtonDealCancel();
+    // Starts the deal of text, or returns why it cannot (shown under the entry).
+    std::string StartDeal(const std::string& text);
+    // What both the level select and an address's deal use: sets the choice of a random
+    // game of that deal and loads the game scene; else returns why not.
+    static std::string LaunchDeal(engine::World& w, const std::string& text);
+    bool DealEntryOpen = false;
+    std::string DealText;
+    static constexpr std::size_t kDealTextMax = 16;
 
     // Stored position: the level last started and its page, per difficulty.
     void WriteCurrentLevel(int red, int rel);
@@ -70,4 +85,7 @@ public:
 
 private:
     void StartLevel();
+    void ShowDealEntry(bool shown, const std::string& problem);
+    void TypeDeal();
+    unsigned long long dealTypedFrame_ = ~0ull;
 };

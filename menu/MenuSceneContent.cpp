@@ -305,6 +305,9 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
+    // Beside help: watch the game play itself (it also starts when the menu is left alone).
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Tr("Demo"), 26,
+               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f});
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -547,6 +550,27 @@ void BuildMenuScene(World& w) {
     BuildSubPanel(w, canvas, ms);
 }
 
+// The deal-code entry: a card over the level page, hidden until the deal button opens it.
+// The field shows what was typed or pasted (LevelScript takes the keys), and a line under
+// it says why a code was refused.
+void BuildDealEntry(World& w, GameObject* ui, LevelScript* ls) {
+    GameObject* canvas = MakeCanvas(w, ui, 5);
+    canvas->name = "DealCanvas";
+    SwallowTaps(Stretch(MakePanel(w, canvas, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade)));
+    GameObject* card = MakePanel(w, canvas, "Card", {0.5f, 0.5f}, {0, 0}, {520, 300}, "", {0.04f, 0.15f, 0.22f, 0.97f}, 24);
+    card->GetComponent<engine::Image>()->raycastTarget = true;
+    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -40}, {480, 44}, Tr("Play a deal by its code"), 30,
+             kGold, engine::TextAlign::Center, true);
+    GameObject* field = MakePanel(w, card, "Field", {0.5f, 0.5f}, {0, 18}, {360, 64}, "", kIvory, 12);
+    MakeText(w, field, "Text", {0.5f, 0.5f}, {0, 0}, {340, 56}, "", 32, kDarkInk, engine::TextAlign::Center, true);
+    MakeText(w, card, "Problem", {0.5f, 0.5f}, {0, -34}, {480, 28}, "", 18, kGold, engine::TextAlign::Center);
+    TextButton(w, card, "PbDealPlay", {0.5f, 0.0f}, {-100, 52}, {170, 64}, kJade, Tr("Play"), 26,
+               [ls] { ls->OnButtonDealPlay(); });
+    TextButton(w, card, "PbDealCancel", {0.5f, 0.0f}, {100, 52}, {170, 64}, kSlate, Tr("Cancel"), 26,
+               [ls] { ls->OnButtonDealCancel(); });
+    canvas->SetActive(false);
+}
+
 void BuildLevelScene(World& w) {
     AddBackdrop(w, {0.06f, 0.3f, 0.42f, 1}, {0.01f, 0.07f, 0.14f, 1});
     AddCamera(w, "LevelCamera");
@@ -575,6 +599,11 @@ void BuildLevelScene(World& w) {
     page->AddComponent<PageLabel>(ls);
     canvas->AddComponent<PagingRow>(std::vector<GameObject*>{left, right, page});
     canvas->AddComponent<CurrentCellMarker>(ls);
+    // A deal by its code: the button under Random (both start random levels), and the entry
+    // over the page.
+    TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate, Tr("Deal code"), 22,
+               [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
+    BuildDealEntry(w, ui, ls);
 }
 
 }  // namespace menu

@@ -3,6 +3,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "menu/LevelScript.h"
 #include "menu/MenuUi.h"
 #include "state/Catalogue.h"
 #include "state/SavedKeys.h"
@@ -30,6 +31,14 @@ void MenuScript::Start() {
     SelProgress = -1;
     ChangeSettingFlag = false;
     MainPage = PAGE_MAIN;
+    // A deal the page's address named is played once, on the first arrival.
+    if (!DealAtStart.empty()) {
+        const std::string code = DealAtStart;
+        DealAtStart.clear();
+        const std::string why = LevelScript::LaunchDeal(w, code);
+        if (!why.empty()) w.log.Write("deal " + code + ": " + why);
+        else KeyBusyTime = 1.2f;
+    }
 }
 
 void MenuScript::ShowNotice() {
@@ -50,6 +59,37 @@ void MenuScript::Update() {
     if (CheckRayTime >= 0) CheckRayTime -= dt;
     if (KeyBusyTime >= 0) KeyBusyTime -= dt;
     Checkray();
+
+    const engine::Input& in = world().input;
+    const bool touched = in.PointerDown() || in.PointerHeld() || in.touchCount() > 0 || in.AnyKeyDown() ||
+                         in.GetAxis("Mouse ScrollWheel") != 0.0f || in.GetAxis("Mouse X") != 0.0f ||
+                         in.GetAxis("Mouse Y") != 0.0f;
+    IdleTime = touched ? 0.0f : IdleTime + dt;
+    if (IdleTime >= kIdleForDemo && world().pendingScene().empty()) StartDemo();
+}
+
+void MenuScript::OnButtonDemo() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    StartDemo();
+}
+
+void MenuScript::StartDemo() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 1.2f;
+    IdleTime = 0.0f;
+    engine::World& w = world();
+    // A random level of either difficulty, with no advert and nothing written: the demo
+    // leaves the menu's settings where the player left them too.
+    SelDiff = w.random.Range(0, 2);
+    SelRandom = 1;
+    const int n = SelDiff == 0 ? DefMaxLevel[0] + DefMaxLevel[2] : DefMaxLevel[1] + DefMaxLevel[3];
+    SelLevel = n > 0 ? w.random.Range(0, n) : 0;
+    SelProgress = -1;
+    SelContinue = false;
+    SelDealSeed = -1;
+    DemoRun = true;
+    w.log.Write("Menu demo");
+    w.LoadScene("MainGame_UnderSea");
 }
 
 void MenuScript::Checkray() {
@@ -74,6 +114,8 @@ void MenuScript::Checkray() {
             CheckRayTime = 0.5f;
             break;
         case PAGE_MAIN:
+            // A browser page is not an application to end: there Escape leaves the menu be.
+            if (!w.appCanQuit) break;
             // A second press before the application has ended must not notify it again.
             if (!w.quitRequested) {
                 w.Quit();

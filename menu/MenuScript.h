@@ -72,6 +72,12 @@ public:
     void OnButtonBack();
     // Developer control: empties every saved-game slot (seen on the next arrival).
     void OnButtonTest();
+    // The demo: the game plays a random level by itself (the demo button, or the menu left
+    // alone for kIdleForDemo seconds); any input there brings the menu back.
+    void OnButtonDemo();
+    void StartDemo();
+    static constexpr float kIdleForDemo = 30.0f;
+    float IdleTime = 0.0f;
 
     // Scene changes.
     void GotoLevel();

@@ -129,8 +129,16 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
             if (down) keys_.insert(name);
             else keys_.erase(name);
             w.input.SetKey(name, down);
+            // Ctrl+V pastes into whatever entry field the game shows.
+            if (down && name == "V" && (e.key.keysym.mod & KMOD_CTRL)) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    w.input.AddText(clip);
+                    SDL_free(clip);
+                }
+            }
             break;
         }
+        case SDL_TEXTINPUT: w.input.AddText(e.text.text); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -33,6 +33,12 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
 // A picture file wider or taller than kMaxPictureSide is refused unread.
 constexpr int kMaxPictureSide = 4096;
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
+// A picture the browser decoded (from WebP) is stored as ".rgba": "RGBA", width and height
+// as 32-bit little-endian numbers, then the pixels, rows top first. Sides above maxSide and
+// short files are refused.
+bool IsDecodedPixelsFile(const std::string& file);
+bool ReadDecodedPixels(const std::string& file, int maxSide, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                       std::string& error);
 
 // Pictures as GL textures. 2-D textures serve the UI and particles; meshes take their
 // pictures from square texture arrays (one per size class), so tiles with different faces
@@ -59,6 +65,9 @@ public:
     // Whether a picture's pixels can be had now: a page still fetching its packages has the
     // pictures' names before their files.
     bool Readable(const engine::Picture* p) const;
+    // Files of pictures asked for before they arrived, each once, since the last call: a
+    // page fetches a package it holds back until it is wanted.
+    std::vector<std::string> TakeAwaited();
     GLuint PageTexture(int page) const;
     // After each frame: arrays with unused layers that have taken no pictures for
     // GlRenderer::kSettleFrames frames are cut to the layers they hold, and 2-D textures not
@@ -104,6 +113,8 @@ private:
     std::unordered_map<const engine::Picture*, Tex2D> tex2d_;
     std::unordered_map<const engine::Picture*, Layer> layers_;
     std::unordered_set<const engine::Picture*> failed_;
+    std::unordered_set<const engine::Picture*> awaitedSeen_;
+    std::vector<std::string> awaited_;
     std::vector<Page> pages_;
     std::uint64_t changes_ = 0;
     std::uint64_t frame_ = 0;

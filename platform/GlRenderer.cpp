@@ -1040,7 +1040,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options, std::stri
         // Drawn into directly only when the window's framebuffer has the depth a frame needs.
         GLint depthBits = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#ifdef __EMSCRIPTEN__
+        // WebGL warns when asked about an attachment the canvas was made without.
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+#else
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+#endif
         m.windowDepth = depthBits >= 16;
     }
     m.autoScale = options.present && options.renderScale <= 0.0f;
@@ -1091,6 +1096,12 @@ void GlRenderer::SetPresentSize(glm::ivec2 size) { impl_->presentSize = size; }
 void GlRenderer::ReleaseGl() { impl_->Release(); }
 
 const std::string& GlRenderer::contextInfo() const { return impl_->info; }
+void GlRenderer::FilesArrived() {
+    if (!impl_->font.loaded()) impl_->fontTried = false;
+}
+
+std::vector<std::string> GlRenderer::TakeAwaitedFiles() { return impl_->textures.TakeAwaited(); }
+
 int GlRenderer::glyphAtlasSize() const { return impl_->fontTexSize; }
 float GlRenderer::renderScale() const {
     return impl_->screenSize.y > 0 ? static_cast<float>(impl_->sceneSize.y) / static_cast<float>(impl_->screenSize.y) : 1.0f;

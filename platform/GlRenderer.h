@@ -72,6 +72,11 @@ public:
 
     // The last frame's pixels, rows top first, alpha forced to 255.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);
+    // Files came in (a page's package): a font that was not there when texts were first
+    // drawn is looked for again.
+    void FilesArrived();
+    // Files of pictures drawn before they arrived, each once, since the last call.
+    std::vector<std::string> TakeAwaitedFiles();
     // Size of the window's framebuffer the frame is copied to (drawable pixels).
     void SetPresentSize(glm::ivec2 size);
     // The context is about to go: frees every GL object; Draw then does nothing.

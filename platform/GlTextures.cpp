@@ -5,7 +5,9 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace platform::gl {
 
@@ -106,6 +108,36 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
     return p;
 }
 
+bool IsDecodedPixelsFile(const std::string& file) {
+    return file.size() > 5 && file.compare(file.size() - 5, 5, ".rgba") == 0;
+}
+
+bool ReadDecodedPixels(const std::string& file, int maxSide, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                       std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[12] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) return error = "cannot be read", false;
+    if (std::memcmp(head, "RGBA", 4) != 0) return error = "is not a decoded picture", false;
+    auto u32 = [&](int at) {
+        return static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8 |
+               static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24;
+    };
+    const std::uint32_t w = u32(4), h = u32(8);
+    const auto side = static_cast<std::uint32_t>(maxSide);
+    if (w == 0 || h == 0 || w > side || h > side)
+        return error = "is " + std::to_string(w) + "x" + std::to_string(h) + ", outside 1x1 to " + std::to_string(maxSide) +
+                       "x" + std::to_string(maxSide),
+               false;
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    std::vector<std::uint8_t> px(bytes);
+    if (!in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(bytes)))
+        return error = "is shorter than " + std::to_string(w) + "x" + std::to_string(h) + " pixels", false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    rgba = std::move(px);
+    return true;
+}
+
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error) {
     auto sane = [&] {
         return p.width > 0 && p.height > 0 && p.width <= 16384 && p.height <= 16384 &&
@@ -124,6 +156,15 @@ bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string&
         if (!fs::exists(file, ec) && !assetRoot.empty() && fs::exists(fs::path(assetRoot) / file, ec))
             file = (fs::path(assetRoot) / file).string();
         int w = 0, h = 0, n = 0;
+        if (IsDecodedPixelsFile(file)) {
+            std::string why;
+            if (!ReadDecodedPixels(file, kMaxPictureSide, p.width, p.height, p.rgba, why)) {
+                error = "picture " + p.path + ": " + file + " " + why;
+                return false;
+            }
+            p.loaded = true;
+            return true;
+        }
         // A picture larger than anything the game draws is refused before it is decoded:
         // its header alone can ask for gigabytes.
         if (stbi_info(file.c_str(), &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
@@ -189,6 +230,10 @@ void Textures::Release() {
 
 bool Textures::Pixels(engine::Picture* p) {
     if (failed_.count(p)) return false;
+    if (p->fileArrivesLater && !Readable(p)) {
+        if (awaitedSeen_.insert(p).second) awaited_.push_back(p->file);
+        return false;
+    }
     std::string err;
     if (EnsurePixels(*p, assetRoot_ ? *assetRoot_ : std::string(), err)) return true;
     failed_.insert(p);
@@ -201,6 +246,12 @@ bool Textures::Readable(const engine::Picture* p) const {
     namespace fs = std::filesystem;
     std::error_code ec;
     return fs::exists(p->file, ec) || (assetRoot_ && !assetRoot_->empty() && fs::exists(fs::path(*assetRoot_) / p->file, ec));
+}
+
+std::vector<std::string> Textures::TakeAwaited() {
+    std::vector<std::string> out;
+    out.swap(awaited_);
+    return out;
 }
 
 void Textures::Forget(engine::Picture* p) {
@@ -349,7 +400,7 @@ void Textures::Resize(Page& page, int cap) {
 Textures::Layer Textures::GetLayer(engine::Picture* p) {
     if (!p) return {};
     if (auto it = layers_.find(p); it != layers_.end()) return it->second;
-    if (!Pixels(p)) return layers_[p] = Layer{};
+    if (!Pixels(p)) return failed_.count(p) ? layers_[p] = Layer{} : Layer{};
     int size = SizeClass(p->width, p->height);
     std::vector<std::uint8_t> rows;
     if (p->width == size && p->height == size) {

@@ -28,6 +28,11 @@ public:
     // Fills the screen or goes back to a window; false when the display cannot (offscreen).
     virtual bool SetFullscreen(bool) { return false; }
     virtual bool fullscreen() const { return false; }
+    // The window's place and size on the desktop (the windowed ones while it fills the
+    // screen); false offscreen. MoveTo places it, when the point is on one of the desktop's
+    // screens (a screen unplugged since leaves the window where it opened).
+    virtual bool WindowedPlace(int&, int&, int&, int&) const { return false; }
+    virtual void MoveTo(int, int) {}
 };
 
 // The swap interval that brings a screen refreshing refreshHz times a second closest to 60

@@ -153,6 +153,31 @@ public:
     }
     bool fullscreen() const override { return fullscreen_; }
 
+    bool WindowedPlace(int& x, int& y, int& width, int& height) const override {
+        if (offscreen_) return false;
+        if (fullscreen_) {
+            if (windowed_.w <= 0 || windowed_.h <= 0) return false;
+            x = windowed_.x, y = windowed_.y, width = windowed_.w, height = windowed_.h;
+            return true;
+        }
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &width, &height);
+        return width > 0 && height > 0;
+    }
+
+    void MoveTo(int x, int y) override {
+        if (offscreen_) return;
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect b{};
+            // The title bar's corner must be on a screen, or the player could not take it.
+            if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && y >= b.y && x < b.x + b.w - 32 && y < b.y + b.h - 32) {
+                SDL_SetWindowPosition(window_, x, y);
+                return;
+            }
+        }
+    }
+
     void UpdateSizes(engine::World& w) {
         if (offscreen_) {
             // The surface is never shown: events are in the frame's pixels.
@@ -206,8 +231,27 @@ std::unique_ptr<Display> Open(engine::World& w, int width, int height, bool offs
         error = "bad surface size " + std::to_string(width) + "x" + std::to_string(height);
         return nullptr;
     }
+    // With no display SDL falls back to a driver that shows nothing, and a window game would
+    // run unseen for ever. Only a driver asked for by name may be one of those. Where no
+    // display is named at all, SDL is not even asked: its probes print lines of their own.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    if (!offscreen && !chosen && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (!InitVideo(offscreen, error)) return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen && !chosen && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = "no display to open a window on (the one named cannot be reached)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     bool hidden = offscreen;
 
     struct Attempt {

@@ -85,6 +85,7 @@ void PlayScript::Update() {
     CheckPlaySound();
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
+    CheckNotes(dt);
 
     // The end is noticed first; a pending button request waits for the next frame.
     if (GameOverType == savedgame::kPlaying && StartRunFlag && MakeCubeState::FinalFlag) {
@@ -300,6 +301,7 @@ void PlayScript::OnGUI() {
     CheckFishStyle();
     ShowUI();
     SetHintButtonValue();
+    RefreshUndoButtons();
 }
 
 void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }
@@ -322,6 +324,7 @@ void PlayScript::ShowFinalDialog() {
     if (FinalDialogObject) FinalDialogObject->SetActive(true);
     if (ObjTextFinal) ObjTextFinal->text = FinalTimeFormatted;
     engine::World& w = world();
+    if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalPanel) + "/Canvas/DealCode")) t->text = DealLabel();
     if (engine::GameObject* best = w.Find(kFinalBest)) {
         best->SetActive(FinalNewBest);
         if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalBest) + "/Previous"))

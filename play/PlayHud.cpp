@@ -4,6 +4,8 @@
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
+#include "state/DealCode.h"
+#include "state/SavedKeys.h"
 #include "state/StoreNotice.h"
 
 #include "engine/UiKit.h"
@@ -23,7 +25,7 @@ void PlayScript::InitMenuPanel() {
         // edge elements in.
         float shift = static_cast<float>(inset);
         for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
-        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "PanelLimit"})
+        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "ButtonRedo", "NoteCard", "PanelLimit"})
             play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
     }
 
@@ -36,6 +38,9 @@ void PlayScript::InitMenuPanel() {
     ObjTextTiles = play::FindComponent<engine::Text>(w, kCanvas + "TextTiles");
     ObjTextTime = play::FindComponent<engine::Text>(w, kCanvas + "TextTime");
     ObjTextBest = play::FindComponent<engine::Text>(w, kCanvas + "TextBest");
+    ObjUndoButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonUndo");
+    ObjRedoButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonRedo");
+    NoteObject = w.Find(kCanvas + "NoteCard");
 
     if (ObjTextHint) ObjTextHint->text = "a";
     if (ObjTextReshuffle) ObjTextReshuffle->text = "a";
@@ -195,6 +200,45 @@ void PlayScript::OnButtonUndo() {
     SendToBoard(boardmsg::Undo, 0);
 }
 
+void PlayScript::OnButtonRedo() {
+    if (!StartRunFlag || GameOverType > 0 || GamePaused || AdvertShown) return;
+    CheckRayTime = 0.25f;
+    if (KeyBusyTime > 0.0f) return;
+    KeyBusyTime = 0.35f;
+    SendToBoard(boardmsg::Redo, 0);
+}
+
+void PlayScript::RefreshUndoButtons() {
+    const bool playing = StartRunFlag && GameOverType <= 0;
+    if (ObjUndoButton) ObjUndoButton->interactable = playing && MakeCubeState::UndoCount > 0;
+    if (ObjRedoButton) ObjRedoButton->interactable = playing && MakeCubeState::RedoCount > 0;
+}
+
+void PlayScript::ShowNote(const std::string& text) {
+    if (!NoteObject) return;
+    if (auto* t = play::FindComponent<engine::Text>(world(), kCanvas + "NoteCard/Text")) t->text = text;
+    NoteObject->SetActive(true);
+    NoteTime = kNoteSeconds;
+}
+
+void PlayScript::CheckNotes(float dtime) {
+    if (NoteTime > 0.0f && !PlayHeld()) {
+        NoteTime -= dtime;
+        if (NoteTime <= 0.0f && NoteObject) NoteObject->SetActive(false);
+    }
+    // A demo is nobody's first time, and it writes nothing.
+    if (!StartRunFlag || GameOverType > 0 || MenuScriptState::DemoRun || NoteTime > 0.0f) return;
+    engine::SettingsStore& store = world().settings();
+    if (MakeCubeState::UndoCount > 0 && store.GetInt(keys::UndoTipShown()) != 1) {
+        store.SetInt(keys::UndoTipShown(), 1);
+        ShowNote(Tr("Took the wrong pair? Undo puts it back (Ctrl+Z), Redo takes it again (Ctrl+Y)"));
+    } else if (HintCount == 0 && store.GetInt(keys::HintTipShown()) != 1) {
+        store.SetInt(keys::HintTipShown(), 1);
+        ShowNote(Tr("No hints left in this level. A level gives 5 hints (levels 1-10), 2 (11-50), then 1; "
+                    "a random level 1"));
+    }
+}
+
 void PlayScript::OnButtonPause() {
     if (!StartRunFlag || GameOverType > 0 || GamePaused || AdvertShown || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;
@@ -214,7 +258,14 @@ void PlayScript::SetGamePaused(bool paused) {
     if (PauseDialogObject) PauseDialogObject->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;
+    if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/DealCode")) t->text = DealLabel();
     // The board covers the faces (a pause is no time to study them) and holds its timers.
     SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
     DropPress();
+}
+
+std::string PlayScript::DealLabel() const {
+    if (MakeCubeState::DealSeed < 0 || SelRandom == 0) return "";
+    const std::string code = EncodeDeal({SelDiff, SelLevel, MakeCubeState::DealSeed});
+    return code.empty() ? "" : TrFill("Deal %s", code);
 }

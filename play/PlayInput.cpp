@@ -9,6 +9,7 @@
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "state/BoardMessages.h"
+#include "state/SavedGame.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -57,8 +58,11 @@ void PlayScript::CheckKeyboard() {
         KeyBusyTime = 0.3f;
         SendToBoard(boardmsg::FindShape, -2);
     }
-    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl");
-    if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
+    // The desktop names each Ctrl and Shift key; the browser names one of each.
+    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
+    const bool shift = in.GetKey("Left Shift") || in.GetKey("Right Shift") || in.GetKey("Shift");
+    if (ctrl && (in.GetKeyDown("Y") || (shift && in.GetKeyDown("Z")))) OnButtonRedo();
+    else if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
 }
 
 void PlayScript::Checkray() {
@@ -105,6 +109,11 @@ void PlayScript::Checkray() {
 
 void PlayScript::CheckPauseKeys() {
     const engine::Input& in = world().input;
+    // On the final dialog Escape is its Menu button (a back key leaves the finished level).
+    if (GameOverType == savedgame::kFinalShown) {
+        if (in.GetKeyDown("Escape")) OnButtonExit();
+        return;
+    }
     if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
     // The lock-out set by either handler keeps the second GUI pass of the frame from
     // toggling back.

@@ -101,13 +101,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     // Top centre: tiles, time and best in one bar, captions above the values.
     MakePanel(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, "PlayUi/Panels/TopBar", kDeepPanel, 16, {0.5f, 1});
     const float cellX[3] = {-135, 0, 135};
-    // The tiles value reads "124(16)": tiles left, and in brackets the pairs free to take.
-    const char* captions[3] = {Tr("Tiles (free pairs)"), Tr("Time"), Tr("Best")};
+    // The tiles value reads "124(16)": the tiles left in the level, and in brackets the pairs
+    // free to take in the shape in focus; the caption says both.
+    const char* captions[3] = {Tr("Tiles (pairs in shape)"), Tr("Time"), Tr("Best")};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {130, 18}, captions[i],
-                 14, kCaption);
+        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {i == 0 ? 180.0f : 130.0f, 18},
+                 captions[i], 14, kCaption);
         MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
                  engine::TextAlign::Center, true);
     }
@@ -161,12 +162,34 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
 
     // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
-    // need not call attention to itself).
+    // need not call attention to itself), and redo beside it. Each is greyed while there is
+    // nothing for it to do (PlayScript::RefreshUndoButtons).
     engine::GameObject* undo =
         MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
-                   {0.59f, 0.59f, 0.59f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
+                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
     MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
              true);
+    engine::GameObject* redo =
+        MakeButton(w, canvasObj, "ButtonRedo", botRight, {-144, 20}, {96, 56}, "PlayUi/Buttons/Undo",
+                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
+    MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
+             true);
+    // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
+    // state reads as off.
+    for (engine::GameObject* b : {undo, redo})
+        if (auto* button = b->GetComponent<engine::Button>()) {
+            button->normalColor = {0.62f, 0.86f, 1.0f, 1.0f};
+            button->pressedColor = {0.5f, 0.69f, 0.8f, 1.0f};
+            button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+        }
+
+    // A one-time note that explains a control the first time it matters (undo after the
+    // first pair, the hint badge when it runs out), above the bottom-right buttons.
+    engine::GameObject* note =
+        MakePanel(w, canvasObj, "NoteCard", botRight, {-24, 236}, {330, 92}, "PlayUi/Tips/Card",
+                  {0.03f, 0.16f, 0.28f, 0.9f}, 14, {1, 0});
+    MakeText(w, note, "Text", mid, {0, 0}, {310, 80}, "", 17, kWhite, engine::TextAlign::Center, true);
+    note->SetActive(false);
 
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle =
@@ -239,7 +262,7 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
 
     // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
-    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, -14}, {580, 366});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Level complete!"), 36, kGold,
              engine::TextAlign::Center, true);
@@ -268,6 +291,8 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
     MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
+    // A random level's deal code, for playing the same board again or passing it on.
+    MakeText(w, canvasObj, "DealCode", mid, {0, -158}, {480, 24}, "", 17, kCaption);
     finalPanel->SetActive(false);
 }
 
@@ -294,6 +319,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
              Tr("The tiles are hidden while the game is paused"), 18, kCaption);
+    MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
         MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
@@ -529,6 +555,9 @@ void HudLayout::Apply() {
     for (const char* n : {"TilesCaption", "TimeCaption", "BestCaption"}) placeY(n, -22 + drop);
     for (const char* n : {"TextTiles", "TextTime", "TextBest"}) placeY(n, -46 + drop);
     placeY("TextMessage", -92 + drop);
+    // Redo sits beside Undo; where the bottom-centre buttons would reach it, it goes up
+    // beside the hint button instead.
+    placeY("ButtonRedo", refWidth < 760.0f ? 110.0f : 20.0f);
     // In a tall screen it goes under the tip that points at the shape panel.
     placeY("SaveNotice", portrait ? -150 + drop : -80);
     for (const char* panel : {"TipsPanel/"}) {

@@ -86,11 +86,20 @@ public:
     void OnButtonHint();
     void OnButtonReshuffle();
     void OnButtonUndo();
+    void OnButtonRedo();
+    // Undo and redo are clickable only while the board says there is a pair for them.
+    void RefreshUndoButtons();
+    // The one-time notes: undo the first time there is a pair to undo, the hint allowance
+    // the first time the hints run out; each shown once per player (a stored key).
+    void CheckNotes(float dtime);
+    void ShowNote(const std::string& text);
     // The pause control (and P or Escape in a level): the clock and the input stop, the
     // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
     void OnButtonPause();
     void OnButtonResume();
     void SetGamePaused(bool paused);
+    // "Deal 4F7K-2Q" for a random level's deal, empty for any other game.
+    std::string DealLabel() const;
     // True while play stands still: paused by the player or the application, or under a
     // full-screen advert. The clock does not run and the board takes no input meanwhile.
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
@@ -180,6 +189,11 @@ public:
     engine::Text* ObjTextHint = nullptr;
     engine::Text* ObjTextReshuffle = nullptr;
     int HintCounto = -1;
+    engine::Button* ObjUndoButton = nullptr;
+    engine::Button* ObjRedoButton = nullptr;
+    engine::GameObject* NoteObject = nullptr;
+    float NoteTime = -1.0f;
+    static constexpr float kNoteSeconds = 7.0f;
     engine::AudioClip* AudioPaired = nullptr;
     engine::AudioClip* AudioDick = nullptr;
     engine::AudioClip* AudioReshuffle = nullptr;

@@ -38,7 +38,8 @@ const std::array<std::string, 56> PlayScript::FishStyleDefbuf = MakeIconTable();
 
 void PlayScript::InitTipsShow() {
     TipsShowCount = world().settings().GetInt(keys::TipsShowCount());
-    if (TipsShowCount == keys::kTipsDismissed) {
+    // A demo shows the game, not its lessons; the player's first game still has them.
+    if (TipsShowCount == keys::kTipsDismissed || MenuScriptState::DemoRun) {
         InitTipsPanel(-1);
         return;
     }

@@ -33,6 +33,9 @@ inline constexpr const char* SetChangeSprite = "SetChangeSprite";
 // Put back the last pair taken: the undo button, Backspace and Ctrl+Z, all through
 // OnButtonUndo (play/PlayHud.cpp).
 inline constexpr const char* Undo = "Undo";
+// Take again the last pair put back: the redo button, Ctrl+Y and Shift+Ctrl+Z, all through
+// OnButtonRedo (play/PlayHud.cpp).
+inline constexpr const char* Redo = "Redo";
 // Arg 1 pauses the board (faces covered, timers held), 0 plays on: the pause and resume
 // buttons, P and Escape, all through SetGamePaused (play/PlayHud.cpp).
 inline constexpr const char* SetPause = "SetPause";

@@ -25,6 +25,9 @@ struct MenuScriptState {
     static inline int SelLevelPage;        // level-select page
     static inline std::array<int, 4> DefMaxLevel;  // fixed Easy, fixed Hard, random-only Easy, random-only Hard
     static inline int SelThemes;           // which themed game scene the loader opens
+    static inline int SelDealSeed;         // deal asked for by a deal code (state/DealCode.h); -1 none
+    static inline bool DemoRun;            // the game scene plays itself: nothing is saved or recorded
+    static inline std::string DealAtStart; // a deal code the browser page's address asked for; the menu starts it
     static inline int Notice;              // a line for the next arrival at the menu (notice::Code)
 };
 
@@ -45,6 +48,9 @@ struct MakeCubeState {
     static inline bool FinalFlag;                                     // the level has been cleared
     static inline int SeledPairCount;                                 // pairs taken since the board started
     static inline int RunStatus;                                      // 100 asks the board to run its exit handling
+    static inline int UndoCount;                                      // pairs an undo can put back now
+    static inline int RedoCount;                                      // pairs a redo can take again now
+    static inline int DealSeed;                                       // seed of the random level's deal; -1 none
     static inline int SaveFault;  // why the last save did not land (SettingsStore::WriteFault), 0 when it did
 };
 

@@ -31,6 +31,15 @@ inline std::string TipsShowCount() { return "TipsShowCount"; }
 inline std::string LanguageChoice() { return "LanguageChoice"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.
 inline std::string Fullscreen() { return "Fullscreen"; }
+// The desktop window's place and size when the game last ended (its windowed ones when it
+// ended filling the screen).
+inline std::string WindowX() { return "WindowX"; }
+inline std::string WindowY() { return "WindowY"; }
+inline std::string WindowWidth() { return "WindowWidth"; }
+inline std::string WindowHeight() { return "WindowHeight"; }
+// One-time notes of the play screen, 1 once shown.
+inline std::string UndoTipShown() { return "UndoTipShown"; }
+inline std::string HintTipShown() { return "HintTipShown"; }
 
 // Level progress and records. d difficulty, r random flag, l level index.
 std::string RunMaxLevel(int d);

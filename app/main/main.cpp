@@ -36,6 +36,7 @@ namespace {
 struct Options {
     bool headless = false;
     int width = 1280, height = 720;
+    bool screenGiven = false;
     std::string dataDir, script, lang, logFile, assets;
     bool seeded = false;
     unsigned seed = 0;
@@ -62,6 +63,12 @@ const char* kUsage =
 
 int BadUsage(const std::string& why) {
     std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n" << kUsage;
+    return 2;
+}
+
+// An option the game does not have: one line, and where the list of options is.
+int UnknownOption(const std::string& option) {
+    std::cerr << "mahjong-drift: unknown option " << app::Printable(option, 200) << " (mahjong-drift --help lists them)\n";
     return 2;
 }
 
@@ -96,10 +103,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--help") { std::cout << kUsage; return 0; }
         if (a == "--version") { std::cout << "mahjong-drift " << MD_VERSION << "\n"; return 0; }
         if (a == "--headless") { o.headless = true; continue; }
-        if (!value(v)) return BadUsage(a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
-                                               a == "--lang" || a == "--dt" || a == "--log" || a == "--assets"
-                                           ? a + " needs a value"
-                                           : "unknown option " + a);
+        const bool takesValue = a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
+                                a == "--lang" || a == "--dt" || a == "--log" || a == "--assets";
+        if (!takesValue) return UnknownOption(a);
+        if (!value(v)) return BadUsage(a + " needs a value");
         if (a == "--screen") {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
@@ -109,6 +116,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
                                 std::to_string(kMaxScreenSide) + ")");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.screenGiven = true;
         } else if (a == "--data-dir") {
             // An empty folder name would quietly mean the player's own store.
             if (v.empty()) return BadValue("--data-dir needs a folder name");
@@ -133,7 +141,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
             if (v.empty()) return BadValue("--assets needs a folder name");
             o.assets = v;
         } else {
-            return BadUsage("unknown option " + a);
+            return UnknownOption(a);
         }
     }
     return -1;
@@ -318,11 +326,15 @@ int main(int argc, char** argv) {
             if (!display) w.log.Write("offscreen rendering unavailable: " + err);
         }
     } else {
-        display = platform::OpenWindow(w, o.width, o.height, err);
+        // The window comes back as the player left it, unless the command line names a size.
+        app::WindowPlace place;
+        const bool placed = !o.screenGiven && app::StoredWindow(w.settings(), place);
+        display = platform::OpenWindow(w, placed ? place.width : o.width, placed ? place.height : o.height, err);
         if (!display) {
             std::cerr << "mahjong-drift: cannot open a window: " << err << "\n";
             return 1;
         }
+        if (placed) display->MoveTo(place.x, place.y);
         if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
     }
     // The sound device opens after the first frame is on screen: finding that there is none
@@ -339,6 +351,11 @@ int main(int argc, char** argv) {
     auto seconds = [](clock::time_point t = clock::now()) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
     app::FrameLoop loop(w, scripted ? &runner : nullptr, {o.headless, o.dt, display != nullptr, seconds(launched)});
     app::FramePacer pacer;
+    auto rememberWindow = [&] {
+        app::WindowPlace p;
+        if (!o.headless && display && display->WindowedPlace(p.x, p.y, p.width, p.height))
+            app::StoreWindow(w.settings(), p);
+    };
     auto msSinceLaunch = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count(); };
     while (true) {
         if (!loop.Script()) {
@@ -377,9 +394,15 @@ int main(int argc, char** argv) {
             w.SetAudio(platform::OpenAudio(w.log));
             audioPending = false;
         }
-        if (w.quitRequested) return 0;  // the game has already told its components
+        if (w.quitRequested) {  // the game has already told its components
+            rememberWindow();
+            return 0;
+        }
         if (o.headless && !scripted && w.time.frameCount >= 1) break;  // no script: one frame, then exit
     }
+    // Told first: a demo under way gives the player's own store back, where the window's
+    // place belongs.
     w.Quit();
+    rememberWindow();
     return 0;
 }

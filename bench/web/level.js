@@ -1,6 +1,7 @@
 // A level's frames in headless Chromium: opens level 1 through the menus (a script of
-// commands given by the page's address), then times the page's animation frames for a few
-// seconds and takes a screenshot. Run: node bench/web/level.js URL OUTDIR [--viewport 844x390]
+// commands given by the page's address, so URL is the test page's: build/web/test-site/
+// served), then times the page's animation frames for a few seconds and takes a screenshot.
+// Run: node bench/web/level.js URL OUTDIR [--viewport 844x390]
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('fs');

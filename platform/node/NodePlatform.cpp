@@ -32,6 +32,11 @@ int SwapIntervalFor(int) { return 1; }
 
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,
                                                          std::string* message, StoreOutcome* outcome) {
-    if (outcome) *outcome = StoreOutcome::Normal;
-    return webstore::OpenRecordStore(std::make_unique<webstore::FilePlaces>(dataDir, log), log, message);
+    webstore::Opened opened = webstore::Opened::Normal;
+    auto store = webstore::OpenRecordStore(std::make_unique<webstore::FilePlaces>(dataDir, log), log, message, {}, &opened);
+    if (outcome)
+        *outcome = opened == webstore::Opened::SetAside     ? StoreOutcome::SetAside
+                   : opened == webstore::Opened::MemoryOnly ? StoreOutcome::MemoryOnly
+                                                             : StoreOutcome::Normal;
+    return store;
 }

@@ -62,7 +62,7 @@ std::string DecodeComponent(const std::string& s) {
     return out;
 }
 
-PageOptions ParsePageOptions(const std::string& query) {
+PageOptions ParsePageOptions(const std::string& query, bool takesScripts) {
     PageOptions o;
     std::size_t i = (!query.empty() && query[0] == '?') ? 1 : 0;
     while (i < query.size()) {
@@ -82,6 +82,10 @@ PageOptions ParsePageOptions(const std::string& query) {
         } else if (name == "lang") {
             o.lang = value;
         } else if (name == "script") {
+            if (!takesScripts) {
+                o.problems.push_back("this page runs no script from its address (script= is for a test build)");
+                continue;
+            }
             o.script = value;
         } else if (name == "dpr") {
             ok = ParseFloat(value, 0.5f, 4.0f, o.maxPixelRatio);
@@ -98,6 +102,9 @@ PageOptions ParsePageOptions(const std::string& query) {
             if (ok) o.msaa = static_cast<int>(u);
         } else if (name == "fast") {
             ok = ParseFlag(value, o.fast);
+        } else if (name == "deal") {
+            ok = value.size() <= 32;  // the game reads the code itself and says when it is not one
+            if (ok) o.deal = value;
         } else if (name == "ads") {
             ok = ParseFlag(value, o.adPlaceholders);
         } else {

@@ -10,6 +10,7 @@
 #include "platform/web/WebSettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace webstore {
@@ -26,6 +27,9 @@ public:
     virtual std::string SetAside(Source from, const std::string& text) = 0;
     // Why nothing written will last ("" when writes can last): the player is told.
     virtual std::string Unavailable() const { return ""; }
+    // The newest record the places hold now, read just before each write to compare with:
+    // another writer (a second tab) may have written since. nullopt: nothing to compare.
+    virtual std::optional<std::string> Newest() { return std::nullopt; }
     // What the log calls the place a copy came from.
     virtual std::string PlaceName(Source s) const { return SourceName(s); }
     // For the log and Describe(): "browser:localStorage+IndexedDB", "file:/data/settings.record".
@@ -33,9 +37,16 @@ public:
 };
 
 // Never fails: with nothing usable the game starts on defaults, and writes that empty record
-// at once. message, when given, gets a
-// line for the player when a copy was damaged or nothing will be kept; else it is cleared.
+// at once (as it writes at once a start from an earlier record or from salvaged lines).
+// message, when given, gets a line for the player when a copy was damaged or nothing will be
+// kept; else it is cleared. merge joins a newer record of another writer with this store's
+// changes (WebSettings::MergeKeys when empty).
+// What the player must be told of the opening, beside the message: a copy was set aside, or
+// nothing will be kept.
+enum class Opened { Normal, SetAside, MemoryOnly };
+
 std::unique_ptr<WebSettings> OpenRecordStore(std::unique_ptr<RecordPlaces> places, engine::Log& log,
-                                             std::string* message);
+                                             std::string* message, WebSettings::Merge merge = {},
+                                             Opened* opened = nullptr);
 
 }  // namespace webstore

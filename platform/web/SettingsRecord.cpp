@@ -1,5 +1,6 @@
 #include "platform/web/SettingsRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -103,6 +104,34 @@ void AppendHex(std::string& out, std::uint64_t v, int digits) {
     for (int i = digits - 1; i >= 0; --i) out += kHex[(v >> (4 * i)) & 15];
 }
 
+// One entry line: "i KEY 12", "f KEY 41f00000" or "s KEY escaped"; why says what is wrong.
+bool ParseEntry(std::string_view l, std::string& key, engine::MemorySettings::Value& v, std::string& why) {
+    using Kind = engine::MemorySettings::Kind;
+    auto fail = [&](std::string w) { return why = std::move(w), false; };
+    if (l.size() < 2 || l[1] != ' ') return fail("bad entry");
+    std::string_view rest = l.substr(2);
+    std::size_t sp = rest.find(' ');
+    if (sp == std::string_view::npos) return fail("entry without a value");
+    if (!Unescape(rest.substr(0, sp), key)) return fail("bad key");
+    std::string_view value = rest.substr(sp + 1);
+    if (l[0] == 'i') {
+        v.kind = Kind::Int;
+        if (!ParseInt(value, v.i)) return fail("bad integer for " + key);
+    } else if (l[0] == 'f') {
+        v.kind = Kind::Float;
+        std::uint64_t bits = 0;
+        if (!ParseHex(value, 8, bits)) return fail("bad float for " + key);
+        auto b32 = static_cast<std::uint32_t>(bits);
+        std::memcpy(&v.f, &b32, sizeof v.f);
+    } else if (l[0] == 's') {
+        v.kind = Kind::String;
+        if (!Unescape(value, v.s)) return fail("bad string for " + key);
+    } else {
+        return fail("unknown kind");
+    }
+    return true;
+}
+
 Decoded Fail(int line, const std::string& why) {
     Decoded d;
     d.error = "line " + std::to_string(line) + ": " + why;
@@ -138,7 +167,6 @@ std::string EncodeRecord(std::uint64_t seq, const Values& values) {
 }
 
 Decoded DecodeRecord(std::string_view text) {
-    using Kind = engine::MemorySettings::Kind;
     if (text.substr(0, kHeader.size()) != kHeader) return Fail(1, "not a settings record of version 1");
     Decoded d;
     std::size_t pos = kHeader.size();
@@ -165,29 +193,9 @@ Decoded DecodeRecord(std::string_view text) {
             d.ok = true;
             return d;
         }
-        if (l.size() < 2 || l[1] != ' ') return Fail(line, "bad entry");
-        std::string_view rest = l.substr(2);
-        std::size_t sp = rest.find(' ');
-        if (sp == std::string_view::npos) return Fail(line, "entry without a value");
-        std::string key;
-        if (!Unescape(rest.substr(0, sp), key)) return Fail(line, "bad key");
-        std::string_view value = rest.substr(sp + 1);
+        std::string key, why;
         engine::MemorySettings::Value v;
-        if (l[0] == 'i') {
-            v.kind = Kind::Int;
-            if (!ParseInt(value, v.i)) return Fail(line, "bad integer for " + key);
-        } else if (l[0] == 'f') {
-            v.kind = Kind::Float;
-            std::uint64_t bits = 0;
-            if (!ParseHex(value, 8, bits)) return Fail(line, "bad float for " + key);
-            auto b32 = static_cast<std::uint32_t>(bits);
-            std::memcpy(&v.f, &b32, sizeof v.f);
-        } else if (l[0] == 's') {
-            v.kind = Kind::String;
-            if (!Unescape(value, v.s)) return Fail(line, "bad string for " + key);
-        } else {
-            return Fail(line, "unknown kind");
-        }
+        if (!ParseEntry(l, key, v, why)) return Fail(line, why);
         // Keys come out of a map in order; anything else was not written by us.
         if (lastKey && !(*lastKey < key)) return Fail(line, "key out of order: " + key);
         auto it = d.values.emplace_hint(d.values.end(), std::move(key), std::move(v));
@@ -200,9 +208,29 @@ const char* SourceName(Source s) {
     switch (s) {
         case Source::Local: return "localStorage";
         case Source::Indexed: return "IndexedDB";
+        case Source::Older: return "IndexedDB (an earlier record)";
+        case Source::Salvaged: return "the damaged copies (the lines that still read)";
         case Source::None: break;
     }
     return "none";
+}
+
+Values SalvageLines(std::string_view text, std::uint64_t& seq) {
+    Values out;
+    seq = 0;
+    // Only whole lines: the last one of a cut copy may have lost the end of its value.
+    for (std::size_t pos = 0, end; (end = text.find('\n', pos)) != std::string_view::npos; pos = end + 1) {
+        std::string_view l = text.substr(pos, end - pos);
+        if (l.substr(0, 4) == "seq ") {
+            std::uint64_t n = 0;
+            if (ParseU64(l.substr(4), n)) seq = n;
+            continue;
+        }
+        std::string key, why;
+        engine::MemorySettings::Value v;
+        if (ParseEntry(l, key, v, why)) out.emplace(std::move(key), std::move(v));  // the first line of a key holds
+    }
+    return out;
 }
 
 Choice ChooseRecord(const Copies& copies) {
@@ -217,20 +245,51 @@ Choice ChooseRecord(const Copies& copies) {
         indexed = DecodeRecord(*copies.indexed);
         c.indexedDamaged = !indexed.ok;
         c.indexedError = indexed.error;
+    } else if (!copies.indexedNotText.empty()) {
+        c.indexedDamaged = true;
+        c.indexedError = "not text but " + copies.indexedNotText;
     }
     Decoded* win = nullptr;
-    if (indexed.ok) {
-        win = &indexed;
-        c.winner = Source::Indexed;
-    }
-    if (local.ok && (!win || local.seq > win->seq)) {
-        win = &local;
-        c.winner = Source::Local;
-    }
+    auto consider = [&](Decoded& d, Source from, int index) {
+        if (d.ok && (!win || d.seq > win->seq)) {
+            win = &d;
+            c.winner = from;
+            c.olderIndex = index;
+        }
+    };
+    consider(indexed, Source::Indexed, -1);
+    consider(local, Source::Local, -1);
+    std::vector<Decoded> older;
+    older.reserve(copies.older.size());
+    for (const std::string& text : copies.older) older.push_back(DecodeRecord(text));
+    for (std::size_t i = 0; i < older.size(); ++i) consider(older[i], Source::Older, static_cast<int>(i));
     if (win) {
         c.seq = win->seq;
         c.values = std::move(win->values);
+        return c;
     }
+
+    // Nothing reads whole: keep what still reads line by line, the newest copy's line first.
+    struct Damaged {
+        std::uint64_t seq;
+        Values values;
+    };
+    std::vector<Damaged> damaged;
+    auto salvage = [&](const std::optional<std::string>& text) {
+        if (!text) return;
+        Damaged d;
+        d.values = SalvageLines(*text, d.seq);
+        damaged.push_back(std::move(d));
+    };
+    salvage(copies.indexed);
+    salvage(copies.local);
+    for (const std::string& text : copies.older) salvage(text);
+    std::stable_sort(damaged.begin(), damaged.end(), [](const Damaged& a, const Damaged& b) { return a.seq > b.seq; });
+    for (Damaged& d : damaged) {
+        c.seq = std::max(c.seq, d.seq);
+        for (auto& [k, v] : d.values) c.values.emplace(k, v);
+    }
+    if (!c.values.empty()) c.winner = Source::Salvaged;
     return c;
 }
 

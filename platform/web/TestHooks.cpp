@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
+#include "engine/UI.h"
 #include "play/PlayScript.h"
 #include "state/CrossScene.h"
 
@@ -123,6 +124,25 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_free_pair() {
 EMSCRIPTEN_KEEPALIVE void md_test_set_int(const char* key, int value) {
     if (world) world->settings().SetInt(key, value);
 }
+// The texts on screen, one a line: "x y w h<TAB>text" (the box in CSS pixels, top left), for
+// a test that checks each caption is there in the tree and in the picture.
+EMSCRIPTEN_KEEPALIVE const char* md_test_texts() {
+    answer.clear();
+    if (!world) return answer.c_str();
+    float k = world->dpiScale > 0 ? world->dpiScale : 1.0f;
+    world->ForEach([&](engine::GameObject* o) {
+        auto* t = o->GetComponent<engine::Text>();
+        auto* r = o->GetComponent<engine::UIRect>();
+        if (!t || !r || t->text.empty() || t->color.a <= 0.0f || !o->activeInHierarchy()) return;
+        engine::Rect box = r->ScreenRect();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f\t", box.x / k,
+                      (static_cast<float>(world->screenSize.y) - box.y - box.h) / k, box.w / k, box.h / k);
+        answer += buf + t->text + "\n";
+    });
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int md_test_get_int(const char* key) { return world ? world->settings().GetInt(key) : 0; }
 
 }  // extern "C"

@@ -129,8 +129,8 @@ private:
         if (samples.empty()) {
             std::string err;
             std::ifstream in(clip.file, std::ios::binary);
-            // The sounds come with the second package: one asked for before it is in is
-            // skipped this time, not given up on.
+            // The sounds come in a package of their own, after the level's art: one asked
+            // for before it is in is skipped this time, not given up on.
             if (!in) return 0;
             std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             DecodeWav(bytes, samples, rate, err);

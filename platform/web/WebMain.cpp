@@ -8,7 +8,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
+#include "state/CrossScene.h"
+#include "state/StoreMerge.h"
+#include "state/StoreNotice.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
 #include "platform/web/TestHooks.h"
@@ -17,6 +21,7 @@
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
 #include "state/Catalogue.h"
+#include "state/CrossScene.h"
 
 #include <emscripten.h>
 #include <emscripten/heap.h>
@@ -25,10 +30,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +46,12 @@ EM_JS(char*, PageLanguage, (), {
     var l = navigator.languages && navigator.languages.length ? navigator.languages.join(",") : navigator.language;
     return stringToNewUTF8(l || "");
 });
+// The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
+// Null when the player cancelled.
+EM_JS(char*, PagePrompt, (const char* question), {
+    var answer = window.prompt(UTF8ToString(question), "");
+    return answer === null ? 0 : stringToNewUTF8(answer);
+});
 EM_JS(void, ConsoleLine, (const char* line), {
     var s = UTF8ToString(line);
     console.log(s);
@@ -46,6 +59,9 @@ EM_JS(void, ConsoleLine, (const char* line), {
 });
 EM_JS(void, PageEvent, (const char* name, int value), {
     if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), value);
+});
+EM_JS(void, PageTextEvent, (const char* name, const char* value), {
+    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), UTF8ToString(value));
 });
 // pagehide/pageshow and freeze/resume have no html5.h callbacks.
 EM_JS(void, WatchLifecycle, (), {
@@ -62,6 +78,13 @@ std::string TakeString(char* s) {
     return out;
 }
 
+// Only a test build of the page plays a script named in its address; see PageOptions.h.
+#ifdef MD_WEB_SCRIPTS
+constexpr bool kTestPage = true;
+#else
+constexpr bool kTestPage = false;
+#endif
+
 // ---- the running game ----
 
 // Scenes whose files come in a later package: asked for before it is in, a scene waits (with
@@ -72,9 +95,11 @@ struct Gate {
     const char* marker;                 // the package's file that says it is unpacked
     void (*standIn)(engine::World&);    // shown meanwhile; nullptr for the page's note
 };
+// The game scene waits for its art only: its sounds may still be coming, and each plays from
+// the moment it is in.
 const Gate kGates[] = {
     {kMenuScene, menu::BuildMenuScene, "/assets/.menu-ready", menu::BuildLaunchScreen},
-    {app::kGameScene, app::BuildGameScene, "/assets/.rest-ready", nullptr},
+    {app::kGameScene, app::BuildGameScene, "/assets/.level-ready", nullptr},
 };
 
 
@@ -90,6 +115,8 @@ struct Game {
     bool contextLost = false;
     bool audioOpened = false;
     bool restAsked = false;
+    bool filesArrived = false;  // the page unpacked a package since the last frame
+    std::string shownScene;     // the scene the page was last told of
     const Gate* held = nullptr;  // the scene waiting for its package
     bool ended = false;
     glm::ivec2 drawable{0, 0};
@@ -103,19 +130,23 @@ bool Unpacked(const Gate& gate) {
     return std::filesystem::exists(gate.marker, ec);
 }
 
-// The files of the second package are registered by path now, as the desktop finds them on
-// disk, so the scenes built later take them; their bytes are read when first drawn or played.
+// The pictures and sounds of every package ("package<TAB>file" lines) are registered by path
+// now, as the desktop finds them on disk, so the scenes built later take them; their bytes
+// are read when first drawn or played, once their package is in. A WebP picture is there
+// as the pixels the page decoded it to.
 void RegisterLaterFiles(engine::World& w) {
-    std::ifstream in("/assets/.later-files");
-    std::string rel;
+    std::ifstream in("/assets/.files");
+    std::string line;
     int n = 0;
-    while (std::getline(in, rel)) {
+    while (std::getline(in, line)) {
+        std::string rel = line.substr(line.find('\t') + 1);
         auto dot = rel.rfind('.');
         if (dot == std::string::npos) continue;
         std::string path = rel.substr(0, dot), ext = rel.substr(dot);
-        if (ext == ".png") {
+        if (ext == ".webp" || ext == ".png") {
             engine::Picture p;
-            p.file = "/assets/" + rel;
+            p.file = "/assets/" + path + (ext == ".webp" ? ".rgba" : ext);
+            p.fileArrivesLater = true;
             w.resources.AddPicture(path, std::move(p));
         } else if (ext == ".wav") {
             engine::AudioClip c;
@@ -126,7 +157,7 @@ void RegisterLaterFiles(engine::World& w) {
         }
         ++n;
     }
-    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in later packages");
+    w.log.Write("assets: " + std::to_string(n) + " pictures and sounds come in packages");
 }
 
 bool CreateRenderer(Game& game, std::string& error) {
@@ -177,8 +208,35 @@ void End(Game& game, int status, const std::string& message) {
     PageEvent("exit", status);
 }
 
+// The page fetched the fonts of one set of letters (page.js); a language of another set,
+// chosen in the menu or kept from an earlier visit, needs the page opened again with its
+// own. The page is on the menu then, and the choice is already stored.
+EM_JS(int, PageLettersAre, (const char* letters), {
+    return Module.letters === undefined || Module.letters === UTF8ToString(letters) ? 1 : 0;
+});
+EM_JS(void, PageReopenWith, (const char* letters), {
+    try { window.localStorage.setItem('mahjong-drift-letters', UTF8ToString(letters)); } catch (e) { return; }
+    window.location.reload();
+});
+
+const char* LettersOf(const catalogue::Language& l) {
+    std::string_view code = l.code;
+    if (code == "zh_CN" || code == "zh_TW") return "zh";
+    if (code == "ja" || code == "ko") return l.code;
+    return "en";
+}
+
+void FollowLetters() {
+    static const catalogue::Language* seen = nullptr;
+    if (seen == &catalogue::Current()) return;
+    seen = &catalogue::Current();
+    const char* letters = LettersOf(*seen);
+    if (!PageLettersAre(letters)) PageReopenWith(letters);
+}
+
 void Frame() {
     Game& game = *g;
+    FollowLetters();
     double now = emscripten_get_now() / 1000.0;
     if (game.ended || !game.pacer.Due(now)) return;
     if (game.input.paused()) return;  // a hidden page draws nothing and its game stands still
@@ -197,6 +255,10 @@ void Frame() {
             End(game, game.loop->exitStatus(), game.loop->message());
             return;
         }
+        if (game.filesArrived) {
+            game.filesArrived = false;
+            if (game.renderer) game.renderer->FilesArrived();
+        }
         UpdateSize(game);
         bool standIn = game.held != nullptr;
         game.loop->Step(again ? emscripten_get_now() / 1000.0 : now);
@@ -207,6 +269,14 @@ void Frame() {
             game.restAsked = true;
             PageEvent("load-rest", 0);
         }
+        // The page keeps the screen awake in a level and shows its progress over a stand-in.
+        std::string scene = standIn || game.held ? std::string() : game.world.sceneName();
+        if (!scene.empty() && scene != game.shownScene) {
+            game.shownScene = scene;
+            PageTextEvent("scene", scene.c_str());
+        }
+        if (game.renderer)
+            for (const std::string& file : game.renderer->TakeAwaitedFiles()) PageTextEvent("wanted", file.c_str());
         if (game.world.quitRequested) {
             End(game, 0, "");
             return;
@@ -256,6 +326,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (name.empty()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    // A printable key is also text for an entry field (not with Ctrl: those are commands).
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1)
+        g->world.input.AddText(e->key);
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) OpenAudioOnGesture();
     return platform::web::KeyOwnedByGame(name);
 }
@@ -333,6 +406,11 @@ EMSCRIPTEN_KEEPALIVE void md_web_lifecycle(int reason, int on) {
     if (g) g->input.SetReason(g->world, static_cast<unsigned>(reason), on != 0);
 }
 
+// The page has unpacked a package: what waited for its files is looked for again.
+EMSCRIPTEN_KEEPALIVE void md_web_files_arrived() {
+    if (g) g->filesArrived = true;
+}
+
 }  // extern "C"
 
 int main() {
@@ -345,9 +423,11 @@ int main() {
     };
     mark("main");
 
-    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()));
+    game.options = platform::web::ParsePageOptions(TakeString(PageQuery()), kTestPage);
     for (auto& p : game.options.problems) w.log.Write("page: " + p);
     bool scripted = !game.options.script.empty();
+    // Stepping as fast as it can is for a script's run; a player's game keeps the display's pace.
+    game.options.fast = game.options.fast && scripted;
     // A page's memory is its heap: the figure stats reports as resident.
     game.runner.residentKiB = [] { return static_cast<long>(emscripten_get_heap_size() / 1024); };
     if (scripted) {
@@ -367,9 +447,26 @@ int main() {
     });
     w.resources.assetRoot = "/assets";
 
-    std::string storeMessage;
-    w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage));
-    if (!storeMessage.empty()) w.log.Write(storeMessage);
+    if (scripted) {
+        // Even a test page keeps a script's saves apart from whatever the origin has stored:
+        // the script starts on a fresh store, as a desktop script run gets a folder of its own.
+        w.log.Write("settings: a scripted run keeps its settings in memory, apart from the page's store");
+        w.SetSettings(std::make_unique<engine::MemorySettings>());
+    } else {
+        std::string storeMessage;
+        webstore::Opened opened = webstore::Opened::Normal;
+        // The store has written its own line of what it found; the message is for a player.
+        w.SetSettings(platform::web::OpenBrowserStore(w.log, &storeMessage, storemerge::Merge, &opened));
+        // The player reads it in the menu too: for the whole run when nothing will be kept,
+        // once when a damaged copy was set aside.
+        if (opened == webstore::Opened::MemoryOnly) StartScriptState::StoreNotice = notice::MemoryOnly;
+        if (opened == webstore::Opened::SetAside) MenuScriptState::Notice = notice::SetAside;
+        // The menu shows what it read on arrival: another tab's saved game or opened levels
+        // are shown by reading them again (its page then starts from the main panel).
+        platform::web::OnStoreTakenUp([&w] {
+            if (w.sceneName() == kMenuScene) w.LoadScene(kMenuScene);
+        });
+    }
     platform::web::InstallTestHooks(w);
 
     EmscriptenWebGLContextAttributes attrs;
@@ -407,6 +504,16 @@ int main() {
     mark("later files");
     app::RegisterGame(w);
     mark("game registered");
+    // A page has no application to end, and the browser has a text dialog of its own.
+    w.appCanQuit = false;
+    w.askText = [](const std::string& question, std::string& answer) {
+        char* a = PagePrompt(question.c_str());
+        if (!a) return false;
+        answer = a;
+        std::free(a);
+        return true;
+    };
+    MenuScriptState::DealAtStart = game.options.deal;
     for (const Gate& gate : kGates)
         w.RegisterScene(gate.scene, [&gate](engine::World& world) {
             if (Unpacked(gate)) {

@@ -7,11 +7,21 @@
 //
 // Reading IndexedDB is asynchronous, so the load starts as soon as this script runs (beside
 // the download of the wasm) and main waits on it as a run dependency.
+//
+// IndexedDB also keeps the two records before the newest ('record.older-1', '-2'): when both
+// newest copies are damaged the game starts from the newest earlier one that decodes.
+//
+// Another tab of the game writes the same places. Every record written is announced (the
+// storage event, and a BroadcastChannel for when localStorage cannot be used) and the other
+// tabs take it up; the write into IndexedDB looks at the record there first and, when another
+// tab's is newer, hands it to the game to join instead of overwriting it.
 (function () {
   var LOCAL_KEY = 'mahjong-drift.settings';
   var DB_NAME = 'mahjong-drift';
   var DB_STORE = 'settings';
   var DB_KEY = 'record';
+  var DB_OLDER = ['record.older-1', 'record.older-2'];
+  var CHANNEL = 'mahjong-drift.settings';
   // A hung IndexedDB (another tab holding an upgrade, a broken profile) must not keep the
   // game from starting: after this long it runs on localStorage alone, and writes nothing to
   // IndexedDB that could overwrite a copy it never read.
@@ -20,6 +30,10 @@
   var store = {
     local: null,       // the copies found at start: a string, or null where none was
     indexed: null,
+    indexedRaw: undefined, // IndexedDB's value as it was, to keep aside when it is not text
+    indexedNotText: '',    // what that value was when not text ("an object")
+    older: [],         // IndexedDB's earlier records, newest first
+    heard: null,       // the newest record heard from another tab
     localUsable: true,
     db: null,          // open IndexedDB, or null when it cannot be used
     dbKeys: [],        // names in the object store at start, to pick a free name to keep a copy under
@@ -74,9 +88,14 @@
           var tx = store.db.transaction(DB_STORE, 'readonly');
           var os = tx.objectStore(DB_STORE);
           var get = os.get(DB_KEY);
+          var older = DB_OLDER.map(function (k) { return os.get(k); });
           var keys = os.getAllKeys();
           tx.oncomplete = function () {
-            store.indexed = get.result === undefined ? null : String(get.result);
+            var v = get.result;
+            store.indexedRaw = v;
+            store.indexed = typeof v === 'string' ? v : null;
+            if (v !== undefined && typeof v !== 'string') store.indexedNotText = kindOf(v);
+            store.older = older.map(function (r) { return r.result; }).filter(function (r) { return typeof r === 'string'; });
             store.dbKeys = keys.result.map(String);
             done(null);
           };
@@ -97,6 +116,57 @@
     }, function () {});
   }
 
+  function kindOf(v) {
+    if (v === null) return 'null';
+    if (Array.isArray(v)) return 'an array';
+    if (v instanceof Blob) return 'a blob';
+    if (v instanceof ArrayBuffer || ArrayBuffer.isView(v)) return 'binary data';
+    var t = typeof v;
+    return t === 'object' ? 'an object' : 'a ' + t;
+  }
+
+  // "mahjong-drift settings 1\nseq N\n...": N, or -1 when the text is no record.
+  function seqOf(text) {
+    var m = /^mahjong-drift settings 1\nseq (\d+)\n/.exec(text);
+    return m ? Number(m[1]) : -1;
+  }
+
+  // The sequence of a record that decodes whole (the game checks it), else -1.
+  function wholeSeq(text) {
+    if (!Module.calledRun || !Module.ccall) return seqOf(text);
+    return Module.ccall('md_store_check', 'number', ['string'], [text]) - 1;
+  }
+
+  // A record of another tab: the game takes it up when it decodes and is newer than its own.
+  store.takeUp = function (text) {
+    if (typeof text !== 'string' || !Module.calledRun || !Module.ccall) return false;
+    return Module.ccall('md_store_take_up', 'number', ['string'], [text]) === 1;
+  };
+
+  // The newest record stored now, to compare with before a write.
+  store.newest = function () {
+    if (store.localUsable) {
+      try {
+        var s = window.localStorage.getItem(LOCAL_KEY);
+        if (s !== null) return s;
+      } catch (e) { /* as if unusable this once */ }
+    }
+    return store.heard;
+  };
+
+  var channel = null;
+  try {
+    channel = new BroadcastChannel(CHANNEL);
+    channel.onmessage = function (e) {
+      if (typeof e.data !== 'string') return;
+      if (seqOf(e.data) > seqOf(store.heard || '')) store.heard = e.data;
+      store.takeUp(e.data);
+    };
+  } catch (e) { /* an old browser: the storage event and IndexedDB's own check remain */ }
+  window.addEventListener('storage', function (e) {
+    if (e.key === LOCAL_KEY && typeof e.newValue === 'string') store.takeUp(e.newValue);
+  });
+
   store.write = function (seq, text) {
     store.written = seq;
     if (store.localUsable) {
@@ -106,12 +176,33 @@
         say('record ' + seq + ' not written to localStorage (' + e + ')');
       }
     }
+    if (channel) channel.postMessage(text);
     if (!store.db) return;
     try {
       // Strict: the commit is reported only once the data is on disk; saves are rare enough.
       var tx = store.db.transaction(DB_STORE, 'readwrite', { durability: 'strict' });
-      tx.objectStore(DB_STORE).put(text, DB_KEY);
+      var os = tx.objectStore(DB_STORE);
+      var cur = os.get(DB_KEY);
+      var joined = false;
+      cur.onsuccess = function () {
+        var was = cur.result;
+        var wasSeq = typeof was === 'string' && was !== text ? wholeSeq(was) : -1;
+        if (wasSeq >= 0) {
+          // Another tab's newer record is joined by the game, which then writes again.
+          if (wasSeq >= seq && store.takeUp(was)) {
+            joined = true;
+            say('record ' + seq + ' not written over the newer record ' + wasSeq + ' in IndexedDB');
+            return;
+          }
+          // Only a whole record is kept as an earlier one: a damaged copy was set aside at start.
+          var g1 = os.get(DB_OLDER[0]);
+          g1.onsuccess = function () { if (typeof g1.result === 'string') os.put(g1.result, DB_OLDER[1]); };
+          os.put(was, DB_OLDER[0]);
+        }
+        os.put(text, DB_KEY);
+      };
       tx.oncomplete = function () {
+        if (joined) return;
         if (seq > store.committed) store.committed = seq;
         say('record ' + seq + ' committed to IndexedDB');
         if (store.onCommitted) store.onCommitted(seq);
@@ -138,8 +229,9 @@
   // which: 0 localStorage, 1 IndexedDB. Keeps the copy found at start under a name no earlier
   // copy has; returns the name, or '' when it could not be kept.
   store.setAside = function (which) {
-    var text = which === 0 ? store.local : store.indexed;
-    if (text === null) return '';
+    // IndexedDB's value as it was: one that is not text is kept as that value.
+    var text = which === 0 ? store.local : store.indexedRaw;
+    if (text === null || text === undefined) return '';
     var base = (which === 0 ? LOCAL_KEY : DB_KEY) + '.damaged-' + stamp();
     try {
       if (which === 0) {

@@ -45,4 +45,25 @@ TEST(Fullscreen, TheChoiceIsStored) {
     EXPECT_FALSE(app::StoredFullscreen(s));
 }
 
+TEST(WindowPlace, TheWindowIsStoredAndOnlyASizeAWindowCanHaveIsTaken) {
+    engine::MemorySettings s;
+    app::WindowPlace p;
+    EXPECT_FALSE(app::StoredWindow(s, p));  // a fresh installation opens the default window
+    app::StoreWindow(s, {-40, 30, 1024, 600});  // a left edge off the first screen is a place too
+    ASSERT_TRUE(app::StoredWindow(s, p));
+    EXPECT_EQ(p.x, -40);
+    EXPECT_EQ(p.y, 30);
+    EXPECT_EQ(p.width, 1024);
+    EXPECT_EQ(p.height, 600);
+    const struct {
+        const char* key;
+        int value;
+    } damaged[] = {{"WindowWidth", 15}, {"WindowHeight", 8193}, {"WindowX", 2000000}, {"WindowY", -2000000}};
+    for (const auto& d : damaged) {
+        app::StoreWindow(s, {10, 10, 800, 600});
+        s.SetInt(d.key, d.value);
+        EXPECT_FALSE(app::StoredWindow(s, p)) << d.key << " " << d.value;
+    }
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
     const char* good[] = {
         "wait 0", "wait 3600", "wait 0.25", "frames 0", "frames 1000000", "click UiPanel/MenuPanel/Canvas/ButtonExit",
         "tap 640 360", "tap -10 65536", "press 1 2", "release", "drag 0 0 100 100 0.5", "pinch 640 360 100 300 1",
-        "wheel -3", "wheel 1000", "key Escape", "tap-tile 0", "tap-tile 1569", "solve", "solve 0", "solve 785",
+        "wheel -3", "wheel 1000", "key Escape", "type 4JKF-VW", "tap-tile 0", "tap-tile 1569", "solve", "solve 0", "solve 785",
         "pause", "resume", "screenshot a.png", "state s.json", "expect scene == Menu",
         "expect MakeCube.CardAmount >= 0", "expect int:RunMaxLevel0 == 1", "expect text:UiPanel/Canvas/Text != \"\"",
         "expect shown:Ads/Canvas/Banner == true", "set MenuScript.SelDiff 1", "set PlayScript.ErrorMessage x",

@@ -1,4 +1,5 @@
-// Undo: pairs come back last first, exactly where and as they were; a re-deal is a wall.
+// Undo and redo: pairs come back last first, exactly where and as they were, and redo takes
+// them again; a new pair or a re-deal is a wall.
 #include "test_rules_fixture.h"
 
 namespace {
@@ -17,6 +18,7 @@ protected:
         return t;
     }
     void SendUndo() { w.SendMessage("Scripts", "Undo", 0); }
+    void SendRedo() { w.SendMessage("Scripts", "Redo", 0); }
 };
 
 TEST_F(Undo, PairsComeBackLastFirstToTheExactTileString) {
@@ -82,6 +84,53 @@ TEST_F(Undo, TheGroupOfTheUndonePairTakesTheFocus) {
     EXPECT_EQ(MakeCube::CardSeledAmount, left + 2);
 }
 
+TEST_F(Undo, RedoTakesTheUndonePairsAgainToTheExactTileString) {
+    std::vector<std::string> after;  // the tile string after each take
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(TakeFreePair());
+        Settle();
+        after.push_back(TilesNow());
+    }
+    const int cards = MakeCube::CardAmount;
+    for (int i = 0; i < 3; ++i) {
+        SendUndo();
+        Settle();
+    }
+    EXPECT_EQ(MakeCube::UndoCount, 0);
+    EXPECT_EQ(MakeCube::RedoCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        SendRedo();
+        Settle();
+        EXPECT_EQ(TilesNow(), after[static_cast<std::size_t>(i)]) << "after redo " << i;
+        EXPECT_EQ(MakeCube::UndoCount, i + 1);
+        EXPECT_EQ(MakeCube::RedoCount, 2 - i);
+    }
+    EXPECT_EQ(MakeCube::CardAmount, cards);
+    EXPECT_EQ(MakeCube::CardSeledAmount, MakeCube::EveryCardAmount[static_cast<std::size_t>(MakeCube::TouchLocShape)]);
+    // With nothing left to redo the request changes nothing.
+    SendRedo();
+    Settle();
+    EXPECT_EQ(TilesNow(), after.back());
+}
+
+TEST_F(Undo, ANewPairForgetsWhatRedoCouldTake) {
+    ASSERT_TRUE(TakeFreePair());
+    Settle();
+    ASSERT_TRUE(TakeFreePair());
+    Settle();
+    SendUndo();
+    Settle();
+    ASSERT_EQ(MakeCube::RedoCount, 1);
+    ASSERT_TRUE(TakeFreePair());
+    Settle();
+    EXPECT_EQ(MakeCube::RedoCount, 0);
+    EXPECT_EQ(MakeCube::UndoCount, 2);
+    const std::string now = TilesNow();
+    SendRedo();
+    Settle();
+    EXPECT_EQ(TilesNow(), now);
+}
+
 TEST_F(Undo, AReshuffleForgetsThePairsTakenBeforeIt) {
     ASSERT_TRUE(TakeFreePair());
     Settle();
@@ -90,6 +139,7 @@ TEST_F(Undo, AReshuffleForgetsThePairsTakenBeforeIt) {
     Run(1.0f);
     Settle();
     EXPECT_EQ(board->UndoDepth(), 0u);
+    EXPECT_EQ(MakeCube::UndoCount, 0);
     SendUndo();
     Settle();
     EXPECT_EQ(MakeCube::CardAmount, cards);
@@ -114,6 +164,8 @@ TEST_F(Undo, NothingComesBackOnceTheLevelIsCleared) {
     SendUndo();
     Run(0.1f);
     EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_EQ(MakeCube::UndoCount, 0);
+    EXPECT_EQ(MakeCube::RedoCount, 0);
     Run(1.0f);
     EXPECT_TRUE(MakeCube::FinalFlag);
 }

@@ -77,7 +77,8 @@ TEST_F(Motion, TheCameraTargetSitsAtTheCentreOfTheFocusedGroup) {
     EXPECT_FLOAT_EQ(board->GetTargetMastCenter(empty), -4.5f);
     EXPECT_FLOAT_EQ(board->GetTargetMastCenter(nullptr), -4.5f);
 
-    // A cleared group in focus has an empty root once its last tiles have gone.
+    // A cleared group's root is empty once its last tiles have gone, and the target has
+    // gone on with the focus to the next group.
     OneFace(0);
     for (int i = 0; i < 40 && MakeCube::EveryCardAmount[0] > 0; ++i) {
         Settle();
@@ -85,8 +86,9 @@ TEST_F(Motion, TheCameraTargetSitsAtTheCentreOfTheFocusedGroup) {
     }
     Run(1.0f);
     ASSERT_EQ(root->childCount(), 0);
+    ASSERT_EQ(MakeCube::TouchLocShape, 1);
     board->FollowerProc();
-    EXPECT_FLOAT_EQ(target->position().y, -4.5f);
+    EXPECT_NEAR(target->position().y, board->GetTargetMastCenter(board->MjMastObj[1]), 1e-4f);
 }
 
 TEST_F(Motion, TheRadarShowsEveryGroupAndDropsClearedOnes) {

@@ -152,21 +152,28 @@ TEST_F(Selection, HintFocusAndReshuffleRequestsClearTheSelection) {
     }
 }
 
-TEST_F(Selection, ClearingAGroupWhileOthersRemainAsksForSound12) {
+TEST_F(Selection, ClearingAGroupHandsTheFocusOnAtOnceAndAsksForSound12) {
     OneFace(0);
     for (int i = 0; i < 40 && MakeCube::EveryCardAmount[0] > 0; ++i) {
         Settle();
         PlayScriptState::PlayAudioIndex = 0;
         ASSERT_TRUE(TakeFreePair()) << MakeCube::EveryCardAmount[0];
     }
-    EXPECT_EQ(MakeCube::CardSeledAmount, 0);
     EXPECT_EQ(MakeCube::CardAmount, 62);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 12);
-    EXPECT_EQ(PlayScriptState::EnPairCount, 0);
     EXPECT_EQ(MakeCube::SeledPairCount, 31);
-    EXPECT_EQ(MakeCube::TouchLocShape, 0);  // the emptied group keeps the focus
     EXPECT_FALSE(MakeCube::FinalFlag);
-    EXPECT_EQ(board->NextGroupWithTiles(), 1);
+    // The next group with tiles has the focus and shows its count: no "62(0)" to wait out.
+    EXPECT_EQ(MakeCube::TouchLocShape, 1);
+    EXPECT_EQ(MakeCube::TouchLocShapeo, 0);
+    EXPECT_EQ(MakeCube::CardSeledAmount, MakeCube::EveryCardAmount[1]);
+    // The emptied group is not dealt anew, and the board is not held busy for it.
+    EXPECT_LT(board->RepTime, 0.0f);
+    EXPECT_LE(board->BusyTime, 0.0f);
+    Run(0.2f);
+    EXPECT_GT(PlayScriptState::EnPairCount, 0);
+    EXPECT_LT(board->RepTime, 0.0f);
+    EXPECT_LE(board->BusyTime, 0.2f);
 }
 
 }  // namespace

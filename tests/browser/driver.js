@@ -3,12 +3,16 @@
 // game's log lines and test hooks, and a finger (and two) through the DevTools protocol.
 'use strict';
 const { chromium } = require('playwright-core');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 
 const PHONE = { width: 390, height: 844 };
+// The network the common mobile audits hold a page to: what a player on mobile data gets.
+const PHONE_NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
@@ -27,17 +31,33 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps --web installs it)');
 }
 
-// A static host, as any would serve the folder; cut() takes it off the network at once.
-function serve(root) {
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest']);
+
+// A static host, as any would serve the folder: gzip where the browser takes it, and a
+// revalidation (ETag) answered with 304. cut() takes it off the network at once.
+// mounts: more folders on the same origin, { '/test/': dir }.
+function serve(root, mounts = {}) {
   const sockets = new Set();
+  const zipped = new Map();
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://host').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    const mount = Object.keys(mounts).find((m) => p.startsWith(m));
+    const dir = mount ? mounts[mount] : root;
+    if (mount) p = '/' + p.slice(mount.length);
+    const file = path.join(dir, path.normalize(p));
+    if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      const tag = '"' + crypto.createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
+      const head = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: tag };
+      if (req.headers['if-none-match'] === tag) { res.writeHead(304, head); res.end(); return; }
+      if (COMPRESSED.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        if (!zipped.has(tag)) zipped.set(tag, zlib.gzipSync(body, { level: 6 }));
+        body = zipped.get(tag);
+        head['Content-Encoding'] = 'gzip';
+      }
+      res.writeHead(200, head);
       res.end(body);
     });
   });
@@ -53,9 +73,10 @@ function serve(root) {
 
 const isRoot = process.getuid?.() === 0;
 
-async function launch(profile) {
+// more: further switches, as '--disable-webgl2' for a browser without WebGL 2.
+async function launch(profile, more = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+    '--disable-component-update', '--disable-sync', ...more];
   if (isRoot) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, chromiumSandbox: !isRoot,
@@ -94,22 +115,41 @@ class Game {
   constructor(page) {
     this.page = page;
     this.lines = [];
+    this.problems = [];  // the console's warnings and errors
     this.waiters = [];
     page.on('console', (m) => {
       const text = m.text();
       this.lines.push(text);
+      if (m.type() === 'error' || m.type() === 'warning') this.problems.push(text);
       if (process.env.MD_BROWSER_LOG) console.log('  | ' + text);
       this.waiters = this.waiters.filter((w) => !(w.re.test(text) && (w.resolve(text), true)));
     });
     page.on('pageerror', (e) => this.lines.push('page error: ' + e.message));
   }
 
-  static async open(context, url, fresh = false) {
+  // network: conditions for Network.emulateNetworkConditions (PHONE_NETWORK), held from the
+  // navigation on, reloads included.
+  static async open(context, url, fresh = false, network = null) {
     const page = (!fresh && context.pages()[0]) || await context.newPage();
     const g = new Game(page);
+    page.on('response', (r) => { if (r.status() >= 400) g.lines.push(`page error: ${r.status()} for ${r.url()}`); });
     g.cdp = await context.newCDPSession(page);
+    if (network) {
+      await g.cdp.send('Network.enable');
+      await g.cdp.send('Network.emulateNetworkConditions', network);
+    }
     await page.goto(url);
     return g;
+  }
+
+  // The shown texts with their boxes in CSS pixels (top left): [{x, y, w, h, text}].
+  async texts() {
+    const s = await this.hook('md_test_texts');
+    return (s || '').split('\n').filter(Boolean).map((line) => {
+      const [box, text] = line.split('\t');
+      const [x, y, w, h] = box.split(' ').map(Number);
+      return { x, y, w, h, text };
+    });
   }
 
   // A log line matching re from now on (or already seen since mark), within ms.
@@ -282,6 +322,43 @@ async function pictureStats(context, png, rect) {
   }
 }
 
+// For each box (CSS pixels) of a screenshot, the share of its pixels that stand out from
+// its commonest colour: lettering over a button's plain face, nothing on a bare one.
+async function inkShares(context, png, boxes, cssWidth) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([data, bs, css]) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const k = img.width / css;
+      return bs.map((b) => {
+        const w = Math.max(1, Math.round(b.w * k)), h = Math.max(1, Math.round(b.h * k));
+        const px = g.getImageData(Math.round(b.x * k), Math.round(b.y * k), w, h).data;
+        const counts = new Map();
+        for (let i = 0; i < px.length; i += 4) {
+          const q = (px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4);
+          counts.set(q, (counts.get(q) || 0) + 1);
+        }
+        let common = 0, best = -1;
+        for (const [q, n] of counts) if (n > best) { best = n; common = q; }
+        const [r0, g0, b0] = [(common >> 8) * 16 + 8, ((common >> 4) & 15) * 16 + 8, (common & 15) * 16 + 8];
+        let ink = 0;
+        for (let i = 0; i < px.length; i += 4)
+          if (Math.abs(px[i] - r0) + Math.abs(px[i + 1] - g0) + Math.abs(px[i + 2] - b0) > 90) ++ink;
+        return ink / (px.length / 4);
+      });
+    }, [png.toString('base64'), boxes, cssWidth]);
+  } finally {
+    await page.close();
+  }
+}
+
 function freshDir(stem) { return fs.mkdtempSync(path.join(os.tmpdir(), stem)); }
 
-module.exports = { PHONE, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, freshDir };
+module.exports = { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir };

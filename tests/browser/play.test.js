@@ -1,6 +1,6 @@
-// A player on a phone, in Debian's chromium, headless: the menu draws with its title, a finger
-// goes Play -> Easy -> level 1, turns the view, pinches it, takes a free pair; Exit saves and a
-// reload continues the saved game; the same after the whole browser is killed a second after
+// A player on a phone, in Debian's chromium, headless: on a first visit over a phone's network
+// the menu draws with its title and every caption, a finger goes Play -> Easy -> level 1, turns
+// the view, pinches it, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
 // Exit; and with the network gone, the service worker starts the game and it plays.
 //
 // usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
@@ -8,7 +8,7 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { PHONE, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, freshDir } = require('./driver');
+const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
 const { PAGE, check, toMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -29,6 +29,33 @@ async function menuDraws(context, g) {
   check(stats.colours > 200, `the menu looks blank (${stats.colours} colours)`);
   check(title.y < PHONE.height * 0.2 && Math.abs(title.x - PHONE.width / 2) < 20, `the title sits at ${title.x},${title.y}`);
   check(stats.redShare > 0.05 && stats.lumaSd > 25, `no title lettering where the title is (${JSON.stringify(stats)})`);
+  return png;
+}
+
+// Every caption the menu shows is in its tree and lettered in its picture; the renderer never
+// gave up on its font.
+async function captionsDrawn(context, g, png) {
+  const texts = await g.texts();
+  const shown = texts.map((t) => t.text);
+  for (const want of ['Play', 'Mahjong', 'Fruit', 'Plant', 'Aquarium'])
+    check(shown.includes(want), `the menu shows no "${want}" (texts: ${JSON.stringify(shown)})`);
+  const onScreen = texts.filter((t) => t.w > 0 && t.h > 0 && t.x >= 0 && t.y >= 0 && t.x + t.w <= PHONE.width && t.y + t.h <= PHONE.height);
+  const shares = await inkShares(context, png, onScreen, PHONE.width);
+  const bare = onScreen.map((t, i) => [t.text, shares[i]]).filter(([, share]) => share < 0.06)
+    .map(([text, share]) => `${text} (${share.toFixed(3)})`);
+  check(bare.length === 0, `captions drawn without letters: ${bare.join(', ')}`);
+  const gaveUp = g.lines.find((l) => /texts are not drawn/.test(l));
+  check(!gaveUp, `the renderer said: ${gaveUp}`);
+  return onScreen.length;
+}
+
+// A normal start says nothing wrong: no file missing, no warning or error of the page or the
+// game. (Headless Chromium's software compositing reads each WebGL frame back, and its GL
+// driver says so: the browser's own note, not the page's.)
+function cleanConsole(g) {
+  const problems = g.problems.filter((l) => !/GPU stall due to ReadPixels/.test(l))
+    .concat(g.lines.filter((l) => /^page error/.test(l)));
+  check(problems.length === 0, `the console on a normal start: ${JSON.stringify(problems)}`);
 }
 
 async function turnAndZoom(g) {
@@ -67,6 +94,31 @@ async function activated(g) {
   throw new Error('the service worker did not activate');
 }
 
+// A browser without WebGL 2 gets the reason and what to try in plain words, in the middle of
+// the screen, never a blank canvas.
+async function noWebGl2(site) {
+  const host = await serve(site);
+  const profile = freshDir('md-browser-d-');
+  const context = await launch(profile, ['--disable-webgl2']);
+  try {
+    const g = await Game.open(context, host.url);
+    await g.waitLine(/^display: this browser has no WebGL 2/, 20000, 0);
+    const said = await g.page.evaluate(() => {
+      const n = document.getElementById('note');
+      const r = n.firstChild ? n.firstChild.getBoundingClientRect() : null;
+      return { text: n.textContent, on: n.className, mid: r ? r.top + r.height / 2 : -1 };
+    });
+    await g.page.screenshot({ path: path.join(out, 'no-webgl2.png') });
+    check(/cannot show the game/.test(said.text) && /hardware acceleration/.test(said.text) && !/WebGL/.test(said.text),
+      `without WebGL 2 the page says ${JSON.stringify(said.text)}`);
+    check(/sorry/.test(said.on) && said.mid > PHONE.height * 0.2 && said.mid < PHONE.height * 0.6, `the words are not in the middle (${JSON.stringify(said)})`);
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // A new version of the site: its worker waits while a page of the old one runs (which still
 // gets the old files), and once that page is gone it takes over with its own cache alone.
 async function newVersionReplacesOld() {
@@ -96,6 +148,10 @@ async function newVersionReplacesOld() {
   check(waiting.length === 2 && v2, `while the old page runs the caches are ${JSON.stringify(waiting)}`);
   const oldText = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
   check(!oldText.includes(marker), 'a page of the old version was handed a file of the new one');
+  let offer = '';
+  for (let i = 0; i < 50 && !offer; ++i, await sleep(100))
+    offer = await g.page.evaluate(() => { const u = document.getElementById('update'); return u.className === 'on' ? u.textContent : ''; });
+  check(/A new version is ready.*Restart/.test(offer), `the waiting version is not offered to the player (${JSON.stringify(offer)})`);
 
   // The quick copy damaged meanwhile: the next start keeps it aside and believes IndexedDB.
   await g.page.evaluate(() => localStorage.setItem('mahjong-drift.settings', 'mahjong-drift settings 1\nseq 99\ncut sho'));
@@ -104,6 +160,8 @@ async function newVersionReplacesOld() {
   await g.page.goto(host.url + PAGE);
   await toMenu(g);
   await g.waitLine(/^settings: the copy in localStorage is damaged \(line 3: .*\); kept it as "mahjong-drift\.settings\.damaged-\d{8}-\d{6}" and started on the copy in IndexedDB$/, 1000, 0);
+  const said = g.lines.filter((l) => /the copy in localStorage is damaged/.test(l));
+  check(said.length === 1, `the damaged copy is told of ${said.length} times: ${JSON.stringify(said)}`);
   const aside = await g.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('damaged')).map((k) => localStorage.getItem(k)));
   check(aside.length === 1 && aside[0].endsWith('cut sho'), `the damaged copy was not kept whole: ${JSON.stringify(aside)}`);
   for (let i = 0; i < 100 && (await cacheNames(g)).length > 1; ++i) await sleep(100);
@@ -124,15 +182,22 @@ async function main() {
   const versions = newVersionReplacesOld().catch((e) => { versionFailure = e; });
   const host = await serve(site);
 
-  // 1. Menu, level, view, pair, Exit, reload, continue.
+  // 1. A first visit over a phone's network: menu, level, view, pair, Exit, reload, continue.
   const profile = freshDir('md-browser-a-');
   let context = await launch(profile);
-  let g = current = await Game.open(context, host.url + PAGE);
+  // The screen is kept on in a level: the page's requests for a wake lock are counted.
+  await context.addInitScript(() => {
+    window.mdWakeLocks = 0;
+    const lock = navigator.wakeLock;
+    if (lock) { const ask = lock.request.bind(lock); lock.request = (type) => { window.mdWakeLocks += type === 'screen'; return ask(type); }; }
+  });
+  let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
-  await menuDraws(context, g);
-  step('the menu draws, title in place');
+  const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
+  check(await g.page.evaluate(() => window.mdWakeLocks) >= 1, 'the page did not ask to keep the screen on in the level');
   await turnAndZoom(g);
   const tiles = await takePair(g);
   await g.page.screenshot({ path: path.join(out, 'level.png') });
@@ -144,6 +209,8 @@ async function main() {
   g.lines = [];
   await continueSaved(g, tiles);
   step('reloaded: the saved game continues');
+  cleanConsole(g);
+  await g.cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
   // 2. The service worker, installed by the first visit, starts and plays the game offline.
   await activated(g);
@@ -186,6 +253,9 @@ async function main() {
   await context.close();
   live.cut();
   for (const p of [profile, profileB]) fs.rmSync(p, { recursive: true, force: true });
+
+  await noWebGl2(site);
+  step('without WebGL 2 the page says why and what to try');
 
   await versions;
   if (versionFailure) throw versionFailure;

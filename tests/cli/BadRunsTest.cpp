@@ -64,6 +64,9 @@ const BadRun kRuns[] = {
     {"an asset folder that is not there", {"--assets", "{work}/none"}, "frames 1\n", 2, "{work}/none is not a folder"},
     {"a screen wider than 8192", {"--screen", "8193x720"}, "frames 1\n", 2, "bad screen size 8193x720"},
     {"the largest screen", {"--screen", "8192x16"}, "frames 1\n", 0, "", true},
+    // Options the game does not have: one line that points to the list.
+    {"an unknown option", {"--fulscreen"}, "frames 1\n", 2, "unknown option --fulscreen (mahjong-drift --help lists them)"},
+    {"an unknown option written with its value", {"--seed=7"}, "frames 1\n", 2, "unknown option --seed=7"},
     // Script files: a regular file under 4 MiB.
     {"an endless device as the script", {"--script", "/dev/zero"}, "", 2, "/dev/zero: the script is not a regular file"},
     {"a folder as the script", {"--script", "{work}"}, "", 2, "the script is not a regular file"},
@@ -137,6 +140,26 @@ TEST_P(BadRuns, StopWithTheirStatusAndAOneLineReason) {
     }
     EXPECT_EQ(fs::exists(work / "data" / "settings.db"), c.storeMade) << c.what;
     EXPECT_TRUE(fs::is_empty(work / "home")) << c.what;
+    std::error_code ec;
+    fs::remove_all(work, ec);
+}
+
+// A window run where there is no display says so and ends, rather than run unseen.
+TEST(WindowRun, WithNoDisplayEndsWithStatus1AndOneLine) {
+    const fs::path work = UniqueTempPath("md-nodisplay");
+    fs::create_directories(work);
+    const std::string w = work.string();
+    std::string cmd = "cd " + Quote(w) + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                      Quote(MD_BINARY) + " --data-dir " + Quote(w + "/data") + " --log " + Quote(w + "/log.txt") +
+                      " > out.txt 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::stringstream err;
+    err << std::ifstream(work / "err.txt").rdbuf();
+    const std::string text = err.str();
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("mahjong-drift: cannot open a window: no display"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     std::error_code ec;
     fs::remove_all(work, ec);
 }

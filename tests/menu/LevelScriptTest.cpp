@@ -2,6 +2,7 @@
 #include "MenuTestWorld.h"
 
 #include "menu/LevelScript.h"
+#include "state/DealCode.h"
 #include "state/SavedKeys.h"
 
 #include <cmath>
@@ -272,4 +273,26 @@ TEST_F(LevelTest, VeryWideScreensMoveTheHomeButtonRight) {
     EXPECT_NEAR(level->RateWH, 2.165f, 0.001f);
     auto* home = w.Find("UiPanel/Canvas/PbHome")->GetComponent<engine::UIRect>();
     EXPECT_NEAR(home->ScreenRect().x - 20.0f * 1125.0f / 720.0f, 87.0f, 0.01f);
+}
+
+TEST_F(LevelTest, ADealCodeStartsItsRandomDealWhateverTheDifficultyShown) {
+    Arrive(0);
+    const std::string code = EncodeDeal({1, 333, 4567});
+    struct Case {
+        std::string typed;
+        bool starts;
+    } cases[] = {{"zzzz-zz", false}, {code.substr(0, 5), false}, {EncodeDeal({0, 300, 1}), false},  // no such Easy level
+                 {code, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(level->LaunchDeal(w, c.typed).empty(), c.starts);
+        EXPECT_EQ(w.pendingScene(), c.starts ? "MainGame_UnderSea" : "");
+    }
+    EXPECT_EQ(MenuScriptState::SelDiff, 1);
+    EXPECT_EQ(MenuScriptState::SelRandom, 1);
+    EXPECT_EQ(MenuScriptState::SelLevel, 333);
+    EXPECT_EQ(MenuScriptState::SelDealSeed, 4567);
+    EXPECT_EQ(MenuScriptState::SelProgress, -1);
+    // Nothing of the level select's own position is stored for a deal.
+    EXPECT_EQ(store->GetInt(keys::CurrentLevel(1)), 0);
 }

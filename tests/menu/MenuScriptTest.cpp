@@ -343,3 +343,46 @@ TEST_F(MenuTest, ButtonsAnswerOnlyOnTheirPageAndOutsideTheLockOut) {
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
     EXPECT_FALSE(Shown("MenuGroup/Canvas/SubPanel"));
 }
+
+// In a browser page there is no application to end: Escape on the main page leaves the menu
+// as it is, and the other pages still step back.
+TEST_F(MenuTest, WhereTheAppCannotQuitEscapeOnTheMainPageDoesNothing) {
+    w.appCanQuit = false;
+    Arrive();
+    ToSub();
+    HoldEscape(true);
+    Frames(1);
+    HoldEscape(false);
+    Frames(1);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    HoldEscape(true);
+    Frames(1);
+    EXPECT_FALSE(w.quitRequested);
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
+    EXPECT_TRUE(Shown("MenuGroup/Canvas/MainPanel"));
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(MenuTest, LeftAloneThirtySecondsTheMenuStartsADemoAndAnyInputPutsItOff) {
+    Arrive();
+    Run(29.0f);
+    EXPECT_EQ(loads["MainGame_UnderSea"], 0);
+    // A key press starts the half minute again.
+    w.input.SetKey("Space", true);
+    Frames(1);
+    w.input.SetKey("Space", false);
+    Run(29.0f);
+    EXPECT_EQ(loads["MainGame_UnderSea"], 0);
+    EXPECT_FALSE(MenuScriptState::DemoRun);
+    Run(1.5f);
+    EXPECT_EQ(loads["MainGame_UnderSea"], 1);
+    EXPECT_TRUE(MenuScriptState::DemoRun);
+    EXPECT_EQ(MenuScriptState::SelRandom, 1);
+    EXPECT_EQ(MenuScriptState::SelProgress, -1);
+    EXPECT_FALSE(MenuScriptState::SelContinue);
+    const int pool = MenuScriptState::SelDiff == 0 ? 260 : 400;
+    EXPECT_LT(MenuScriptState::SelLevel, pool);
+    // No advert is asked for a demo, and no setting is written for it.
+    EXPECT_FALSE(StartScriptState::InterstitialShowFlag);
+    EXPECT_EQ(store->GetInt(keys::SelStyle()), 0);
+}

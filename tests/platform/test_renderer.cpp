@@ -575,3 +575,101 @@ TEST(RenderApis, GlAndGlesDrawTheSameFrame) {
             }
     EXPECT_LE(differ, 256 * 192 / 100) << "GL and GLES differ only a little on a few pixels";
 }
+
+namespace {
+
+// A picture as the browser's page stores one it decoded: "RGBA", width, height, pixels.
+void WriteDecoded(const std::string& file, std::uint32_t w, std::uint32_t h, std::size_t pixelBytes) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    const unsigned char head[12] = {'R', 'G', 'B', 'A', static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                                    static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24),
+                                    static_cast<unsigned char>(h), static_cast<unsigned char>(h >> 8),
+                                    static_cast<unsigned char>(h >> 16), static_cast<unsigned char>(h >> 24)};
+    std::fwrite(head, 1, sizeof head, f);
+    std::vector<std::uint8_t> red(pixelBytes, 0);
+    for (std::size_t i = 0; i + 3 < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    if (!red.empty()) std::fwrite(red.data(), 1, red.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+// The pixels a browser decoded are read as a PNG's are; a header that claims more than the
+// file holds, or a side past the limit, is refused without reading on.
+TEST_F(RenderTest, DecodedPicturesAreDrawnAndBadOnesRefused) {
+    w.log.Capture(true);
+    MakeCamera({0, 0, 0, 1});
+    GameObject* canvas = MakeCanvas();
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        std::size_t bytes;
+        const char* refusal;  // nullptr: drawn red
+    };
+    const Case cases[] = {
+        {"decoded", 8, 4, 8 * 4 * 4, nullptr},
+        {"short", 8, 4, 8 * 4 * 4 - 1, "is shorter than 8x4 pixels"},
+        {"wide", 4097, 1, 4097 * 4, "is 4097x1, outside 1x1 to 4096x4096"},
+        {"huge", 0xffffffffu, 0xffffffffu, 16, "is 4294967295x4294967295"},
+        {"empty", 0, 4, 0, "is 0x4"},
+    };
+    const auto dir = std::filesystem::temp_directory_path();
+    std::vector<std::string> files;
+    float x = 5;
+    for (const Case& c : cases) {
+        files.push_back((dir / ("md_decoded_" + std::to_string(::getpid()) + c.name + ".rgba")).string());
+        WriteDecoded(files.back(), c.w, c.h, c.bytes);
+        auto* pic = w.resources.AddPicture(c.name);
+        pic->file = files.back();
+        MakeUI(w, canvas, c.name, {0, 0}, {x, 25}, {40, 40}, {0, 0})->AddComponent<Image>()->picture = pic;
+        x += 60;
+    }
+    Frame f = Draw();
+    x = 5;
+    for (const Case& c : cases) {
+        const glm::ivec4 want = c.refusal ? glm::ivec4(255, 255, 255, 255) : glm::ivec4(255, 0, 0, 255);
+        EXPECT_TRUE(Near(f.at(static_cast<int>(x) + 20, 45), want)) << c.name;
+        if (c.refusal) {
+            EXPECT_TRUE(w.log.Contains(c.refusal)) << c.name;
+        }
+        x += 60;
+    }
+    for (const auto& file : files) std::filesystem::remove(file);
+}
+
+// A page's later package brings a picture's file after the scene first drew it: until then
+// the picture is left out without a word, its file is handed on once as awaited, and it
+// shows once the file is there, on a UI image and on a face alike.
+TEST_F(RenderTest, APictureDrawnBeforeItsFileArrivesShowsOnceItIsThere) {
+    w.log.Capture(true);
+    MakeCamera({0, 0, 0, 1});
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("md_render_arriving_" + std::to_string(::getpid()) + ".rgba")).string();
+    std::filesystem::remove(file);
+    auto* pic = w.resources.AddPicture("arriving");
+    pic->file = file;
+    pic->fileArrivesLater = true;
+    Material* m = Flat("arriving face", glm::vec4(1));
+    m->texture = pic;
+    MakeBox("Tile", {0, 0, 0}, m, glm::vec3(2.0f));
+    GameObject* canvas = MakeCanvas();
+    MakeUI(w, canvas, "Image", {0, 0}, {10, 10}, {40, 40}, {0, 0})->AddComponent<Image>()->picture = pic;
+
+    Draw();
+    Draw();
+    const auto awaited = gl().TakeAwaitedFiles();
+    ASSERT_EQ(awaited.size(), 1u) << "the file is handed on once";
+    EXPECT_EQ(awaited[0], file);
+    EXPECT_TRUE(gl().TakeAwaitedFiles().empty());
+    EXPECT_FALSE(w.log.Contains("picture arriving")) << "a file on its way is no error";
+
+    WriteDecoded(file, 16, 16, 16 * 16 * 4);
+    gl().FilesArrived();
+    Frame f = Draw();
+    EXPECT_TRUE(Near(f.at(30, 30), {255, 0, 0, 255})) << "the image shows its picture";
+    const glm::ivec4 face = f.at(kW / 2, kH / 2);
+    EXPECT_GT(face.r, 120) << "the face shows its picture";
+    EXPECT_LT(face.g, 60) << "not a blank white layer";
+    std::filesystem::remove(file);
+}

@@ -17,7 +17,8 @@ namespace {
 
 TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     PageOptions o = platform::web::ParsePageOptions("?seed=42&lang=ChineseSimplified&script=e2e%2Fmenu_flow.script&dpr=1.5"
-                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast");
+                                                    "&screen=844x390&dt=0.05&ads=1&msaa=4&fast&deal=4jkf%20vw",
+                                                    /*takesScripts=*/true);
     EXPECT_TRUE(o.problems.empty());
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 42u);
@@ -30,6 +31,7 @@ TEST(PageOptions, ReadsTheAddressLikeACommandLine) {
     EXPECT_TRUE(o.adPlaceholders);
     EXPECT_EQ(o.msaa, 4);
     EXPECT_TRUE(o.fast) << "a flag without a value is on";
+    EXPECT_EQ(o.deal, "4jkf vw") << "the game itself reads the code, forgiving its spelling";
 
     PageOptions none = platform::web::ParsePageOptions("");
     EXPECT_FALSE(none.seeded);
@@ -54,6 +56,7 @@ TEST(PageOptions, ABadOrUnknownOptionIsReportedAndTheRestStillCount) {
         {"dt=0", "bad page option dt=0"},
         {"ads=maybe", "bad page option ads=maybe"},
         {"msaa=3", "bad page option msaa=3"},
+        {"deal=0123456789012345678901234567890123", "bad page option deal=0123456789012345678901234567890123"},
         {"fbclid=abc", "unknown page option fbclid"},
     };
     for (const Case& c : cases) {
@@ -64,6 +67,26 @@ TEST(PageOptions, ABadOrUnknownOptionIsReportedAndTheRestStillCount) {
         EXPECT_FALSE(o.seeded) << c.query;
         EXPECT_FLOAT_EQ(o.maxPixelRatio, 2.0f) << c.query;
     }
+}
+
+// A link a player is sent must not play the game against their saves: only a test build of
+// the page takes a script, whatever form its address has.
+TEST(PageOptions, ThePlayersPageTakesNoScriptFromItsAddress) {
+    const char* const queries[] = {
+        "?script=e2e/menu_flow.script&seed=3",
+        "?seed=3&script=data:text/plain,quit",
+        "?seed=3&script=data%3Atext%2Fplain%3Bbase64%2CcXVpdAo%3D",
+        "?seed=3&%73cript=https://elsewhere.example/x.script",
+        "?seed=3&script=",
+    };
+    for (const char* q : queries) {
+        PageOptions o = platform::web::ParsePageOptions(q);
+        EXPECT_EQ(o.script, "") << q;
+        ASSERT_EQ(o.problems.size(), 1u) << q;
+        EXPECT_EQ(o.problems[0], "this page runs no script from its address (script= is for a test build)");
+        EXPECT_TRUE(o.seeded && o.seed == 3u) << q << ": the other options still count";
+    }
+    EXPECT_EQ(platform::web::ParsePageOptions("?script=data:text/plain,quit", true).script, "data:text/plain,quit");
 }
 
 TEST(PageOptions, DecodesEscapesAndKeepsBrokenOnesAsWritten) {

@@ -291,13 +291,20 @@ TEST_F(PlayController, TwoExitPressesActOnce) {
 }
 
 TEST_F(PlayController, ExitFromTheFinalDialogGoesThroughTheBoard) {
-    Build();
-    RunUntilLive();
-    MakeCubeState::FinalFlag = true;
-    Seconds(1.0f);
-    Click("UiPanel/FinalPanel/Canvas/ButtonMenu");
-    Frames(1);
-    EXPECT_EQ(MakeCubeState::RunStatus, 100);
+    // Its Menu button, and Escape (a phone's back key, the browser's Escape) as that button.
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Menu");
+        ResetCrossSceneState();
+        Build();
+        RunUntilLive();
+        MakeCubeState::FinalFlag = true;
+        Seconds(1.0f);
+        if (byKey) Key("Escape");
+        else Click("UiPanel/FinalPanel/Canvas/ButtonMenu");
+        Frames(1);
+        EXPECT_EQ(MakeCubeState::RunStatus, 100);
+        EXPECT_FALSE(ps()->GamePaused);
+    }
 }
 
 // The dialog's backdrop owns the screen: a press on a HUD control beneath it neither acts

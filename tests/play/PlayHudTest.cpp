@@ -228,3 +228,90 @@ TEST_F(PlayHud, MissingClipsAreSilent) {
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0);
     EXPECT_TRUE(audio().played.empty());
 }
+
+TEST_F(PlayHud, UndoAndRedoAreClickableOnlyWhenTheBoardHasAPairForThem) {
+    Build();
+    RunUntilLive();
+    auto* undo = Ui("ButtonUndo")->GetComponent<engine::Button>();
+    auto* redo = Ui("ButtonRedo")->GetComponent<engine::Button>();
+    const struct {
+        int undoCount, redoCount;
+    } cases[] = {{0, 0}, {3, 0}, {0, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.undoCount) + " " + std::to_string(c.redoCount));
+        MakeCubeState::UndoCount = c.undoCount;
+        MakeCubeState::RedoCount = c.redoCount;
+        Frames(1);
+        EXPECT_EQ(undo->interactable, c.undoCount > 0);
+        EXPECT_EQ(redo->interactable, c.redoCount > 0);
+        const int undos = board()->Count("Undo"), redos = board()->Count("Redo");
+        Click(kCanvas + "ButtonUndo");
+        Seconds(0.5f);
+        Click(kCanvas + "ButtonRedo");
+        Seconds(0.5f);
+        EXPECT_EQ(board()->Count("Undo") - undos, c.undoCount > 0 ? 1 : 0);
+        EXPECT_EQ(board()->Count("Redo") - redos, c.redoCount > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(PlayHud, CtrlYAndShiftCtrlZRedoCtrlZAndBackspaceUndo) {
+    Build();
+    RunUntilLive();
+    MakeCubeState::UndoCount = MakeCubeState::RedoCount = 1;
+    const struct {
+        std::vector<const char*> held;
+        const char* pressed;
+        const char* sent;
+    } cases[] = {
+        {{"Left Ctrl"}, "Y", "Redo"},          {{"Right Ctrl", "Left Shift"}, "Z", "Redo"},
+        {{"Control", "Shift"}, "Z", "Redo"},  // the browser's names
+        {{"Left Ctrl"}, "Z", "Undo"},          {{}, "Backspace", "Undo"},
+        {{"Control"}, "Z", "Undo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        const int undos = board()->Count("Undo"), redos = board()->Count("Redo");
+        for (const char* k : c.held) w->input.SetKey(k, true);
+        Key(c.pressed);
+        for (const char* k : c.held) w->input.SetKey(k, false);
+        Seconds(0.5f);
+        EXPECT_EQ(board()->Count("Redo") - redos, std::string(c.sent) == "Redo" ? 1 : 0);
+        EXPECT_EQ(board()->Count("Undo") - undos, std::string(c.sent) == "Undo" ? 1 : 0);
+    }
+}
+
+TEST_F(PlayHud, TheNotesComeOnceEachAndNeverInADemo) {
+    Build();
+    RunUntilLive();
+    auto note = [&] { return Ui("NoteCard")->activeSelf(); };
+    EXPECT_FALSE(note());
+    MakeCubeState::UndoCount = 1;
+    Frames(1);
+    EXPECT_TRUE(note());
+    EXPECT_EQ(settings->GetInt(keys::UndoTipShown()), 1);
+    Seconds(PlayScript::kNoteSeconds + 0.5f);
+    EXPECT_FALSE(note());
+    // The hints run out: the allowance is explained, once.
+    PlayScriptState::HintCount = 0;
+    Frames(1);
+    EXPECT_TRUE(note());
+    EXPECT_NE(TextOf("NoteCard/Text").find("5 hints"), std::string::npos);
+    EXPECT_EQ(settings->GetInt(keys::HintTipShown()), 1);
+
+    // A player who has seen them, and a demo, get no note.
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        ResetCrossSceneState();
+        Build();
+        if (!demo) {
+            settings->SetInt(keys::UndoTipShown(), 1);
+            settings->SetInt(keys::HintTipShown(), 1);
+        }
+        MenuScriptState::DemoRun = demo;
+        RunUntilLive();
+        MakeCubeState::UndoCount = 1;
+        PlayScriptState::HintCount = 0;
+        Seconds(1.0f);
+        EXPECT_FALSE(note());
+    }
+}

@@ -55,6 +55,8 @@ TEST(CrossScene, AResetPutsEveryValueBackToItsStartAndKeepsTheConfiguration) {
     // The values whose start is not zero, false or empty, and the ones a reset keeps.
     const std::map<std::string, std::string> starts = {
         {"MenuScript.SelProgress", "-1"},
+        {"MenuScript.SelDealSeed", "-1"},
+        {"MakeCube.DealSeed", "-1"},
         {"MenuScript.DefMaxLevel", "[140, 200, 120, 200]"},
         {"MakeCube.TouchLocShapeo", "-2"},
         {"ProtectCameraFromWallClip.closestDistance1", "0.5"},

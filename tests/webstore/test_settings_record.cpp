@@ -14,6 +14,7 @@ using webstore::ChooseRecord;
 using webstore::Copies;
 using webstore::DecodeRecord;
 using webstore::EncodeRecord;
+using webstore::Values;
 using webstore::Source;
 using webstore::Values;
 
@@ -109,6 +110,27 @@ TEST(SettingsRecord, NoTruncationOrSingleByteChangeDecodes) {
     }
     EXPECT_FALSE(DecodeRecord(text + "x").ok);
     EXPECT_FALSE(DecodeRecord(text + text).ok);
+}
+
+// What is kept of a cut copy is never a changed value: every prefix gives back a subset of the
+// entries, each exactly as written, and loses at most the entry that was cut.
+TEST(SettingsRecord, TheLinesKeptFromACutCopyAreExactlyAsWritten) {
+    const Values all = {{"RecordLastCheck", Int(92)}, {"RecordLastTime0", Float(3.5f)},
+                        {"RecordProgressVal0", Str("1234 0")}, {"SelStyle", Int(2)}};
+    const std::string text = EncodeRecord(5, all);
+    const std::size_t seqEnd = text.find('\n', text.find("\nseq ") + 1);  // the newline ending "seq 5"
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        std::uint64_t seq = 0;
+        Values kept = webstore::SalvageLines(text.substr(0, n), seq);
+        std::size_t whole = 0;  // entry lines whose newline is inside the prefix
+        for (std::size_t p = text.find('\n', seqEnd + 1); p < n; p = text.find('\n', p + 1)) ++whole;
+        EXPECT_EQ(std::min(whole, all.size()), kept.size()) << "prefix " << n;
+        for (const auto& [k, v] : kept) {
+            const auto& want = all.at(k);
+            EXPECT_TRUE(v.kind == want.kind && v.i == want.i && v.f == want.f && v.s == want.s) << k << " at prefix " << n;
+        }
+        EXPECT_EQ(n > seqEnd ? 5u : 0u, seq) << "prefix " << n;
+    }
 }
 
 TEST(SettingsRecord, WellSignedButMalformedEntriesAreRefused) {

@@ -5,7 +5,12 @@
 // Versions never mix: a version's cache is filled only with files whose hash matches its
 // list (a deploy landing half-way through an install fails the install, which the next
 // visit tries again); the new worker waits until no page of the old one is open, because a
-// running game still fetches files of its own version; and only then are older caches deleted.
+// running game still fetches files of its own version, or until the player takes the new
+// version ("Restart", after the game has saved); and only then are older caches deleted.
+//
+// On a phone's network the install must not compete with the menu's own files: it waits
+// until a page says its menu is up (or half a minute), and takes each file from the
+// browser's HTTP cache when the copy there is of this version, as it is after a first visit.
 'use strict';
 var VERSION = '@VERSION@';
 var FILES = @FILES@;
@@ -18,9 +23,8 @@ function hex(buffer) {
   }).join('');
 }
 
-function fetchChecked(file) {
-  // no-cache: revalidate with the server, so a stale HTTP cache cannot hand us an old file.
-  return fetch(new Request(file.path, { cache: 'no-cache' })).then(function (response) {
+function fetchChecked(file, mode) {
+  return fetch(new Request(file.path, { cache: mode })).then(function (response) {
     if (!response.ok) throw new Error(file.path + ': ' + response.status);
     return response.clone().arrayBuffer().then(function (body) {
       return crypto.subtle.digest('SHA-256', body);
@@ -31,8 +35,25 @@ function fetchChecked(file) {
   });
 }
 
+// The HTTP cache's copy when it is this version's; else the server's (no-cache: revalidated,
+// so a stale copy cannot be handed over).
+function fetchFile(file) {
+  return fetchChecked(file, 'force-cache').catch(function () { return fetchChecked(file, 'no-cache'); });
+}
+
+var allowed = null;
+var allow = new Promise(function (resolve) { allowed = resolve; });
+self.addEventListener('message', function (event) {
+  var type = event.data && event.data.type;
+  if (type === 'install-now') allowed();
+  else if (type === 'take-over') self.skipWaiting();
+});
+
 self.addEventListener('install', function (event) {
-  event.waitUntil(Promise.all(FILES.map(fetchChecked)).then(function (responses) {
+  var waited = Promise.race([allow, new Promise(function (resolve) { setTimeout(resolve, 30000); })]);
+  event.waitUntil(waited.then(function () {
+    return Promise.all(FILES.map(fetchFile));
+  }).then(function (responses) {
     return caches.open(CACHE).then(function (cache) {
       return Promise.all(responses.map(function (r, i) { return cache.put(FILES[i].path, r); }));
     });

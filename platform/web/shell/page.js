@@ -1,66 +1,326 @@
-// The page around the game: the options of its address, the second asset package, the
-// loading note, the advert bridge, and what the game tells the page.
+// The page around the game: the player's language, the asset packages and the progress
+// of what is still to come, the pictures decoded by the browser, the loading note, the screen
+// kept awake in a level, the offline copy and its new versions, the advert bridge, and what
+// the game tells the page.
 (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
+  // Bytes of each file before the menu (and of the later packages), filled in at build time.
+  var SIZES = @SIZES@;
   var note = document.getElementById('note');
+  var splash = document.getElementById('splash');
+  var bar = document.getElementById('bar');
   function say(text, veil) { note.textContent = text || ''; note.className = text ? (veil ? 'on ended' : 'on') : ''; }
 
+  // The player's language, as the game settles it: Chinese pictures and words, or English.
+  var langTag = params.get('lang') || navigator.language || '';
+  var lang = /^(zh([-_]|$)|chinese)/i.test(langTag) ? 'zh' : 'en';
+  var WORDS = {
+    en: { name: 'Mahjong Drift', tagline: 'tiles adrift in three dimensions', loading: 'Loading\u2026',
+      again: 'Tap to play again', update: 'A new version is ready', restart: 'Restart',
+      sorryTitle: 'This browser cannot show the game',
+      sorry: 'The game draws its tiles with the graphics of your device, which this browser does not offer. ' +
+        'Update the browser, or open the game in another one. If it is up to date, turn hardware acceleration ' +
+        'on in its settings (often under System), then open this page again.' },
+    zh: { name: '\u9ebb\u5c06\u6f02\u6d41', tagline: '\u7acb\u4f53\u9ebb\u5c06\u6d88\u9664', loading: '\u52a0\u8f7d\u4e2d\u2026',
+      again: '\u8f7b\u89e6\u91cd\u65b0\u5f00\u59cb', update: '\u65b0\u7248\u672c\u5df2\u5c31\u7eea', restart: '\u91cd\u65b0\u542f\u52a8',
+      sorryTitle: '\u6b64\u6d4f\u89c8\u5668\u65e0\u6cd5\u663e\u793a\u6e38\u620f',
+      sorry: '\u6e38\u620f\u9700\u8981\u8bbe\u5907\u7684\u56fe\u5f62\u529f\u80fd\u6765\u7ed8\u5236\u9ebb\u5c06\u724c\uff0c' +
+        '\u800c\u6b64\u6d4f\u89c8\u5668\u672a\u63d0\u4f9b\u3002\u8bf7\u66f4\u65b0\u6d4f\u89c8\u5668\uff0c\u6216\u6362\u4e00\u4e2a\u6d4f\u89c8\u5668\u6253\u5f00\u3002' +
+        '\u5982\u5df2\u662f\u6700\u65b0\u7248\u672c\uff0c\u8bf7\u5728\u5176\u8bbe\u7f6e\uff08\u5e38\u5728\u201c\u7cfb\u7edf\u201d\u4e2d\uff09\u91cc\u6253\u5f00\u786c\u4ef6\u52a0\u901f\uff0c' +
+        '\u7136\u540e\u91cd\u65b0\u6253\u5f00\u6b64\u9875\u3002' },
+  }[lang];
+  document.documentElement.lang = lang === 'zh' ? 'zh' : 'en';
+  // The letters the game will need, as it settles its language: the menu's choice (the game
+  // notes its letters under LETTERS_KEY when it differs from the page's guess, and opens the
+  // page again), else the first of the player's languages the game speaks.
+  var LETTERS_KEY = 'mahjong-drift-letters';
+  var letters = null;
+  try { letters = window.localStorage.getItem(LETTERS_KEY); } catch (e) { /* none kept */ }
+  if (!/^(en|zh|ja|ko)$/.test(letters || '')) {
+    letters = 'en';
+    var tags = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
+    for (var t = 0; t < tags.length; t++) {
+      var m = /^(zh|chinese)|^(ja|japanese)|^(ko|korean)|^(en|es|pt|fr|de|it|ru|tr|english|spanish|portuguese|french|german|italian|russian|turkish)/i.exec(tags[t]);
+      if (m) { letters = m[1] ? 'zh' : m[2] ? 'ja' : m[3] ? 'ko' : 'en'; break; }
+    }
+  }
+  splash.querySelector('.name').textContent = WORDS.name;
+  splash.querySelector('.tagline').textContent = WORDS.tagline;
+
   // Nothing over the canvas reacts as a web page would.
-  ['contextmenu', 'gesturestart', 'gesturechange', 'selectstart', 'dragstart'].forEach(function (type) {
+  ['contextmenu', 'gesturestart', 'gesturechange', 'selectstart', 'dragstart', 'dblclick'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
-  function addScript(src) {
-    var s = document.createElement('script');
-    s.src = src;
-    document.body.appendChild(s);
+  // ---- progress: the bytes still to come before the menu, then those of a level's art ----
+
+  var progress = { got: {}, want: {}, files: [] };
+  function track(files) {
+    progress.files = files;
+    show();
   }
-  var restLoading = false;
-  function loadRest() {
-    if (restLoading) return;
-    restLoading = true;
-    addScript('rest.js');
+  function show() {
+    var got = 0, want = 0;
+    progress.files.forEach(function (f) { got += Math.min(progress.got[f] || 0, SIZES[f] || 0); want += SIZES[f] || 0; });
+    var share = want ? got / want : 0;
+    bar.firstChild.style.width = (2 + 98 * share).toFixed(1) + '%';
   }
+  function counted(file, bytes) { progress.got[file] = (progress.got[file] || 0) + bytes; show(); }
+
+  // A file's bytes, counted as they arrive. One whose connection breaks is fetched again.
+  function fetchBytes(file, tries) {
+    tries = tries === undefined ? 3 : tries;
+    return fetch(file).then(function (r) {
+      if (!r.ok) throw new Error(file + ': ' + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { counted(file, b.byteLength); return b; });
+      var reader = r.body.getReader(), parts = [], length = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          parts.push(step.value);
+          length += step.value.length;
+          counted(file, step.value.length);
+          return pump();
+        });
+      }
+      return pump().then(function () {
+        var all = new Uint8Array(length), at = 0;
+        parts.forEach(function (p) { all.set(p, at); at += p.length; });
+        return all.buffer;
+      });
+    }).catch(function (e) {
+      progress.got[file] = 0;
+      if (tries <= 1) throw e;
+      console.warn('page: ' + e.message + '; fetching it again');
+      return new Promise(function (r) { setTimeout(r, 1000); }).then(function () { return fetchBytes(file, tries - 1); });
+    });
+  }
+
+  // ---- packages: fetched in the order the game needs them, unpacked under /assets ----
+
   var Module = window.Module = window.Module || {};
+  Module.letters = letters;
   Module.canvas = document.getElementById('canvas');
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.preRun = Module.preRun || [];
-  // The menu's package downloads while the game starts and its launch screen shows; it is
-  // unpacked once both are done (a package script run before the game's start would hold
-  // the start back until its data is in).
-  var menuData = fetch('menu.data').then(function (r) {
-    if (!r.ok) throw new Error('menu.data: ' + r.status);
-    return r.arrayBuffer();
-  });
-  var gameStarted = new Promise(function (resolve) { Module.onGameStarted = resolve; });
-  Promise.all([menuData, gameStarted]).then(function (got) {
-    var data = got[0];
-    Module.getPreloadedPackage = function (name) { return /menu\.data$/.test(name) ? data : null; };
-    addScript('menu.js');
-  }, function (e) {
-    console.error('page: ' + e.message + '; fetching it again');
-    gameStarted.then(function () { addScript('menu.js'); });
-  });
 
-  // A script of commands for a test run: fetched before the game starts, as the desktop
-  // reads its --script file first.
-  if (params.get('script')) {
-    Module.preRun.push(function () {
-      Module.addRunDependency('page-script');
-      fetch(params.get('script')).then(function (r) {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.text();
-      }).then(function (text) {
-        Module.FS.writeFile('/page.script', text);
-      }).catch(function (e) {
-        console.error('page: cannot fetch the script ' + params.get('script') + ': ' + e.message);
-        Module.FS.writeFile('/page.script', 'quit\n');
-      }).finally(function () { Module.removeRunDependency('page-script'); });
+  var fetching = {};
+  function fetchPackage(name) {
+    if (!fetching[name]) fetching[name] = fetchBytes(name + '.data');
+    return fetching[name];
+  }
+
+  // A picture the browser decodes itself (WebP), as the pixels the game reads.
+  function decodePicture(bytes) {
+    var blob = new Blob([bytes], { type: 'image/webp' });
+    return createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (img) {
+      var w = img.width, h = img.height;
+      var c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      var g = c.getContext('2d', { willReadFrequently: true });
+      g.drawImage(img, 0, 0);
+      var px = g.getImageData(0, 0, w, h).data;
+      if (img.close) img.close();
+      var out = new Uint8Array(12 + px.length);
+      out.set([82, 71, 66, 65]);  // "RGBA"
+      var dv = new DataView(out.buffer);
+      dv.setUint32(4, w, true);
+      dv.setUint32(8, h, true);
+      out.set(px, 12);
+      return out;
     });
   }
+
+  // A package's files, [path, bytes], its pictures decoded as soon as it is in (while the
+  // game may still be compiling).
+  function open(buffer) {
+    var indexLength = new DataView(buffer).getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, indexLength)));
+    var at = 4 + indexLength;
+    return Promise.all(index.map(function (entry) {
+      var path = entry[0], bytes = new Uint8Array(buffer, at, entry[1]);
+      at += entry[1];
+      if (!/\.webp$/.test(path)) return [path, bytes];
+      return decodePicture(bytes).then(function (px) { return [path.replace(/\.webp$/, '.rgba'), px]; });
+    }));
+  }
+  function write(name, files) {
+    var FS = Module.FS;
+    files.forEach(function (f) {
+      FS.mkdirTree(f[0].substring(0, f[0].lastIndexOf('/')));
+      FS.writeFile(f[0], f[1]);
+    });
+    // The marker is written last: a scene that waits for the package opens only now.
+    FS.writeFile('/assets/.' + name.replace(/-(en|zh)$/, '') + '-ready', '');
+    if (Module._md_web_files_arrived) Module._md_web_files_arrived();
+  }
+
+  var gameStarted = new Promise(function (resolve) { Module.onGameStarted = resolve; });
+  var loads = {};
+  function load(name) {
+    if (!loads[name])
+      loads[name] = Promise.all([fetchPackage(name).then(open), gameStarted]).then(function (got) { write(name, got[0]); })
+        .catch(function (e) { console.error('page: package ' + name + ': ' + e.message); });
+    return loads[name];
+  }
+
+  var first = ['game.wasm', 'game.js', 'boot-' + letters + '.data', 'menu.data'];
+  track(first);
+  // The launch screen's title, the paths and the fonts: in before the game's main runs.
+  var boot = fetchPackage('boot-' + letters);
+  Module.preRun.push(function () {
+    Module.addRunDependency('boot');
+    boot.then(open).then(function (files) { write('boot-' + letters, files); }).catch(function (e) {
+      console.error('page: package boot-' + letters + ': ' + e.message);
+    }).then(function () { Module.removeRunDependency('boot'); });
+  });
+  // What the menu draws comes while the game compiles and its launch screen shows.
+  var menu = load('menu');
+  // The game itself, asked for at once (not once game.js has run) and compiled as it
+  // arrives, its bytes counted on the way.
+  var wasm = fetch('game.wasm');
+  Module.instantiateWasm = function (imports, done) {
+    wasm.then(function (r) {
+      if (!r.ok) throw new Error('game.wasm: ' + r.status);
+      var reader = r.body.getReader();
+      var counting = new ReadableStream({
+        pull: function (ctl) {
+          return reader.read().then(function (step) {
+            if (step.done) { ctl.close(); return; }
+            counted('game.wasm', step.value.length);
+            ctl.enqueue(step.value);
+          });
+        },
+      });
+      return WebAssembly.instantiateStreaming(new Response(counting, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    }).then(function (out) { done(out.instance, out.module); }, function (e) {
+      console.error('page: cannot start the game: ' + e.message);
+    });
+    return {};
+  };
+  var game = document.createElement('script');
+  game.src = 'game.js';
+  game.onload = function () { counted('game.js', SIZES['game.js'] || 0); };
+  document.body.appendChild(game);
+
+  // Once the menu is on screen: the level's art, then the sounds, then the offline copy,
+  // which by then finds every file in the browser's cache.
+  var later = null;
+  function loadLater() {
+    if (later) return later;
+    later = load('level').then(function () { return load('sounds'); }).then(function () {
+      setTimeout(registerWorker, 0);
+    });
+    return later;
+  }
+  // A package held back until something of it is drawn (the help's pictures): found by the
+  // boot package's list of every file and its package.
+  var packageOf = null;
+  function wanted(file) {
+    if (!packageOf) {
+      packageOf = {};
+      try {
+        Module.FS.readFile('/assets/.files', { encoding: 'utf8' }).split('\n').forEach(function (line) {
+          var tab = line.indexOf('\t');
+          if (tab > 0) packageOf['/assets/' + line.substring(tab + 1).replace(/\.(webp|png)$/, '')] = line.substring(0, tab);
+        });
+      } catch (e) { /* no list: nothing is held back */ }
+    }
+    var name = packageOf[file.replace(/\.[a-z]+$/, '')];
+    if (name && name.indexOf('boot-') !== 0) load(name);
+  }
+
+  // ---- the screen stays on while a level is played ----
+
+  var scene = '', wakeLock = null;
+  function keepAwake() {
+    if (scene !== 'MainGame_UnderSea' || document.visibilityState !== 'visible' || wakeLock || !navigator.wakeLock) return;
+    wakeLock = 'asking';
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+      if (scene !== 'MainGame_UnderSea') letSleep();
+    }, function () { wakeLock = null; });
+  }
+  function letSleep() {
+    if (wakeLock && wakeLock !== 'asking') wakeLock.release().catch(function () {});
+    if (wakeLock !== 'asking') wakeLock = null;
+  }
+  // The browser lets the lock go when the page is hidden; it is asked for again on return.
+  document.addEventListener('visibilitychange', keepAwake);
+
+  // ---- the offline copy, and a new version offered to the player ----
+
+  var update = document.getElementById('update');
+  function offerRestart(worker) {
+    var go = update.querySelector('.go');
+    update.firstChild.textContent = WORDS.update + ' \u2014';
+    go.textContent = WORDS.restart;
+    update.className = 'on';
+    update.querySelector('.later').onclick = function () { update.className = ''; };
+    go.onclick = function () {
+      go.disabled = true;
+      // The game saves as when the page is left (a level in progress into its slot), and
+      // the new version takes over once the save is durable.
+      var saved = new Promise(function (resolve) {
+        var before = Module.onLogLine;
+        Module.onLogLine = function (line) {
+          if (before) before(line);
+          if (/^settings: record \d+ committed/.test(line)) resolve();
+        };
+        setTimeout(resolve, 2000);
+      });
+      if (Module._md_web_lifecycle) Module._md_web_lifecycle(2, 1);
+      saved.then(function () { worker.postMessage({ type: 'take-over' }); });
+    };
+  }
+  function watchWorker(reg) {
+    function installed(worker) {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) offerRestart(worker);
+    }
+    if (reg.waiting) installed(reg.waiting);
+    reg.addEventListener('updatefound', function () {
+      var w = reg.installing;
+      if (!w) return;
+      allowInstall(reg);
+      w.addEventListener('statechange', function () { installed(w); });
+    });
+    watched = reg;
+    allowInstall(reg);
+  }
+  var watched = null;
+  // A new version's worker waits with its downloads until the menu is up.
+  function allowInstall(reg) {
+    if (menuShown && reg && reg.installing) reg.installing.postMessage({ type: 'install-now' });
+  }
+  var reloading = false;
+  function registerWorker() {
+    // A scripted run (the test page) plays on a store of its own and wants no offline copy.
+    if (!('serviceWorker' in navigator) || Module.mdScripted) return;
+    navigator.serviceWorker.register('sw.js').then(watchWorker, function (e) {
+      console.warn('page: no offline copy: ' + e.message);
+    });
+  }
+  // Another version took over (this tab's Restart, or another tab's): this page's files are
+  // no longer in the cache it runs from, so it saves and starts again on the new version.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (reloading) return;
+      reloading = true;
+      if (Module._md_web_lifecycle) Module._md_web_lifecycle(2, 1);
+      setTimeout(function () { location.reload(); }, update.querySelector('.go').disabled ? 0 : 1500);
+    });
+  }
+  // A page already run by a worker watches for new versions from the start; a new version's
+  // worker holds its downloads until this page's menu is up (it asks, below).
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.getRegistration().then(function (reg) { if (reg) watchWorker(reg); });
+  }
+
   // The advert bridge. A publisher wires it before this page's scripts run:
   //   window.MahjongDriftAds = { units: { banner: 'id', interstitial: 'id' },
   //     request(format, unitId, { keywords, childDirected }) {...}, show(format) {...}, hide(format) {...} };
@@ -72,18 +332,51 @@
     Module.ccall('md_web_ad_event', null, ['string', 'string', 'string'], [String(format), String(event), String(message || '')]);
   };
 
-  // What the game tells the page.
+  // ---- what the game tells the page ----
+
+  var menuShown = false;
+  function sorry() {
+    splash.className = 'gone';
+    bar.className = 'off';
+    note.innerHTML = '';
+    var b = document.createElement('b');
+    b.textContent = WORDS.sorryTitle;
+    note.appendChild(b);
+    note.appendChild(document.createTextNode(WORDS.sorry));
+    note.className = 'on sorry';
+  }
   Module.onGameEvent = function (name, value) {
     if (name === 'started') Module.onGameStarted();
-    else if (name === 'load-rest') loadRest();
-    else if (name === 'loading') say(value ? 'Loading\u2026' : '');
-    else if (name === 'no-webgl') say('This browser cannot show the game (it needs WebGL 2).');
+    else if (name === 'scene') {
+      scene = value;
+      if (!menuShown) {
+        // The launch screen draws its own title; the bar stays over it until the menu.
+        splash.className = 'over';
+        if (value === 'Menu') {
+          menuShown = true;
+          splash.className = 'over gone';
+          bar.className = 'off';
+          allowInstall(watched);
+        }
+      }
+      if (value === 'MainGame_UnderSea') keepAwake();
+      else letSleep();
+    } else if (name === 'load-rest') loadLater();
+    else if (name === 'wanted') wanted(value);
+    else if (name === 'loading') {
+      // A level waits for its art: the progress page again, its bar showing what is still
+      // to come, in place of an empty canvas.
+      say(value ? WORDS.loading : '');
+      if (value) { track(['level.data']); loadLater(); }
+      splash.className = value ? '' : 'over gone';
+      bar.className = value ? '' : 'off';
+    } else if (name === 'no-webgl') sorry();
     else if (name === 'exit') {
       window.mdExitStatus = value;
       // A page cannot close itself: the game has ended (Escape on the menu), so the next
       // touch or click starts it again.
-      if (!params.get('script')) {
-        say('Tap to play again', true);
+      if (!Module.mdScripted) {
+        say(WORDS.again, true);
         document.addEventListener('pointerup', function () { location.reload(); }, { once: true });
       }
     }

@@ -1,0 +1,11 @@
+# No key a game writes is in the store: not the tips, a saved slot, a record or a note.
+if(EXISTS ${WORK}/data/${STORE_FILE})
+  file(READ ${WORK}/data/${STORE_FILE} store HEX)
+  foreach(key TipsShowCount RecordProgressVal RecordDateYY RecordAllCount RunMaxLevel UndoTipShown)
+    string(HEX "${key}" hex)
+    string(FIND "${store}" "${hex}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "the demo left ${key} in the store")
+    endif()
+  endforeach()
+endif()
