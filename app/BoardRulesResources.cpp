@@ -116,12 +116,14 @@ void RegisterBoardRulesResources(engine::World& w) {
     engine::Mesh* box = res.GetMesh("MarkerBox");
     if (!box) box = res.AddMesh("MarkerBox", engine::MakeBoxMesh(glm::vec3(1.06f)));
 
-    // Gold for the tile the player picked, cyan for the pair the hint shows.
+    // Gold for the tile the player picked, cyan for the pair the hint shows: both bright at
+    // their edges (the picture's middle stays faint, so the face reads through) and both
+    // breathing, so a hint is found at a glance on every theme.
     engine::Material* select =
         Translucent(res, "Markers/SelectGlow", {1.0f, 0.8f, 0.12f, 0.8f}, "Markers/select");
-    engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.25f, 0.95f, 1.0f, 0.45f}, "Markers/hint");
+    engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.3f, 1.0f, 1.0f, 0.9f}, "Markers/hint");
     RegisterMarker(res, "MjCube/MjCubeBox__hint", "MjCubeBox__hint", select, box, true);
-    RegisterMarker(res, "MjCube/MjCubeBox__mask", "MjCubeBox__mask", hint, box);
+    RegisterMarker(res, "MjCube/MjCubeBox__mask", "MjCubeBox__mask", hint, box, true);
 
     engine::Picture* ringPic = res.GetPicture("Effects/ring");
     engine::Material* ring = Translucent(res, "Effects/ShockRing", {0.75f, 0.95f, 1.0f, 0.9f}, "Effects/ring");

@@ -1,6 +1,7 @@
 #include "app/ScriptCommands.h"
 
 #include "app/StoreFault.h"
+#include "app/UiList.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
@@ -253,6 +254,12 @@ void RunState(ScriptRun& r) {
     if (!WriteFile(r.arg(0), crossscene::StateJson(r.world.sceneName()), err)) r.Fail(kScriptBadLine, err);
 }
 
+// In screen pixels: a test that wants CSS pixels divides by the device-pixel ratio itself.
+void RunUi(ScriptRun& r) {
+    std::string err;
+    if (!WriteFile(r.arg(0), UiJson(ShownUi(r.world), 1.0f), err)) r.Fail(kScriptBadLine, err);
+}
+
 void RunExpect(ScriptRun& r) {
     const auto& a = r.line.args;
     std::string actual, expected = a[2];
@@ -382,7 +389,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"drag", {A::Pixel, A::Pixel, A::Pixel, A::Pixel, A::Seconds}, 0, nullptr, RunDrag},
         {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
         {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
-        {"key", {A::Word, A::Seconds}, 1, nullptr, RunKey},
+        {"key", {A::KeyName, A::Seconds}, 1, nullptr, RunKey},
         {"type", {A::Word}, 0, nullptr, RunType},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
@@ -390,6 +397,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"resume", {}, 0, nullptr, RunResume},
         {"screenshot", {A::Word}, 0, nullptr, RunScreenshot},
         {"state", {A::Word}, 0, nullptr, RunState},
+        {"ui", {A::Word}, 0, nullptr, RunUi},
         {"expect", {A::ValueName, A::Comparison, A::Word}, 0, nullptr, RunExpect},
         {"set", {A::SettableName, A::Word}, 0, CheckSet, RunSet},
         {"scene", {A::SceneName}, 0, nullptr, RunScene},

@@ -19,7 +19,8 @@ enum class ScriptArg {
     WheelSteps,  // ±kMaxWheelSteps
     Serial,      // a tile serial, 0 to 1569
     Pairs,       // a number of pairs, 0 to 785
-    Word,        // any word: a path, a key, a message name, a file
+    Word,        // any word: a path, a message name, a file
+    KeyName,     // a key as the backends name it (engine::IsKeyName)
     ValueName,   // something expect can read ("scene", a cross-scene value, int:KEY, text:PATH, …)
     Comparison,  // ==, !=, <, <=, >, >=
     SettableName,  // a cross-scene value that set can write (its value is checked beside it)

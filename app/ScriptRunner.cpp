@@ -3,6 +3,8 @@
 #include "app/ScriptCommands.h"
 #include "app/Scenes.h"
 #include "engine/FloatText.h"
+#include "engine/Input.h"
+#include "engine/InputFiles.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
 
@@ -11,8 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -108,6 +108,11 @@ bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& 
             }
             return true;
         }
+        case ScriptArg::KeyName:
+            if (engine::IsKeyName(a)) return true;
+            why = "unknown key " + shown + " (a capital letter, a digit, F1 to F24, or Escape, Return, Tab, Space, "
+                  "Backspace, Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right)";
+            return false;
         case ScriptArg::SceneName:
             if (IsSceneName(a)) return true;
             why = "unknown scene " + shown;
@@ -133,69 +138,19 @@ bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& 
 
 const char* ScriptLine::name() const { return command ? command->name : ""; }
 
-std::string Printable(std::string_view s, std::size_t limit) {
-    std::string out;
-    size_t i = 0;
-    auto escape = [&](unsigned char c) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02x", c);
-        out += buf;
-    };
-    while (i < s.size() && out.size() < limit) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // A whole UTF-8 sequence is shown as it is; anything else byte by byte.
-        size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
-        bool whole = n > 0 && i + n <= s.size();
-        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
-        if (whole) {
-            out.append(s.substr(i, n));
-            i += n;
-        } else {
-            escape(c);
-            ++i;
-        }
-    }
-    if (i < s.size()) out += "…";
-    return out;
-}
-
 bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
+    using P = engine::InputFileProblem;
     const std::string shown = Printable(file, 200);
-    auto st = fs::status(file, ec);
-    if (ec || !fs::exists(st)) {
-        error = shown + ": cannot open the script: no such file";
-        return false;
+    std::string why;
+    P problem = P::None;
+    if (engine::ReadInputFile(file, kMaxScriptBytes, text, why, &problem)) return true;
+    switch (problem) {
+        case P::NotRegular: error = shown + ": the script is not a regular file"; break;
+        case P::TooLarge: error = shown + ": the script is " + why; break;
+        case P::Read: error = shown + ": cannot read the script: " + why.substr(why.find(": ") + 2); break;
+        default: error = shown + ": cannot open the script: " + why; break;
     }
-    if (!fs::is_regular_file(st)) {
-        error = shown + ": the script is not a regular file";
-        return false;
-    }
-    auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxScriptBytes) {
-        error = shown + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = shown + ": cannot open the script";
-        return false;
-    }
-    // Read no more than the cap even when the file grows while it is read.
-    text.assign(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = shown + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool ParseScript(const std::string& name, std::string_view text, std::vector<ScriptLine>& lines, std::string& error) {

@@ -7,6 +7,7 @@
 // before every frame. The commands themselves are one table (ScriptCommands.h).
 #pragma once
 
+#include "engine/InputFiles.h"
 #include "engine/World.h"
 
 #include <cstddef>
@@ -44,9 +45,8 @@ constexpr std::size_t kMaxScriptBytes = 4u << 20;
 bool ParseScript(const std::string& name, std::string_view text, std::vector<ScriptLine>& lines, std::string& error);
 // Reads a script file: a regular file of at most kMaxScriptBytes; false with the reason.
 bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
-// The bytes of s as they can be shown in a message: controls and bytes that are not UTF-8
-// escaped as \xNN, and a long text cut short.
-std::string Printable(std::string_view s, std::size_t limit = 80);
+// The bytes of s as they can be shown in a message (engine/InputFiles.h).
+using engine::Printable;
 
 class ScriptRunner {
 public:

@@ -237,6 +237,22 @@ public:
     float RepTime = -1.0f;              // the focused group is dealt anew when it runs out
     float ShowHintTime = -1.0f;         // the hint markers show while above 0
 
+    // Free tiles at a glance (MakeCubeLook.cpp): the held tiles of the group in focus are
+    // drawn darker than the free ones (unless the player chose "Show free tiles" off), and
+    // the tiles that hold a tapped one flash for a moment.
+    void ShowFreeTiles(float dtime);
+    void MarkHolders(int x, int y, int z, int held);
+    // How far a shaking tile swings: at least a few CSS pixels on screen at any zoom.
+    float ShakeAmplitude(const engine::GameObject* tile) const;
+    int FreeTilesLit = -1;  // the stored setting, read once a level (-1 not yet)
+    struct HolderFlash {
+        int serial;
+        float left;
+    };
+    std::vector<HolderFlash> HolderFlashes;
+    std::vector<int> TintedSerials;  // tiles whose tint the look changed
+    static constexpr float kHolderFlashTime = 0.6f;
+
     // Removal queue, shakes and shockwaves.
     void StartupRemovedCube(int rei);
     void PreRemovedCubeProc(float dtime);

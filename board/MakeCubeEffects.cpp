@@ -3,7 +3,11 @@
 // shakes along the axis that holds it.
 #include "board/MakeCube.h"
 
+#include "engine/Render.h"
 #include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -89,7 +93,17 @@ void MakeCube::CreateShakeCube(int idx, int arr) {
         ShakeCubeCount[s] = 0;
         ShakeCubeOneTime[s] = 0.0f;
         ShakeCubeExist[s] = true;
-        ShakeCubeShiftPos[s] = arr == -2 ? glm::vec3(0.0f, 0.0f, kShakeOffset) : glm::vec3(kShakeOffset, 0.0f, 0.0f);
+        // Far enough to be seen at any zoom, and across the view: an axis that points at the
+        // camera would swing the tile toward the player, which no one sees.
+        const float swing = std::max(kShakeOffset, ShakeAmplitude(tile));
+        glm::vec3 axis = arr == -2 ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+        if (engine::Camera* cam = engine::Camera::main(world())) {
+            glm::vec3 across = cam->gameObject()->right();
+            across.y = 0.0f;
+            if (std::fabs(glm::dot(axis, cam->gameObject()->forward())) > 0.7f && glm::length(across) > 1e-3f)
+                axis = glm::normalize(across);
+        }
+        ShakeCubeShiftPos[s] = axis * swing;
         return;
     }
 }

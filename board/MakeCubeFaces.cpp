@@ -216,9 +216,14 @@ void MakeCube::OrientFaces(int rei, bool force) {
         const std::string name = base + "/turn" + std::to_string(code);
         if (engine::Mesh* m = res.GetMesh(name)) return m;
         engine::Mesh* m = res.AddMesh(name, engine::TurnFacePictures(*upright, turns));
-        if (upright->lod) {
-            m->lod = res.AddMesh(name + "/far", engine::TurnFacePictures(*upright->lod, turns));
-            m->lodBelowPixels = upright->lodBelowPixels;
+        // The simpler copies turn with it: "/far", then "/far/coarse" for the bevel's own copy.
+        std::string copyName = name;
+        engine::Mesh* turnedCopy = m;
+        for (const engine::Mesh* from = upright; from->lod; from = from->lod) {
+            copyName += from == upright ? "/far" : "/coarse";
+            turnedCopy->lod = res.AddMesh(copyName, engine::TurnFacePictures(*from->lod, turns));
+            turnedCopy->lodBelowPixels = from->lodBelowPixels;
+            turnedCopy = turnedCopy->lod;
         }
         return m;
     };

@@ -44,6 +44,7 @@ void MakeCube::SeledObject(const std::string& str) {
     const int held = CheckOneCanbeSelect(TouchLocXR, TouchLocYR, TouchLocZR);
     if (held < 0) {
         CreateShakeCube(GridIdx(TouchLocXR, TouchLocYR, TouchLocZR), held);
+        MarkHolders(TouchLocXR, TouchLocYR, TouchLocZR, held);
         return;
     }
     // The hint stays until one of its pair is tapped (or it runs out).

@@ -14,6 +14,7 @@ void MakeCube::FrameStep(float dt) {
     // Removals and shakes come first, then the radar and the theme preview.
     PreRemovedCubeProc(dt);
     CheckShakeCube(dt);
+    ShowFreeTiles(dt);
     UpdateRader(dt);
     UpdateChangeSprite(dt);
     OrientFaces(TouchLocShape, false);  // a group turning on its path keeps its pictures upright

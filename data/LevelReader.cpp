@@ -1,11 +1,13 @@
 #include "data/LevelReader.h"
 
 #include "data/LevelTables.h"
+#include "engine/InputFiles.h"
 #include "state/CrossScene.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -379,13 +381,20 @@ int LevelReader::CopyLevelBuffer0(int rel, int reb, int, int sid) {
 
 // ---- developer entry ----
 
+namespace {
+// The developer's files are a table's worth of text; anything larger is not one.
+constexpr std::size_t kMaxDeveloperFileBytes = 4u << 20;
+}  // namespace
+
 void LevelReader::LoadLevelData() {
     FileLevelTabDef.clear();
-    std::ifstream in("mj_level.txt");
-    if (!in) {
-        Report("\nNo level file mj_level.txt");
+    std::string text, why;
+    if (!engine::ReadInputFile("mj_level.txt", kMaxDeveloperFileBytes, text, why)) {
+        std::error_code ec;
+        Report(std::filesystem::exists("mj_level.txt", ec) ? "\nmj_level.txt: " + why : "\nNo level file mj_level.txt");
         return;
     }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         std::string t = Trim(line, "\" +\r\t'");
@@ -397,11 +406,13 @@ void LevelReader::LoadLevelData() {
 
 void LevelReader::LoadShapeData() {
     FileShapeTabDefs.clear();
-    std::ifstream in("mj_shape.txt");
-    if (!in) {
-        Report("\nNo shape file mj_shape.txt");
+    std::string text, why;
+    if (!engine::ReadInputFile("mj_shape.txt", kMaxDeveloperFileBytes, text, why)) {
+        std::error_code ec;
+        Report(std::filesystem::exists("mj_shape.txt", ec) ? "\nmj_shape.txt: " + why : "\nNo shape file mj_shape.txt");
         return;
     }
+    std::istringstream in(text);
     std::string all, line;
     while (std::getline(in, line)) {
         std::string t = Trim(line, "\" ',+\r\t0123456789ABCD=");

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include "engine/FloatText.h"
+#include "engine/InputFiles.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 namespace engine::ads {
 
@@ -438,7 +440,7 @@ bool Apply(AdSettings& s, const std::string& key, const std::string& value, std:
     } else if (key == "AD_SIM_DELAY") {
         if (!ParseDelay(value, s.simDelay)) return why = "AD_SIM_DELAY wants seconds from 0 to 60", false;
     } else {
-        return why = "unknown key " + key, false;
+        return why = "unknown key " + Printable(key), false;
     }
     return true;
 }
@@ -447,11 +449,16 @@ bool Apply(AdSettings& s, const std::string& key, const std::string& value, std:
 
 AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env) {
     AdSettings s;
-    if (!configFile.empty()) {
-        std::ifstream in(configFile);
+    std::error_code ec;
+    // No file is the usual case (no advertiser): nothing to say.
+    if (!configFile.empty() && (std::filesystem::exists(configFile, ec) || ec)) {
+        std::string text, why;
+        if (!ReadInputFile(configFile, kMaxConfigBytes, text, why))
+            s.problems.push_back(Printable(configFile, 300) + ": " + why);
+        std::istringstream in(text);
         std::string line;
         int n = 0;
-        while (in && std::getline(in, line)) {
+        while (std::getline(in, line)) {
             ++n;
             std::string t = Trim(line);
             if (t.empty() || t[0] == '#') continue;
@@ -459,7 +466,7 @@ AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env) {
             std::string why;
             if (eq == std::string::npos) why = "expected key = value";
             else Apply(s, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)), why);
-            if (!why.empty()) s.problems.push_back(configFile + ":" + std::to_string(n) + ": " + why);
+            if (!why.empty()) s.problems.push_back(Printable(configFile, 300) + ":" + std::to_string(n) + ": " + why);
         }
     }
     if (env) {

@@ -226,6 +226,8 @@ struct AdSettings {
     std::vector<std::string> problems;  // unreadable lines, "file:line: why"
 };
 using EnvLookup = std::function<const char*(const char*)>;
+// The configuration file is a few lines: one larger than this is refused unread.
+constexpr std::size_t kMaxConfigBytes = 64u << 10;
 AdSettings ReadAdSettings(const std::string& configFile, const EnvLookup& env);
 
 }  // namespace engine::ads

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+bool IsKeyName(const std::string& name) {
+    if (name.size() == 1) {
+        const char c = name[0];
+        return c > ' ' && c < 0x7f && !(c >= 'a' && c <= 'z');  // letters come as capitals
+    }
+    if (name.size() <= 3 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        const int n = name.size() == 2 ? name[1] - '0' : name[2] >= '0' && name[2] <= '9' ? (name[1] - '0') * 10 + name[2] - '0' : 0;
+        return n >= 1 && n <= 24;
+    }
+    static const char* const kNamed[] = {"Escape", "Return", "Tab",    "Space",    "Backspace", "Delete", "Insert", "Home",
+                                         "End",    "PageUp", "PageDown", "Up",     "Down",      "Left",   "Right"};
+    for (const char* k : kNamed)
+        if (name == k) return true;
+    return false;
+}
+
 float Input::GetAxis(const std::string& name) const {
     if (name == "Mouse X") return (mouse_.x - lastMouse_.x) * 0.1f;
     if (name == "Mouse Y") return (mouse_.y - lastMouse_.y) * 0.1f;

@@ -15,6 +15,12 @@ struct Touch {
     glm::vec2 position{0.0f};  // pixels, origin bottom left
 };
 
+// True for a name a backend reports for a key: a capital letter, a digit or another
+// printable character, F1 to F24, or a named key (Escape, Return, Tab, Space, Backspace,
+// Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right). A script may press
+// only these: any other name would be held down and never read.
+bool IsKeyName(const std::string& name);
+
 class Input {
 public:
     // Read side, used by the game.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "engine/FloatText.h"
+#include "engine/InputFiles.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,7 +48,7 @@ bool ParsePathText(const std::string& text, const std::string& fileName, PathPoi
     bool anchorHasIn = false, anchorHasOut = false;
     int lineNo = 0;
     auto problem = [&](int line, const std::string& what) {
-        problems.push_back(fileName + ":" + std::to_string(line) + ": " + what);
+        problems.push_back(Printable(fileName, 300) + ":" + std::to_string(line) + ": " + what);
     };
 
     std::istringstream in(text);
@@ -65,9 +66,9 @@ bool ParsePathText(const std::string& text, const std::string& fileName, PathPoi
                 int version = 0;
                 auto [p, ec] = std::from_chars(tok[2].data(), tok[2].data() + tok[2].size(), version);
                 if (ec != std::errc() || p != tok[2].data() + tok[2].size()) {
-                    problem(lineNo, "bad version '" + tok[2] + "'");
+                    problem(lineNo, "bad version '" + Printable(tok[2]) + "'");
                 } else if (version != kVersion) {
-                    problem(lineNo, "unsupported version " + tok[2] + " (this game reads version " +
+                    problem(lineNo, "unsupported version " + Printable(tok[2]) + " (this game reads version " +
                                         std::to_string(kVersion) + ")");
                 }
                 continue;
@@ -77,12 +78,12 @@ bool ParsePathText(const std::string& text, const std::string& fileName, PathPoi
 
         auto readVec = [&](glm::vec3& v) {
             if (tok.size() != 4) {
-                problem(lineNo, "'" + key + "' needs three numbers");
+                problem(lineNo, "'" + Printable(key) + "' needs three numbers");
                 return false;
             }
             for (int i = 0; i < 3; ++i) {
                 if (!ReadNumber(tok[static_cast<std::size_t>(i) + 1], v[i])) {
-                    problem(lineNo, "bad number '" + tok[static_cast<std::size_t>(i) + 1] + "' (finite, at most " +
+                    problem(lineNo, "bad number '" + Printable(tok[static_cast<std::size_t>(i) + 1]) + "' (finite, at most " +
                                         std::to_string(static_cast<long>(kMaxCoordinate)) + " in size)");
                     return false;
                 }
@@ -121,7 +122,7 @@ bool ParsePathText(const std::string& text, const std::string& fileName, PathPoi
             seen = true;
             (key == "in" ? result.anchors.back().controlIn : result.anchors.back().controlOut) = v;
         } else {
-            problem(lineNo, "unknown keyword '" + key + "'");
+            problem(lineNo, "unknown keyword '" + Printable(key) + "'");
         }
     }
 
@@ -137,20 +138,13 @@ bool ParsePathText(const std::string& text, const std::string& fileName, PathPoi
 }
 
 bool LoadPathFile(const std::string& file, PathPoints& out, std::vector<std::string>& problems) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes) {
-        problems.push_back(file + ":0: file too large (" + std::to_string(size) + " bytes)");
+    std::string text, why;
+    InputFileProblem problem = InputFileProblem::None;
+    if (!ReadInputFile(file, kMaxFileBytes, text, why, &problem)) {
+        problems.push_back(Printable(file, 300) + ":0: " + (problem == InputFileProblem::Open ? "cannot open the file" : why));
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(file + ":0: cannot open the file");
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParsePathText(text.str(), file, out, problems);
+    return ParsePathText(text, file, out, problems);
 }
 
 int RegisterPathResources(World& w, const std::string& folder) {

@@ -24,6 +24,9 @@ public:
     glm::vec4 tint{1.0f};
     // Billboards (particles) face the camera.
     bool billboard = false;
+    // The copy of the mesh the renderer drew last (ChooseDetail; -1 before the first): kept
+    // here so each object's choice holds its margin from frame to frame.
+    int drawnDetail = -1;
     void SetMaterial(int slot, Material* m);
 };
 

@@ -65,6 +65,8 @@ Mesh* Resources::RoundedBox(const std::string& name, glm::vec3 size, float radiu
     if (!m->lod && segments > 1) {
         m->lod = AddMesh(name + "/far", MakeRoundedBoxMesh(size, radius, 1));
         m->lodBelowPixels = kBevelBelowPixels;
+        m->lod->lod = AddMesh(name + "/coarse", MakeCoarseBoxMesh(size, radius));
+        m->lod->lodBelowPixels = kCoarseBelowPixels;
     }
     return m;
 }
@@ -99,6 +101,25 @@ AudioClip* Resources::GetClip(const std::string& path) {
 
 void Resources::ReportMissing(const char* what, const std::string& path, const std::string& file) {
     if (log && reported_.insert(path).second) log->Write(std::string("missing ") + what + " " + path + " (" + file + ")");
+}
+
+int ChooseDetail(const Mesh& m, float spanPixels, int current) {
+    int detail = 0;
+    for (const Mesh* copy = &m; copy->lod && copy->lodBelowPixels > 0.0f; copy = copy->lod) {
+        // Below this threshold already: stay until the span is a margin above it.
+        const float bar = copy->lodBelowPixels * (current > detail ? 1.0f + kDetailMargin
+                                                  : current < 0    ? 1.0f
+                                                                   : 1.0f - kDetailMargin);
+        if (!(spanPixels < bar)) break;
+        ++detail;
+    }
+    return detail;
+}
+
+const Mesh& DetailCopy(const Mesh& m, int detail) {
+    const Mesh* copy = &m;
+    for (int k = 0; k < detail && copy->lod; ++k) copy = copy->lod;
+    return *copy;
 }
 
 void Mesh::ComputeBounds() {
@@ -266,6 +287,45 @@ Mesh MakeRoundedBoxMesh(glm::vec3 size, float radius, int segments) {
         AddFace(m, ax[0] * ext, ax[1] * hu, ax[2] * hv, ax[0]);
     }
     m.submeshes.push_back({faceStart, static_cast<std::uint32_t>(m.indices.size()) - faceStart});
+    m.ComputeBounds();
+    return m;
+}
+
+Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius) {
+    // The box stands a little inside the rounded box's outline (three tenths of the radius),
+    // so neighbouring tiles keep a seam between them where the bevel's rounding left one;
+    // flush with the outline a stack read as one block. The faces keep their place across
+    // the side and their size, and move in with it.
+    constexpr float kInset = 0.3f;
+    // Each side reads the body's picture whole, so the strip round a face shows the
+    // picture's border as the bevel's strips do. The sides are flat, lit as the faces on them
+    // are: where a face has the body's own material the side alone draws the tile.
+    constexpr float kPictureHalf = 0.5f;
+    Mesh m;
+    const glm::vec3 full = size * 0.5f;
+    const float r0 = std::clamp(radius, 0.0f, std::min({full.x, full.y, full.z}));
+    const glm::vec3 h = full - glm::vec3(r0 * kInset);
+    for (const auto& ax : kBoxFaceAxes) {
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            const glm::vec3 sign = ax[0] + ax[1] * c.x + ax[2] * c.y;
+            m.vertices.push_back({sign * h, ax[0], glm::vec2(0.5f) + c * kPictureHalf});
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    }
+    m.submeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
+    // The faces where the rounded box has them across each side, so a picture does not move
+    // or grow when a tile changes copy.
+    Mesh round = MakeRoundedBoxMesh(size, radius, 1);
+    const Mesh::SubMesh faces = round.submeshes[1];
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const std::uint32_t firstVertex = round.indices[faces.first];
+    m.vertices.insert(m.vertices.end(), round.vertices.begin() + firstVertex, round.vertices.end());
+    for (std::size_t k = base; k < m.vertices.size(); ++k) m.vertices[k].position -= m.vertices[k].normal * (r0 * kInset);
+    const auto faceStart = static_cast<std::uint32_t>(m.indices.size());
+    for (std::uint32_t k = 0; k < faces.count; ++k) m.indices.push_back(round.indices[faces.first + k] - firstVertex + base);
+    m.submeshes.push_back({faceStart, faces.count});
+    m.bodyIsWhole = true;
     m.ComputeBounds();
     return m;
 }

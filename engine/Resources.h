@@ -58,10 +58,23 @@ struct Mesh {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     void ComputeBounds();
     // A simpler copy drawn in its place while the mesh's bounding sphere spans fewer than
-    // lodBelowPixels on screen. It keeps the same slots, so the materials carry over.
+    // lodBelowPixels on screen. It keeps the same slots, so the materials carry over. The copy
+    // may name a simpler copy of its own, for a smaller size still.
     Mesh* lod = nullptr;
     float lodBelowPixels = 0.0f;
+    // Slot 0 alone draws the whole shape and the later slots lie on it: a later slot with
+    // slot 0's own material adds nothing and is not drawn (a plain-coloured tile far away).
+    bool bodyIsWhole = false;
 };
+
+// Which copy of a mesh to draw at a span of spanPixels: 0 the mesh itself, 1 its lod, 2 the
+// lod's lod. `current` is the copy drawn last (-1 for none yet): a copy is entered a margin
+// below its threshold and left a margin above it, so a tile whose size hovers at a threshold
+// (a slow zoom, a drifting group) does not flicker between two copies.
+constexpr float kDetailMargin = 0.08f;
+int ChooseDetail(const Mesh& m, float spanPixels, int current);
+// The copy of m that ChooseDetail's answer names (the last copy there is when it names more).
+const Mesh& DetailCopy(const Mesh& m, int detail);
 
 struct AudioClip {
     std::string path;
@@ -95,8 +108,10 @@ public:
     Mesh* GetMesh(const std::string& name) const;
     // The rounded box `name` (made once), with its one-step bevel "<name>/far" as the copy
     // drawn below kBevelBelowPixels: that small, the rounding is a pixel or two wide and one
-    // step draws it as well, for about half the triangles.
+    // step draws it as well, for about half the triangles. Below kCoarseBelowPixels the bevel
+    // gives way to "<name>/coarse" (MakeCoarseBoxMesh), a plain box under the same faces.
     static constexpr float kBevelBelowPixels = 80.0f;
+    static constexpr float kCoarseBelowPixels = 48.0f;
     Mesh* RoundedBox(const std::string& name, glm::vec3 size, float radius, int segments);
     AudioClip* AddClip(const std::string& path, AudioClip c = {});
     AudioClip* GetClip(const std::string& path);
@@ -123,6 +138,10 @@ struct BoxFace {
     glm::vec3 normal, up;
 };
 const std::array<BoxFace, 6>& RoundedBoxFaces();
+// The far copy of a rounded box: slot 0 a plain box (12 triangles), slot 1 the same six face
+// quads as MakeRoundedBoxMesh, in the same order: 24 triangles against the one-step bevel's
+// 44, and 12 where the faces have the body's material (bodyIsWhole).
+Mesh MakeCoarseBoxMesh(glm::vec3 size, float radius);
 // A copy of a rounded box whose face pictures are turned by whole quarter turns, one count
 // per face in RoundedBoxFaces order, counter-clockwise as seen from outside. The copy keeps
 // the name and LOD link of nothing: the caller registers it.

@@ -1,5 +1,7 @@
 #include "engine/Services.h"
 
+#include "engine/InputFiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -41,9 +43,13 @@ DateTime SystemClock::Now() const {
 }
 
 void Log::Write(const std::string& line) {
-    if (capture_) lines_.push_back(line);
-    if (sink_) sink_(line);
-    else std::cerr << line << '\n';
+    // A line may quote outside input (a file name, a path file's word, a decoder's reason):
+    // controls and broken UTF-8 are escaped here, once for every writer, so no file can
+    // forge a log line or send codes to a terminal. Whole UTF-8 text passes as it is.
+    const std::string shown = Printable(line, kMaxLineBytes);
+    if (capture_) lines_.push_back(shown);
+    if (sink_) sink_(shown);
+    else std::cerr << shown << '\n';
 }
 
 bool Log::Contains(const std::string& text) const {

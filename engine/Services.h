@@ -61,6 +61,9 @@ private:
 class Log {
 public:
     using Sink = std::function<void(const std::string&)>;
+    // A line longer than this is cut short.
+    static constexpr std::size_t kMaxLineBytes = 4000;
+    // Writes one line; its controls and broken UTF-8 are escaped as \xNN.
     void Write(const std::string& line);
     void SetSink(Sink s) { sink_ = std::move(s); }
     // Keep every line in memory as well (tests read them back).

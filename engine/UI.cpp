@@ -24,8 +24,11 @@ Rect UIRect::ScreenRect() const {
     for (const GameObject* p = o->parent(); p; p = p->parent())
         if (auto* pr = p->GetComponent<UIRect>()) { parent = pr->ScreenRect(); break; }
     float s = CanvasScale(o);
+    // The zoom of the groups this rectangle lies in (its own zoom sizes it, not its place).
+    for (const GameObject* p = o->parent(); p && !p->GetComponent<Canvas>(); p = p->parent())
+        if (auto* pr = p->GetComponent<UIRect>()) s *= pr->zoom;
     if (stretch) return {parent.x + size.x * s, parent.y + size.y * s, parent.w - 2 * size.x * s, parent.h - 2 * size.y * s};
-    glm::vec2 sz = size * s;
+    glm::vec2 sz = glm::max(size, minSize) * (s * zoom);
     glm::vec2 at(parent.x + parent.w * anchor.x + offset.x * s, parent.y + parent.h * anchor.y + offset.y * s);
     return {at.x - sz.x * pivot.x, at.y - sz.y * pivot.y, sz.x, sz.y};
 }

@@ -39,6 +39,14 @@ public:
     glm::vec2 size{100.0f, 40.0f};
     // Stretch to fill the parent rectangle (size then acts as a margin).
     bool stretch = false;
+    // The least size on screen, in reference pixels: a control keeps a thumb's width
+    // however far its canvas scales down (ThumbFit sets it; 0 leaves size alone).
+    glm::vec2 minSize{0.0f};
+    // A group drawn larger as one: its own size and the offsets and sizes of everything
+    // inside it are multiplied by zoom. ThumbFit zooms a group marked fitAsOne as far as its
+    // smallest word or control needs, so a card's words stay inside it.
+    float zoom = 1.0f;
+    bool fitAsOne = false;
     Rect ScreenRect() const;
 };
 
@@ -49,8 +57,10 @@ public:
     std::string text;
     glm::vec4 color{1.0f};
     float fontSize = 24.0f;  // reference pixels
+    float minFontSize = 0.0f;  // the least drawn size, in reference pixels (ThumbFit sets it)
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    float drawnSize() const { return fontSize > minFontSize ? fontSize : minFontSize; }
 };
 
 class Image : public Component {

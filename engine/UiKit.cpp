@@ -1,5 +1,6 @@
 #include "engine/UiKit.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/World.h"
@@ -77,6 +78,78 @@ void SwallowTaps(GameObject* o) {
     auto* b = o->AddComponent<Button>();
     b->pressedColor = b->normalColor;
 }
+
+float ThumbFit::UnitsPerCss() const {
+    auto* c = gameObject()->GetComponent<Canvas>();
+    World& w = world();
+    float scale = c ? c->scale(w) : 1.0f;
+    float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    return scale > 0.0f ? dpi / scale : 1.0f;
+}
+
+namespace {
+float LeastFont(const Text& t, float units, const ThumbFit& f) {
+    return (t.fontSize < f.captionBelow ? f.minCaption : f.minBody) * units;
+}
+
+bool Pressable(const GameObject* o) {
+    auto* b = o->GetComponent<Button>();
+    return b && b->onClick;
+}
+
+// How far a group must zoom for its smallest word and control.
+float GroupZoom(const GameObject* o, float units, const ThumbFit& f) {
+    float z = 1.0f;
+    auto* r = o->GetComponent<UIRect>();
+    // A text drawn clear carries a value for the code, not words for the player.
+    if (auto* t = o->GetComponent<Text>(); t && t->fontSize > 0.0f && t->color.a > 0.01f)
+        z = std::max(z, LeastFont(*t, units, f) / t->fontSize);
+    if (r && !r->stretch && Pressable(o)) {
+        float side = std::min(r->size.x, r->size.y);
+        if (side > 0.0f) z = std::max(z, f.minTouch * units / side);
+    }
+    for (const GameObject* c : o->children()) z = std::max(z, GroupZoom(c, units, f));
+    return z;
+}
+
+// Inside a zoomed group every text is drawn at the group's zoom and nothing grows alone.
+void ZoomTexts(GameObject* o, float zoom) {
+    if (auto* r = o->GetComponent<UIRect>()) r->minSize = glm::vec2(0.0f);
+    if (auto* t = o->GetComponent<Text>()) t->minFontSize = t->fontSize * zoom;
+    for (GameObject* c : o->children()) ZoomTexts(c, zoom);
+}
+
+void FitTree(GameObject* o, float units, const ThumbFit& f) {
+    auto* r = o->GetComponent<UIRect>();
+    if (r && r->fitAsOne) {
+        r->zoom = GroupZoom(o, units, f);
+        ZoomTexts(o, r->zoom);
+        return;
+    }
+    if (r && !r->stretch) {
+        auto* t = o->GetComponent<Text>();
+        if (t && t->color.a <= 0.01f) t = nullptr;
+        // Other objects keep whatever least size their screen gave them.
+        if (Pressable(o) || t) {
+            glm::vec2 least{0.0f};
+            if (Pressable(o)) least = glm::vec2(f.minTouch * units);
+            if (t) {
+                float want = LeastFont(*t, units, f);
+                t->minFontSize = want;
+                if (want > t->fontSize && t->fontSize > 0.0f) least = glm::max(least, r->size * (want / t->fontSize));
+            }
+            r->minSize = least;
+        }
+    } else if (auto* t = o->GetComponent<Text>()) {
+        t->minFontSize = LeastFont(*t, units, f);
+    }
+    for (GameObject* c : o->children()) FitTree(c, units, f);
+}
+}  // namespace
+
+float ThumbFit::ZoomOf(const GameObject* group) const { return group ? GroupZoom(group, UnitsPerCss(), *this) : 1.0f; }
+
+void ThumbFit::Apply() { FitTree(gameObject(), UnitsPerCss(), *this); }
 
 int WideScreenInset(float widthOverHeight, int screenWidth) {
     if (widthOverHeight < 1.99f || screenWidth <= 0) return 0;

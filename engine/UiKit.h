@@ -50,6 +50,29 @@ GameObject* MakeFill(World& w, GameObject* parent, const std::string& name);
 // and does not light up.
 void SwallowTaps(GameObject* o);
 
+// Keeps every control of its canvas a thumb's size and every word readable however small
+// the canvas is drawn: a button is at least minTouch CSS pixels on each side, a text at
+// least minCaption (texts designed under captionBelow reference pixels) or minBody CSS
+// pixels tall, its box growing with it. A group marked fitAsOne (a labelled button, a
+// card) zooms whole instead, as far as its smallest word or control needs, so its words
+// stay inside it. Sizes only grow, so a desktop window keeps its designed layout; the
+// screens leave room for the grown sizes (ZoomOf tells a layout what a group will take).
+class ThumbFit : public Component {
+public:
+    void Start() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    void Apply();
+    // Reference pixels per CSS pixel on this canvas now.
+    float UnitsPerCss() const;
+    // The zoom a fitAsOne group under this canvas takes now.
+    float ZoomOf(const GameObject* group) const;
+
+    float minTouch = 44.0f;
+    float minCaption = 12.0f;
+    float minBody = 14.0f;
+    float captionBelow = 18.0f;
+};
+
 // Screens at least twice as wide as tall (ratio ≥ 1.99) have rounded corners and a notch
 // at the sides: controls at the side edges move in by this many pixels (87 on a 2436-pixel
 // wide screen, in proportion otherwise); 0 on every other screen.

@@ -52,6 +52,103 @@ float ReferenceHeight(const World& w) {
     return sh >= sw ? kShortSide * sh / sw : kShortSide;
 }
 
+// The theme buttons grow to a thumb's size on a phone. On a narrow canvas they widen to
+// fill the row, so their grown labels fit, and once tall enough they stack the face above
+// the label; the glowing edge round the chosen one stays a little larger than they are,
+// and their panel keeps room for them under its caption.
+class ThemeRow : public engine::Component {
+public:
+    void Add(GameObject* button) { buttons_.push_back(button); }
+    void LateUpdate() override {
+        World& w = world();
+        auto* r = gameObject()->GetComponent<engine::UIRect>();
+        auto* panel = gameObject()->parent()->GetComponent<engine::UIRect>();
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(w);
+                break;
+            }
+        if (!r || !panel || buttons_.empty() || scale <= 0.0f) return;
+        const bool narrow = static_cast<float>(w.screenSize.x) / scale < 900.0f;
+        const float width = narrow ? 155.0f : 126.0f, step = narrow ? 173.0f : 146.0f;
+        panel->size.x = narrow ? 700.0f : 600.0f;
+        engine::UIRect* chosen = nullptr;
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            auto* b = buttons_[i]->GetComponent<engine::UIRect>();
+            if (!b) continue;
+            // The menu moves the frame onto the choice: the nearest button before this move.
+            if (!chosen || std::fabs(b->offset.x - r->offset.x) < std::fabs(chosen->offset.x - r->offset.x)) chosen = b;
+        }
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            auto* b = buttons_[i]->GetComponent<engine::UIRect>();
+            if (!b) continue;
+            b->size.x = width;
+            b->offset.x = (static_cast<float>(i) - 1.5f) * step;
+            const bool stacked = std::max(b->size.y, b->minSize.y) >= 90.0f;
+            GameObject* icon = buttons_[i]->Find("Icon");
+            GameObject* label = buttons_[i]->Find("Label");
+            if (auto* ir = icon ? icon->GetComponent<engine::UIRect>() : nullptr) {
+                ir->anchor = stacked ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
+                ir->offset = stacked ? glm::vec2(0.0f, -30.0f) : glm::vec2(20.0f, 0.0f);
+            }
+            if (auto* lr = label ? label->GetComponent<engine::UIRect>() : nullptr) {
+                lr->anchor = stacked ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 0.5f);
+                lr->offset = stacked ? glm::vec2(0.0f, 26.0f) : glm::vec2(icon ? 19.0f : 0.0f, 0.0f);
+                lr->size.x = icon && !stacked ? width - 38.0f : width;
+            }
+        }
+        if (!chosen) return;
+        glm::vec2 size = glm::max(chosen->size, chosen->minSize);
+        r->minSize = size + glm::vec2(12.0f);
+        r->anchor = chosen->anchor;
+        r->pivot = {0.5f, 0.0f};
+        r->offset = {chosen->offset.x, chosen->offset.y - 6.0f};
+        panel->minSize.y = size.y + 42.0f;
+    }
+
+private:
+    std::vector<GameObject*> buttons_;
+};
+
+// Keeps a control a thumb's gap (10 CSS pixels) below or right of another, however far
+// either grew: measured on screen, from the boxes of both and of their shown children.
+class StandClear : public engine::Component {
+public:
+    enum Side { Below, Right };
+    StandClear(GameObject* other, Side side) : other_(other), side_(side) {}
+    void LateUpdate() override {
+        auto* r = gameObject()->GetComponent<engine::UIRect>();
+        if (!r || !other_->activeInHierarchy()) return;
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(world());
+                break;
+            }
+        if (scale <= 0.0f) return;
+        const engine::Rect a = Box(other_), mine = Box(gameObject());
+        const float gap = 10.0f * std::max(world().dpiScale, 0.1f);
+        if (side_ == Below) r->offset.y += (a.y - gap - (mine.y + mine.h)) / scale;
+        else r->offset.x += (a.x + a.w + gap - mine.x) / scale;
+    }
+
+private:
+    static engine::Rect Box(GameObject* o) {
+        engine::Rect box = o->GetComponent<engine::UIRect>()->ScreenRect();
+        for (GameObject* c : o->children()) {
+            auto* cr = c->GetComponent<engine::UIRect>();
+            if (!cr || !c->activeSelf() || cr->stretch) continue;
+            const engine::Rect b = cr->ScreenRect();
+            const float x0 = std::min(box.x, b.x), y0 = std::min(box.y, b.y);
+            box = {x0, y0, std::max(box.x + box.w, b.x + b.w) - x0, std::max(box.y + box.h, b.y + b.h) - y0};
+        }
+        return box;
+    }
+    GameObject* other_;
+    Side side_;
+};
+
 class CanvasFit : public engine::Component {
 public:
     void Update() override {
@@ -75,6 +172,7 @@ GameObject* MakeCanvas(World& w, GameObject* parent, int sortOrder = 0) {
     c->sortOrder = sortOrder;
     c->referenceHeight = ReferenceHeight(w);
     o->AddComponent<CanvasFit>();
+    o->AddComponent<engine::ThumbFit>();
     return o;
 }
 
@@ -84,6 +182,7 @@ GameObject* TextButton(World& w, GameObject* parent, const std::string& name, gl
     GameObject* o = MakePanel(w, parent, name, anchor, offset, size, "", color, std::min(size.x, size.y) * 0.3f, pivot);
     MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, fontSize, kInk, engine::TextAlign::Center, true);
     AddButton(o, std::move(onClick));
+    o->GetComponent<engine::UIRect>()->fitAsOne = true;  // its label grows with it
     return o;
 }
 
@@ -307,16 +406,18 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
     // Beside help: watch the game play itself (it also starts when the menu is left alone).
     TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Tr("Demo"), 26,
-               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f});
+               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
+        ->AddComponent<StandClear>(helpButton, StandClear::Right);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
     MakeText(w, main, "Notice", {0.5f, 1.0f}, {0, -186}, {640, 30}, "", 19, kGold, engine::TextAlign::Center, true);
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
-    MakeText(w, style, "Caption", {0.5f, 0.5f}, {0, 40}, {300, 24}, Tr("Tile theme"), 17, kMutedInk);
+    MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Tr("Tile theme"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
-    MakePanel(w, style, "SelStyleFrame", {0.5f, 0.5f}, {-210, -10}, {144, 82}, "", kGold, 18);
+    GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
+    auto* around = frame->AddComponent<ThemeRow>();
     struct Theme { const char* name; const char* label; glm::vec4 color; };
     const Theme themes[] = {
         {"PbStyleMahjong", Tr("Mahjong"), {0.62f, 0.2f, 0.18f, 1.0f}},
@@ -325,17 +426,19 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         {"PbStyleAquarium", Tr("Aquarium"), {0.12f, 0.42f, 0.72f, 1.0f}},
     };
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.5f}, {-210.0f + 140.0f * i, -10}, {132, 70}, "",
-                                  themes[i].color, 14);
+        // Apart by 20: 8 CSS pixels on the narrowest phone, where the row is 720 units wide.
+        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.0f}, {-219.0f + 146.0f * i, 11}, {126, 70}, "",
+                                  themes[i].color, 14, {0.5f, 0.0f});
         AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
+        around->Add(b);
         if (engine::Picture* icon = ThemeIcon(w, i)) {
             GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {kThemeIconSize.x, kThemeIconSize.y}, "",
                                        glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {92, 30}, themes[i].label, 17, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {88, 30}, themes[i].label, 17, kInk,
                      engine::TextAlign::Center, true);
         } else {
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {132, 30}, themes[i].label, 20, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {126, 30}, themes[i].label, 20, kInk,
                      engine::TextAlign::Center, true);
         }
     }
@@ -346,9 +449,20 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                [ms] { ms->OnButtonSound(0); });
     TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Tr("Sound off"), 22,
                [ms] { ms->OnButtonSound(1); });
-    // The language, named in itself so that a player lost in another one finds their own.
-    TextButton(w, fun, "PbLanguage", {0.5f, 0.0f}, {0, -12}, {150, 56}, kSlate, catalogue::Current().nativeName, 20,
-               [ms] { ms->OnButtonLanguage(); }, {0.5f, 1.0f});
+
+    // Under it, "Show free tiles": the shown control says whether the tiles that can be
+    // taken are lit; a tap switches it.
+    GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1.0f, 1.0f}, {-24, -100}, {150, 64}, {1.0f, 1.0f});
+    TextButton(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade,
+               Tr("Free tiles shown"), 17, [ms] { ms->OnButtonFreeTiles(false); });
+    TextButton(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate,
+               Tr("Free tiles not shown"), 17, [ms] { ms->OnButtonFreeTiles(true); });
+    freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
+    // Under that, the language, named in itself so that a player lost in another one finds
+    // their own.
+    TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate, catalogue::Current().nativeName, 20,
+               [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f})
+        ->AddComponent<StandClear>(freeTiles, StandClear::Below);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
     GameObject* help =
@@ -601,8 +715,10 @@ void BuildLevelScene(World& w) {
     canvas->AddComponent<CurrentCellMarker>(ls);
     // A deal by its code: the button under Random (both start random levels), and the entry
     // over the page.
-    TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate, Tr("Deal code"), 22,
-               [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
+    GameObject* random = canvas->Find("PbRandom");
+    GameObject* deal = TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate,
+                                  Tr("Deal code"), 22, [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
+    if (random) deal->AddComponent<StandClear>(random, StandClear::Below);
     BuildDealEntry(w, ui, ls);
 }
 

@@ -104,7 +104,7 @@ void MenuScript::Checkray() {
             KeyBusyTime = 0.3f;
             break;
         case PAGE_PROGRESS:
-            SetShown(ProgressDialogObject, false);
+            ShowProgressDialog(false);
             MainPage = PAGE_SUB;
             KeyBusyTime = 0.3f;
             break;
@@ -187,6 +187,15 @@ void MenuScript::OnButtonLanguage() {
     world().LoadScene("Menu");
 }
 
+void MenuScript::OnButtonFreeTiles(bool shown) {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    FreeTilesShown = shown;
+    ChangeSettingFlag = true;
+    WriteSetting();
+    SetFreeTilesStatus();
+    KeyBusyTime = 0.3f;
+}
+
 void MenuScript::OnButtonPlay(int rei) {
     if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
     if (rei < 0 || rei > 3) return;
@@ -198,16 +207,34 @@ void MenuScript::OnButtonPlay(int rei) {
     KeyBusyTime = 1.2f;
 }
 
+// The saved-games panel stands alone on the page: the mode buttons beneath it are hidden
+// while it shows (a finger cannot reach them through the shade anyway, and half-seen they
+// look pressable), and come back as they were.
+void MenuScript::ShowProgressDialog(bool shown) {
+    SetShown(ProgressDialogObject, shown);
+    if (!ProgressDialogObject || !SubMenuObject) return;
+    if (shown) {
+        for (engine::GameObject* c : SubMenuObject->children())
+            if (c != ProgressDialogObject && c->activeSelf()) {
+                c->SetActive(false);
+                HiddenUnderProgress.push_back(c);
+            }
+    } else {
+        for (engine::GameObject* c : HiddenUnderProgress) c->SetActive(true);
+        HiddenUnderProgress.clear();
+    }
+}
+
 void MenuScript::OnButtonLoad() {
     if (KeyBusyTime > 0 || MainPage != PAGE_SUB) return;
-    SetShown(ProgressDialogObject, true);
+    ShowProgressDialog(true);
     MainPage = PAGE_PROGRESS;
     KeyBusyTime = 0.5f;
 }
 
 void MenuScript::OnButtonReturn() {
     if (KeyBusyTime > 0 || MainPage != PAGE_PROGRESS) return;
-    SetShown(ProgressDialogObject, false);
+    ShowProgressDialog(false);
     MainPage = PAGE_SUB;
     KeyBusyTime = 0.3f;
 }

@@ -12,6 +12,7 @@
 #include "state/CrossScene.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -45,6 +46,9 @@ public:
     engine::GameObject* SelObjStyleFrame = nullptr;
     engine::GameObject* PbObjSoundOn = nullptr;
     engine::GameObject* PbObjSoundOff = nullptr;
+    engine::GameObject* PbObjFreeTilesOn = nullptr;
+    engine::GameObject* PbObjFreeTilesOff = nullptr;
+    bool FreeTilesShown = true;  // "Show free tiles", kept in the store only
     engine::GameObject* ProgressDialogObject = nullptr;
 
     // The saved-games list, one entry per row of the sorted list.
@@ -65,6 +69,10 @@ public:
     void OnButtonSound(int rei);
     // Moves to the next language the game speaks, keeps the choice and builds the menu anew in it.
     void OnButtonLanguage();
+    void OnButtonFreeTiles(bool shown);
+    // Shows or hides the saved-games panel, and the page's buttons the other way.
+    void ShowProgressDialog(bool shown);
+    std::vector<engine::GameObject*> HiddenUnderProgress;
     void OnButtonPlay(int rei);
     void OnButtonLoad();
     void OnButtonReturn();
@@ -90,6 +98,7 @@ public:
     void WriteSetting();
     void SetStyleStatus();
     void SetSoundStatus();
+    void SetFreeTilesStatus();
     void ChangeSprite();
     void InitMenuObject();
 

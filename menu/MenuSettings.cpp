@@ -1,4 +1,5 @@
-// The menu's two stored settings (tile theme, sound) and the controls that show them.
+// The menu's stored settings (tile theme, sound, free tiles shown) and the controls that
+// show them.
 #include "menu/MenuScript.h"
 
 #include "engine/UI.h"
@@ -13,6 +14,7 @@ void MenuScript::ReadSetting() {
     SelStyle = s.GetInt(keys::SelStyle());
     if (SelStyle < 0 || SelStyle > 3) SelStyle = 0;
     SelSound = s.GetInt(keys::SelSound()) != 1;
+    FreeTilesShown = s.GetInt(keys::FreeTilesPlain()) != 1;
 }
 
 // Called as soon as a setting changes, not only when the menu hands over to another scene:
@@ -23,6 +25,12 @@ void MenuScript::WriteSetting() {
     engine::SettingsStore::Batch batch(s);
     s.SetInt(keys::SelSound(), SelSound ? 0 : 1);
     s.SetInt(keys::SelStyle(), SelStyle);
+    s.SetInt(keys::FreeTilesPlain(), FreeTilesShown ? 0 : 1);
+}
+
+void MenuScript::SetFreeTilesStatus() {
+    SetShown(PbObjFreeTilesOn, FreeTilesShown);
+    SetShown(PbObjFreeTilesOff, !FreeTilesShown);
 }
 
 void MenuScript::SetStyleStatus() {
@@ -82,11 +90,14 @@ void MenuScript::InitMenuObject() {
     SelObjStyleFrame = w.Find(style + "SelStyleFrame");
     PbObjSoundOn = w.Find(fun + "PbSounfOn");
     PbObjSoundOff = w.Find(fun + "PbSounfOff");
+    PbObjFreeTilesOn = w.Find("MenuGroup/Canvas/MainPanel/FreeTilesPanel/PbFreeTilesOn");
+    PbObjFreeTilesOff = w.Find("MenuGroup/Canvas/MainPanel/FreeTilesPanel/PbFreeTilesOff");
     ProgressDialogObject = w.Find("MenuGroup/Canvas/SubPanel/ProgressPanel");
 
     SetShown(HelpDialogObject, false);
     SetStyleStatus();
     SetSoundStatus();
+    SetFreeTilesStatus();
     SetShown(ProgressDialogObject, false);
     SetShown(MainMenuObject, true);
     SetShown(SubMenuObject, false);

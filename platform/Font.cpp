@@ -107,7 +107,7 @@ public:
     // False when the file cannot be read or its size is not that of a plausible font.
     bool Open(const std::string& file) {
 #ifdef MD_FONT_MMAP
-        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hang the start
         if (fd >= 0) {
             struct stat st{};
             bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Plausible(st.st_size);

@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/GlRenderer.h"
+#include "platform/PictureFiles.h"
 
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -28,11 +29,6 @@ namespace platform::gl {
 // Compiles and links a program from the shared sources; 0 with the compiler's log on failure.
 GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::string& error);
 
-// Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
-// the generator's. Pixel rows are top first, as in the files. False with a reason.
-// A picture file wider or taller than kMaxPictureSide is refused unread.
-constexpr int kMaxPictureSide = 4096;
-bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 // A picture the browser decoded (from WebP) is stored as ".rgba": "RGBA", width and height
 // as 32-bit little-endian numbers, then the pixels, rows top first. Sides above maxSide and
 // short files are refused.

@@ -305,6 +305,7 @@ void GlRenderer::Impl::Draw(World& w) {
     log = &w.log;
     textures.SetContext(&w.resources.assetRoot, &w.log);
     assetRoot = w.resources.assetRoot;
+    pixelRatio = w.dpiScale;
     if (!BeginFrame(w)) return;
     BuildUi(w);
     Gather(w);
@@ -375,13 +376,18 @@ void GlRenderer::Impl::Gather(World& w) {
     const GameObject* parent = nullptr;
     glm::mat4 parentToWorld(1.0f);
     const engine::Mesh* lastMesh = nullptr;
-    GpuMesh *lastGpu = nullptr, *lastLod = nullptr;
+    GpuMesh *lastGpu = nullptr, *lastLods[2] = {nullptr, nullptr};
     for (MeshRenderer* mr : w.meshRenderers()) {
         if (!mr->mesh || !takesPart(mr)) continue;
         if (mr->mesh != lastMesh) {
             lastMesh = mr->mesh;
             lastGpu = Mesh(mr->mesh);
-            lastLod = lastGpu && mr->mesh->lod && mr->mesh->lodBelowPixels > 0.0f ? Mesh(mr->mesh->lod) : nullptr;
+            const engine::Mesh* copy = mr->mesh;
+            for (GpuMesh*& lod : lastLods) {
+                copy = lastGpu && copy && copy->lod && copy->lodBelowPixels > 0.0f ? copy->lod : nullptr;
+                lod = copy ? Mesh(copy) : nullptr;
+                if (!lod) copy = nullptr;
+            }
         }
         if (!lastGpu) continue;
         const GameObject* o = mr->gameObject();
@@ -397,7 +403,7 @@ void GlRenderer::Impl::Gather(World& w) {
         float det = glm::determinant(glm::mat3(model));
         float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
               sz = glm::length(glm::vec3(model[2]));
-        items.push_back({mr, lastGpu, lastLod, model, det < 0.0f, std::max({sx, sy, sz})});
+        items.push_back({mr, lastGpu, {lastLods[0], lastLods[1]}, model, det < 0.0f, std::max({sx, sy, sz})});
     }
     for (ParticleRenderer* pr : w.particleRenderers())
         if (!pr->particles.empty() && takesPart(pr)) particles.push_back({pr, pr->gameObject()->position()});
@@ -461,7 +467,12 @@ bool GlRenderer::Impl::SetUpView(Camera& cam, View& view) {
     view.camFwd = view.camRot * glm::vec3(0, 0, 1);
     view.orthographic = cam.orthographic;
     // The level of detail is chosen by the size on the screen, whatever the render scale.
+    // On a screen of several device pixels to the point (a phone) a pixel is smaller than the
+    // eye resolves a tile's rounding at: sizes are counted in device pixels over the square
+    // root of that ratio, halfway between device pixels (where a phone at 3 would keep every
+    // tile rounded) and points (where a tile's square corners would show in a screenshot).
     float screenH = static_cast<float>(vh) * static_cast<float>(screenSize.y) / static_cast<float>(size.y);
+    screenH /= std::sqrt(std::max(pixelRatio, 1.0f));
     view.pxPerUnit = cam.orthographic ? screenH / (2.0f * std::max(cam.orthographicSize, 1e-4f))
                                       : screenH / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
     return true;
@@ -487,14 +498,21 @@ void GlRenderer::Impl::CullAndBatch(const View& view) {
         if (!SphereVisible(view.planes, c, e.mesh->radius * e.scale)) continue;
         float depth = glm::dot(c - view.camPos, view.camFwd);
         GpuMesh* gm = e.mesh;
-        if (e.lod) {
+        if (e.lods[0]) {
             float span = 2.0f * e.mesh->radius * e.scale * view.pxPerUnit / (view.orthographic ? 1.0f : std::max(depth, 1e-4f));
-            if (span < e.r->mesh->lodBelowPixels) gm = e.lod;
+            int detail = std::min(engine::ChooseDetail(*e.r->mesh, span, e.r->drawnDetail), 2);
+            if (detail == 2 && !e.lods[1]) detail = 1;  // a copy that could not be uploaded
+            e.r->drawnDetail = detail;
+            if (detail > 0) gm = e.lods[detail - 1];
         }
         bool small = gm != e.mesh;
+        const engine::Mesh& drawn = e.r->drawnDetail > 0 ? engine::DetailCopy(*e.r->mesh, e.r->drawnDetail) : *e.r->mesh;
+        const Material* body = nullptr;
         for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
             if (gm->submeshes[s].count == 0) continue;
             const Material& mat = SlotMaterial(*e.r, s);
+            if (s == 0) body = &mat;
+            else if (drawn.bodyIsWhole && &mat == body) continue;
             glm::vec4 color = mat.color * e.r->tint;
             if (&mat != lastMat) {
                 lastMat = &mat;
@@ -776,6 +794,19 @@ void GlRenderer::Impl::EndFrame() {
 // cores). Each launch-screen frame after the first meets one of the pairs the game's screens
 // use, with a triangle cut to one pixel that the frame's clear then covers, so the menu's
 // and a level's first frames find them built.
+bool GlRenderer::Impl::WarmIntoUiLayer(bool into) {
+    // The UI is drawn into its layer, whose format builds variants of its own; the pixel the
+    // warm-up leaves there is not the UI's, so the layer is drawn anew this frame.
+    if (!into) {
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : (msFbo ? msFbo : fbo));
+        uiLayer.valid = false;
+        return false;
+    }
+    if (!EnsureUiLayer()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, uiLayer.fbo);
+    return true;
+}
+
 void GlRenderer::Impl::Warm() {
     if (frames < 2) return;  // the launch screen is on screen first
     static const engine::Mesh triangle = [] {
@@ -854,6 +885,7 @@ void GlRenderer::Impl::Warm() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
+        const bool toLayer = WarmIntoUiLayer(true);
         UiState();
         glEnable(GL_SCISSOR_TEST);  // still one pixel
         uiVerts.clear();
@@ -861,6 +893,7 @@ void GlRenderer::Impl::Warm() {
         UiQuad({0, 0, 2, 2}, glm::vec4(1.0f), 0.0f, tex);
         UiFlush(uiVerts.size(), false);
         uiImage = 0;
+        if (toLayer) WarmIntoUiLayer(false);
         if (tex) glDeleteTextures(1, &tex);
         break;
     }
@@ -868,12 +901,14 @@ void GlRenderer::Impl::Warm() {
         // Text: the font is opened now if no text has been drawn yet.
         Text letter;
         letter.text = "a";
+        const bool toLayer = WarmIntoUiLayer(true);
         UiState();
         glEnable(GL_SCISSOR_TEST);
         uiVerts.clear();
         UiText({0, 0, 2, 2}, letter, glm::vec4(1.0f), 1.0f, assetRoot);
         UiFlush(uiVerts.size(), true);
         textLayouts.erase(&letter);
+        if (toLayer) WarmIntoUiLayer(false);
         break;
     }
     case 11: {
@@ -902,6 +937,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     textures.Release();
     DeleteFramebuffer();
+    DeleteUiLayer();
     GLuint progs[] = {meshProg, meshLitProg, particleProg, backdropProg, uiProg, uiTextProg, uiColourProg};
     for (GLuint p : progs)
         if (p) glDeleteProgram(p);

@@ -51,7 +51,7 @@ struct UiVertex {
 struct DrawItem {
     engine::MeshRenderer* r;
     GpuMesh* mesh;
-    GpuMesh* lod;  // drawn instead below mesh->lodBelowPixels, or null
+    GpuMesh* lods[2];  // the mesh's simpler copies (engine::ChooseDetail), or null
     glm::mat4 model;
     bool mirrored;
     float scale;  // largest axis scale, for the bounding sphere
@@ -97,7 +97,7 @@ struct View {
     glm::vec4 planes[6];
     glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f};
     glm::quat camRot{1.0f, 0.0f, 0.0f, 0.0f};
-    float pxPerUnit = 1.0f;  // screen pixels per world unit, at unit depth for a perspective camera
+    float pxPerUnit = 1.0f;  // screen pixels (as the level of detail counts them) per world unit, at unit depth for a perspective camera
     bool orthographic = false;
     bool backdrop = false;   // the main camera: the gradient behind, and the fog
 };
@@ -201,6 +201,7 @@ struct GlRenderer::Impl {
     bool BeginFrame(engine::World& w);
     void Gather(engine::World& w);
     bool SetUpView(engine::Camera& cam, gl::View& view);
+    float pixelRatio = 1.0f;  // the world's device pixels to the point, this frame
     void CullAndBatch(const gl::View& view);
     void DrawOpaque(const gl::View& view);
     void DrawBackdrop(const gl::View& view);
@@ -227,6 +228,26 @@ struct GlRenderer::Impl {
         GLuint image;
     };
     std::vector<UiBatch> uiBatches;  // empty when this frame's UI is drawn as it goes
+    // The UI drawn last, kept in a layer of the screen's size: a frame whose UI is the same
+    // quads from the same textures only lays the layer's covered blocks over the scene.
+    struct UiLayer {
+        GLuint fbo = 0, tex = 0;
+        glm::ivec2 size{0};
+        bool valid = false;
+        std::vector<gl::UiVertex> verts;  // what the layer holds
+        std::vector<UiBatch> batches;
+        std::uint64_t textureChanges = 0;
+        std::vector<gl::UiVertex> cover;  // quads over the blocks the layer's pixels touch
+    } uiLayer;
+    static constexpr int kUiLayerBlock = 32;  // pixels a side of a block of the cover
+    bool uiGlyphsUploaded = false;  // this frame, so a layer of texts may read old glyphs
+    bool EnsureUiLayer();
+    void DeleteUiLayer();
+    bool UiSameAsLayer() const;
+    void UiDrawBatches();
+    void UiCover();
+    void UiComposite();
+    bool WarmIntoUiLayer(bool into);  // true: bound the layer for a warm-up draw; false: back to the frame
     bool uiBuilding = false, uiRestarted = false;
     std::vector<gl::UiVertex> uiVerts;
     GLuint uiImage = 0;

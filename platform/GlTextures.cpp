@@ -1,6 +1,8 @@
 #include "platform/GlInternal.h"
 #include "platform/Shaders.h"
 
+#include "engine/InputFiles.h"
+
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
@@ -108,6 +110,64 @@ GLuint BuildProgram(bool gles, const char* vertex, const char* fragment, std::st
     return p;
 }
 
+namespace {
+
+// A PNG's empty image-data chunks carry nothing, but the decoder copies from its still
+// unallocated buffer for one that comes first (a null pointer handed to memcpy): they are
+// dropped before decoding. Anything else is left to the decoder.
+std::string WithoutEmptyImageData(const std::string& bytes) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, kSignature, 8) != 0) return bytes;
+    std::string out = bytes.substr(0, 8);
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t length = (std::size_t{b[0]} << 24) | (std::size_t{b[1]} << 16) | (std::size_t{b[2]} << 8) | b[3];
+        if (length > bytes.size() - at - 12) break;
+        if (!(length == 0 && bytes.compare(at + 4, 4, "IDAT") == 0)) out.append(bytes, at, 12 + length);
+        at += 12 + length;
+    }
+    out.append(bytes, at, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+bool DecodePicture(const std::string& file, engine::Picture& p, std::string& error) {
+    if (file.size() > kMaxPictureFileBytes) {
+        error = "is larger than " + engine::SizeText(kMaxPictureFileBytes);
+        return false;
+    }
+    const std::string bytes = WithoutEmptyImageData(file);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    // A picture larger than anything the game draws is refused before it is decoded: its
+    // header alone can ask for gigabytes.
+    if (stbi_info_from_memory(data, size, &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
+        error = "is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " + std::to_string(kMaxPictureSide) + "x" +
+                std::to_string(kMaxPictureSide);
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (!pixels) {
+        error = std::string("is not a picture the game reads (") + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+        return false;
+    }
+    // The decoder's own answer is checked too: what the header promised is not what counts.
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        stbi_image_free(pixels);
+        error = "is " + std::to_string(w) + "x" + std::to_string(h) + ", not a size the game draws";
+        return false;
+    }
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    p.loaded = true;
+    return true;
+}
+
 bool IsDecodedPixelsFile(const std::string& file) {
     return file.size() > 5 && file.compare(file.size() - 5, 5, ".rgba") == 0;
 }
@@ -155,7 +215,6 @@ bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string&
         std::string file = p.file;
         if (!fs::exists(file, ec) && !assetRoot.empty() && fs::exists(fs::path(assetRoot) / file, ec))
             file = (fs::path(assetRoot) / file).string();
-        int w = 0, h = 0, n = 0;
         if (IsDecodedPixelsFile(file)) {
             std::string why;
             if (!ReadDecodedPixels(file, kMaxPictureSide, p.width, p.height, p.rgba, why)) {
@@ -165,23 +224,15 @@ bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string&
             p.loaded = true;
             return true;
         }
-        // A picture larger than anything the game draws is refused before it is decoded:
-        // its header alone can ask for gigabytes.
-        if (stbi_info(file.c_str(), &w, &h, &n) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
-            error = "picture " + p.path + ": " + file + " is " + std::to_string(w) + "x" + std::to_string(h) +
-                    ", larger than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+        std::string bytes, why;
+        if (!engine::ReadInputFile(file, kMaxPictureFileBytes, bytes, why)) {
+            error = "picture " + p.path + ": cannot read " + file + " (" + why + ")";
             return false;
         }
-        stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-        if (!data) {
-            error = "picture " + p.path + ": cannot read " + file + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+        if (!DecodePicture(bytes, p, why)) {
+            error = "picture " + p.path + ": " + file + " " + why;
             return false;
         }
-        p.width = w;
-        p.height = h;
-        p.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        stbi_image_free(data);
-        p.loaded = true;
         return true;
     }
     if (p.generate) {

@@ -5,6 +5,8 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -24,6 +26,7 @@ void GlRenderer::Impl::UploadGlyphs() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, font.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     font.pixels() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(font.size()));
     font.ClearDirty();
+    uiGlyphsUploaded = true;
 }
 
 void GlRenderer::Impl::UiFlush(std::size_t count, bool uploadGlyphs) {
@@ -117,7 +120,7 @@ void GlRenderer::Impl::UiText(const Rect& r, const Text& t, glm::vec4 c, float s
     if (!font.loaded()) return;
     // A text is laid out again only when it, its box or the atlas changed: most of a
     // screen's texts stand still from frame to frame.
-    float px = t.fontSize * scale;
+    float px = t.drawnSize() * scale;
     gl::TextLayout& cached = textLayouts[&t];
     cached.frame = frames;
     bool same = cached.generation == font.generation() && cached.px == px && cached.bold == t.bold &&
@@ -263,23 +266,161 @@ void GlRenderer::Impl::BuildUi(World& w) {
     UploadGlyphs();
 }
 
+void GlRenderer::Impl::UiDrawBatches() {
+    UiVertices(uiVerts.size());
+    std::size_t first = 0;
+    for (const UiBatch& b : uiBatches) {
+        UiDrawRange(first, b.endQuad, b.image);
+        first = b.endQuad;
+    }
+}
+
+bool GlRenderer::Impl::EnsureUiLayer() {
+    if (uiLayer.fbo && uiLayer.size == screenSize) return true;
+    DeleteUiLayer();
+    glGenTextures(1, &uiLayer.tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiLayer.tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenSize.x, screenSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &uiLayer.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, uiLayer.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiLayer.tex, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        if (log) log->Write("renderer: the UI is drawn every frame: no layer of the screen's size");
+        DeleteUiLayer();
+        return false;
+    }
+    uiLayer.size = screenSize;
+    return true;
+}
+
+void GlRenderer::Impl::DeleteUiLayer() {
+    if (uiLayer.fbo) glDeleteFramebuffers(1, &uiLayer.fbo);
+    if (uiLayer.tex) glDeleteTextures(1, &uiLayer.tex);
+    uiLayer.fbo = uiLayer.tex = 0;
+    uiLayer.size = glm::ivec2(0);
+    uiLayer.valid = false;
+}
+
+bool GlRenderer::Impl::UiSameAsLayer() const {
+    const UiLayer& l = uiLayer;
+    if (!l.valid || l.size != screenSize || uiGlyphsUploaded || l.textureChanges != textures.changes()) return false;
+    if (l.verts.size() != uiVerts.size() || l.batches.size() != uiBatches.size()) return false;
+    for (std::size_t i = 0; i < uiBatches.size(); ++i)
+        if (l.batches[i].endQuad != uiBatches[i].endQuad || l.batches[i].image != uiBatches[i].image) return false;
+    return uiVerts.empty() || std::memcmp(l.verts.data(), uiVerts.data(), uiVerts.size() * sizeof(gl::UiVertex)) == 0;
+}
+
+void GlRenderer::Impl::UiCover() {
+    // The blocks any quad of the layer reaches, as runs along each row of blocks: the layer is
+    // laid over those alone, so the scene's pixels where no UI is are neither read nor blended.
+    const int bw = (screenSize.x + kUiLayerBlock - 1) / kUiLayerBlock, bh = (screenSize.y + kUiLayerBlock - 1) / kUiLayerBlock;
+    std::vector<std::uint8_t> used(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+    const auto& v = uiLayer.verts;
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        float x0 = v[q].x, x1 = v[q].x, y0 = v[q].y, y1 = v[q].y;
+        for (std::size_t k = 1; k < 4; ++k) {
+            x0 = std::min(x0, v[q + k].x);
+            x1 = std::max(x1, v[q + k].x);
+            y0 = std::min(y0, v[q + k].y);
+            y1 = std::max(y1, v[q + k].y);
+        }
+        const int bx0 = std::clamp(static_cast<int>(std::floor(x0)) / kUiLayerBlock, 0, bw - 1);
+        const int bx1 = std::clamp(static_cast<int>(std::ceil(x1)) / kUiLayerBlock, 0, bw - 1);
+        const int by0 = std::clamp(static_cast<int>(std::floor(y0)) / kUiLayerBlock, 0, bh - 1);
+        const int by1 = std::clamp(static_cast<int>(std::ceil(y1)) / kUiLayerBlock, 0, bh - 1);
+        if (x1 <= 0.0f || y1 <= 0.0f || x0 >= static_cast<float>(screenSize.x) || y0 >= static_cast<float>(screenSize.y)) continue;
+        for (int by = by0; by <= by1; ++by)
+            for (int bx = bx0; bx <= bx1; ++bx) used[static_cast<std::size_t>(by * bw + bx)] = 1;
+    }
+    uiLayer.cover.clear();
+    const float W = static_cast<float>(screenSize.x), H = static_cast<float>(screenSize.y);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw;) {
+            if (!used[static_cast<std::size_t>(by * bw + bx)]) {
+                ++bx;
+                continue;
+            }
+            int end = bx;
+            while (end < bw && used[static_cast<std::size_t>(by * bw + end)]) ++end;
+            const float x0 = static_cast<float>(bx * kUiLayerBlock), x1 = std::min(W, static_cast<float>(end * kUiLayerBlock));
+            const float y0 = static_cast<float>(by * kUiLayerBlock), y1 = std::min(H, static_cast<float>((by + 1) * kUiLayerBlock));
+            auto corner = [&](float x, float y) {
+                uiLayer.cover.push_back({x, y, x / W, y / H, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0});
+            };
+            corner(x0, y0);
+            corner(x1, y0);
+            corner(x1, y1);
+            corner(x0, y1);
+            bx = end;
+        }
+}
+
+void GlRenderer::Impl::UiComposite() {
+    // The layer holds colours already weighted by their cover (drawn over clear black with
+    // the UI's own blending), so it goes over the scene as the quads would have, one by one.
+    if (uiLayer.cover.empty()) return;
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiVerts.assign(uiLayer.cover.begin(), uiLayer.cover.end());
+    UiVertices(uiVerts.size());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiLayer.tex);
+    if (uiKind != 0) {
+        glUseProgram(uiProg);
+        uiKind = 0;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiVerts.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    ++current.drawCalls;
+    current.triangles += static_cast<long long>(uiVerts.size() / 4 * 2);
+    uiVerts.clear();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlRenderer::Impl::DrawUi(World& w) {
+    const bool glyphsUploaded = uiGlyphsUploaded;
+    uiGlyphsUploaded = false;
     if (uiCanvases.empty()) return;
     UiState();
-    if (!uiBatches.empty()) {
-        UiVertices(uiVerts.size());
-        std::size_t first = 0;
-        for (const UiBatch& b : uiBatches) {
-            UiDrawRange(first, b.endQuad, b.image);
-            first = b.endQuad;
-        }
-        uiVerts.clear();
-        uiBatches.clear();
-    } else {
+    if (uiBatches.empty()) {
         // Built as it goes (the atlas started again while the frame was laid out).
+        uiLayer.valid = false;
         UiWalkCanvases(w);
         UiFlush(uiVerts.size(), true);
+        glActiveTexture(GL_TEXTURE0);
+        return;
     }
+    uiGlyphsUploaded = glyphsUploaded;
+    const bool same = UiSameAsLayer();
+    uiGlyphsUploaded = false;
+    if (!same) {
+        const GLuint target = direct || uiOnWindow ? 0 : fbo;
+        if (!EnsureUiLayer()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            UiDrawBatches();
+            uiVerts.clear();
+            uiBatches.clear();
+            glActiveTexture(GL_TEXTURE0);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, uiLayer.fbo);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        UiDrawBatches();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        std::swap(uiLayer.verts, uiVerts);
+        uiLayer.batches = uiBatches;
+        uiLayer.textureChanges = textures.changes();
+        uiLayer.valid = true;
+        UiCover();
+    }
+    uiVerts.clear();
+    uiBatches.clear();
+    UiComposite();
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -53,4 +53,14 @@ std::unique_ptr<Display> OpenOffscreen(engine::World& w, int width, int height, 
 // SDL audio, falling back to the dummy driver so a machine without sound still runs.
 std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log& log);
 
+// The process's side (Process.cpp). SIGTERM and SIGINT are caught from here on, in every
+// kind of run, and only noted: the frame loop asks StopSignal() each frame and stops the
+// way closing the window does (pause, which saves, then quit). SDL is told to leave them
+// alone. StopSignal() is the signal's number, 0 while none came.
+void WatchStopSignals();
+int StopSignal();
+// Outside input files are opened without blocking and checked as opened (a regular file),
+// in place of the engine's portable name check.
+void InstallInputFileReader();
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/SdlAudio.h"
 #include "platform/Platform.h"
 
+#include "engine/InputFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -57,42 +59,93 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRa
     return out;
 }
 
-bool LoadWav(const std::string& file, std::vector<float>& out, std::string& error) {
+namespace {
+
+// A WAV file cut short still declares its chunks' full lengths, and SDL allocates what the
+// data chunk declares before it finds the file shorter: 68 bytes could ask for 4 GB. The
+// lengths are cut to what the file holds first, as SDL would then read it anyway.
+std::string WithLengthsThatFit(const std::string& in) {
+    std::string b = in;
+    auto le32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+        return std::size_t{p[0]} | (std::size_t{p[1]} << 8) | (std::size_t{p[2]} << 16) | (std::size_t{p[3]} << 24);
+    };
+    auto put32 = [&](std::size_t at, std::size_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return b;
+    if (le32(4) > b.size() - 8) put32(4, b.size() - 8);
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::size_t length = le32(at + 4), room = b.size() - at - 8;
+        if (length > room) {
+            put32(at + 4, room);
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return b;
+}
+
+}  // namespace
+
+bool DecodeWav(const std::string& file, std::vector<float>& out, std::string& error) {
     out.clear();
+    if (file.size() > engine::kMaxClipFileBytes) {
+        error = "larger than " + engine::SizeText(engine::kMaxClipFileBytes);
+        return false;
+    }
+    const std::string bytes = WithLengthsThatFit(file);
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
         error = SDL_GetError();
         return false;
     }
+    struct Freer {
+        Uint8*& buf;
+        ~Freer() { SDL_FreeWAV(buf); }
+    } freer{buf};
     // A file cut short may end inside a sample frame; the converter only takes whole frames.
     const Uint32 frameBytes = std::max<Uint32>(1, SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels);
     len -= len % frameBytes;
+    if (!engine::CheckClipFormat(spec.freq, spec.channels, len / frameBytes, error)) return false;
     // A file cut to its header has no data at all (SDL hands back no buffer): that is a
     // silent clip, not a failure.
-    if (len == 0 || !buf) {
-        SDL_FreeWAV(buf);
-        return true;
-    }
+    if (len == 0 || !buf) return true;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, SdlAudio::kRate) < 0) {
         error = SDL_GetError();
-        SDL_FreeWAV(buf);
         return false;
     }
+    // The converter works in place in a buffer len_mult times the input; with the limits
+    // above that is a few tens of megabytes at the very most.
     std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(work.data(), buf, len);
-    SDL_FreeWAV(buf);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(len);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
         error = SDL_GetError();
         return false;
     }
-    std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : len;
-    out.resize(std::min(bytes, work.size()) / sizeof(float));
+    std::size_t converted = cvt.needed ? static_cast<std::size_t>(std::max(cvt.len_cvt, 0)) : len;
+    out.resize(std::min(converted, work.size()) / sizeof(float));
     if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
+    return true;
+}
+
+bool LoadWav(const std::string& file, std::vector<float>& out, std::string& error) {
+    out.clear();
+    std::string bytes;
+    if (!engine::ReadInputFile(file, engine::kMaxClipFileBytes, bytes, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    if (!DecodeWav(bytes, out, error)) {
+        error = file + ": " + error;
+        return false;
+    }
     return true;
 }
 

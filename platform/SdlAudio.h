@@ -41,9 +41,12 @@ private:
 };
 
 // Samples as the mixer wants them, mono at the mix rate: from a .wav file of any format
-// SDL reads, or resampled from a clip's own samples. A file with no whole sample frame
-// loads as an empty (silent) clip; false only when the file cannot be read as a WAV.
+// SDL reads within the clip limits of engine/Audio.h, or resampled from a clip's own
+// samples. A file with no whole sample frame loads as an empty (silent) clip; false when
+// the file cannot be read as a WAV or is outside the limits, with the reason.
 bool LoadWav(const std::string& file, std::vector<float>& out, std::string& error);
+// The same from the file's bytes.
+bool DecodeWav(const std::string& bytes, std::vector<float>& out, std::string& error);
 std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRate);
 
 class SdlAudio : public engine::AudioDevice {

@@ -1,8 +1,9 @@
 // The stb implementations, compiled once here. This file is slow to compile and rarely
 // changes, so nothing else lives in it.
 #define STB_IMAGE_IMPLEMENTATION
+// Only PNG: every picture of the game is one, and the JPEG decoder of this stb reads past
+// a Huffman table on a damaged file (found by the picture fuzz target).
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION

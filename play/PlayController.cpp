@@ -304,7 +304,12 @@ void PlayScript::OnGUI() {
     RefreshUndoButtons();
 }
 
-void PlayScript::OnApplicationPause(bool paused) { AppPaused = paused; }
+void PlayScript::OnApplicationPause(bool paused) {
+    AppPaused = paused;
+    // A player coming back from another app finds the pause panel, not a game that runs on
+    // before they have found their place in it.
+    if (paused && StartRunFlag && GameOverType == 0 && !GamePaused && !AdvertShown) SetGamePaused(true);
+}
 
 bool PlayScript::ReadProgress() {
     return savedgame::LoadForContinue(world().settings(), MenuScriptState::SelProgress, RecordLastTime);

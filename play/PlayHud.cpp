@@ -20,14 +20,8 @@ const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
 
 void PlayScript::InitMenuPanel() {
     engine::World& w = world();
-    if (int inset = engine::WideScreenInset(RateWH, w.screenSize.x)) {
-        // Very wide phones have rounded corners and a notch at the sides: pull the
-        // edge elements in.
-        float shift = static_cast<float>(inset);
-        for (const char* n : {"FishStyles", "Raders", "TextLevel"}) play::MoveUiBy(w.Find(kCanvas + n), {shift, 0.0f});
-        for (const char* n : {"ButtonExit", "ButtonPause", "ButtonHint", "ButtonUndo", "ButtonRedo", "NoteCard", "PanelLimit"})
-            play::MoveUiBy(w.Find(kCanvas + n), {-shift, 0.0f});
-    }
+    // The edge elements' inset on very wide phones is the HUD layout's (HudLayout), laid
+    // again whenever the screen turns.
 
     ObjHintButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonHint");
     ObjNextShapeButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonNextShape");
@@ -63,7 +57,8 @@ void PlayScript::ShowUI_OneTime() {
                                          : (SelRandom != 0 ? "R : %d" : ": %d");
         ObjTextLevel->text = catalogue::Fill(label, number);
     }
-    if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "";
+    // No best yet reads as a dash, not as a blank that looks like a missing value.
+    if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "\u2014";
 }
 
 void PlayScript::ShowUI() {

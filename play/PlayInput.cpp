@@ -10,6 +10,7 @@
 #include "play/CameraRig.h"
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
+#include "state/TileNames.h"
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -96,6 +97,9 @@ void PlayScript::Checkray() {
         MoveingFlag = false;
         ReleasePending = false;
     } else if (in.PointerDown()) {
+        // The shape stands still from the press, not from the release: a tap aimed at a
+        // drifting tile lands on that tile, not on the neighbour that drifted under it.
+        if (PressOnTile()) SendToBoard(boardmsg::HoldShape, 0);
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -128,6 +132,16 @@ void PlayScript::DropPress() {
     ScrZoom = false;
     FreeLookCamState::RotXVal = 0.0f;
     FreeLookCamState::RotYVal = 0.0f;
+}
+
+bool PlayScript::PressOnTile() {
+    if (!_camPlayer) return false;
+    engine::World& w = world();
+    const glm::vec2 p = w.input.mousePosition();
+    if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) && hit.object &&
+           TileNames::IsTileName(hit.object->name);
 }
 
 bool PlayScript::CheckRayed() {

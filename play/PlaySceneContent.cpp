@@ -247,9 +247,20 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     SetPanelShown(notice, false);
 
     canvasObj->AddComponent<HudLayout>();
+    canvasObj->AddComponent<engine::ThumbFit>();
 }
 
 // ---- the final dialog ----
+
+// A dialog's buttons zoom whole with their labels, so a grown label stays inside its button.
+class LabelledButtonsGrowWhole : public engine::Component {
+public:
+    void Start() override {
+        for (engine::GameObject* o : gameObject()->children())
+            if (o->GetComponent<engine::Button>() && o->Find("Text"))
+                if (auto* r = o->GetComponent<engine::UIRect>()) r->fitAsOne = true;
+    }
+};
 
 void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* finalPanel = w.Create("FinalPanel", uiPanel);
@@ -257,7 +268,11 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 10;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 620.0f;
+    auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
+    fit->minWidth = 620.0f;
+    fit->smallestText = 17.0f;
+    canvasObj->AddComponent<engine::ThumbFit>();
+    canvasObj->AddComponent<LabelledButtonsGrowWhole>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     // The backdrop owns the screen, as the pause panel's does: the HUD under it takes no press.
@@ -307,7 +322,11 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
-    canvasObj->AddComponent<CanvasMinWidth>()->minWidth = 560.0f;
+    auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
+    fit->minWidth = 560.0f;
+    fit->smallestText = 18.0f;
+    canvasObj->AddComponent<engine::ThumbFit>();
+    canvasObj->AddComponent<LabelledButtonsGrowWhole>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
@@ -317,7 +336,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
              engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Tr("Time"), 20, kCaption);
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "Note", mid, {0, -22}, {480, 26},
+    MakeText(w, canvasObj, "Note", mid, {0, -24}, {480, 44},
              Tr("The tiles are hidden while the game is paused"), 18, kCaption);
     MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
@@ -508,14 +527,24 @@ void CanvasMinWidth::Apply() {
     if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
     float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
     canvas->referenceHeight = std::max(720.0f, minWidth / aspect);
+    // On a phone the whole dialog is drawn larger, as far as its smallest words and buttons
+    // need and its card fits the screen, so its words grow with the card round them rather
+    // than past its edges.
+    if (smallestText <= 0.0f) return;
+    const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    const float units = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
+    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton});
+    const float room = aspect * canvas->referenceHeight / std::max(minWidth, 1.0f);
+    canvas->referenceHeight /= std::clamp(want, 1.0f, std::max(1.0f, room));
 }
 
 // ---- HudLayout ----
 
 void HudLayout::Awake() { Apply(); }
 
+// Laid out every frame: the screen may turn, and the groups' zoom follows the canvas.
 void HudLayout::Update() {
-    if (world().screenSize != applied_) Apply();
+    Apply();
     FitStyleStrip();
 }
 
@@ -523,14 +552,38 @@ void HudLayout::FitStyleStrip() {
     engine::GameObject* styles = gameObject()->Find("FishStyles");
     auto* r = styles ? styles->GetComponent<engine::UIRect>() : nullptr;
     if (!r) return;
-    int shown = 0;
-    for (engine::GameObject* slot : styles->children()) shown += slot->activeSelf();
-    if (shown > 0) r->size.y = 62.0f * static_cast<float>(shown) + 6.0f;
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* slot : styles->children())
+        if (slot->activeSelf()) shown.push_back(slot);
+    if (shown.empty()) return;
+    // The slots grow to a thumb's size on a phone, with a thumb's gap between them; when a
+    // column of them would reach the radar they take a second column.
+    const float slot = std::max(58.0f, 44.0f * unitsPerCss_);
+    const float step = slot + std::max(4.0f, 8.0f * unitsPerCss_ + 1.0f);
+    auto* canvas = gameObject()->GetComponent<engine::Canvas>();
+    const float height = canvas ? canvas->referenceHeight : 720.0f;
+    const float room = height + stripTop_ - (164.0f + 8.0f * unitsPerCss_) - 6.0f;
+    const int n = static_cast<int>(shown.size());
+    const int rowsFit = std::max(1, static_cast<int>((room - slot) / step) + 1);
+    const int cols = (n + rowsFit - 1) / rowsFit;
+    const int rows = (n + cols - 1) / cols;
+    for (int i = 0; i < n; ++i) {
+        auto* sr = shown[static_cast<size_t>(i)]->GetComponent<engine::UIRect>();
+        if (!sr) continue;
+        sr->anchor = sr->pivot = {0.0f, 1.0f};
+        sr->size = {slot, slot};
+        sr->offset = {5.0f + static_cast<float>(i / rows) * step, -3.0f - static_cast<float>(i % rows) * step};
+    }
+    r->size = {10.0f + slot + static_cast<float>(cols - 1) * step, 6.0f + slot + static_cast<float>(rows - 1) * step};
+    r->offset.y = stripTop_;
+    // The callout that explains the strip stands beside it, however wide it grew.
+    for (const char* panel : {"TipsPanel/FishImage"})
+        if (engine::GameObject* o = gameObject()->Find(panel))
+            if (auto* c = o->GetComponent<engine::UIRect>()) c->offset.x = r->offset.x + r->size.x + 10.0f;
 }
 
 void HudLayout::Apply() {
     engine::World& w = world();
-    applied_ = w.screenSize;
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     if (!canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
     float aspect = static_cast<float>(w.screenSize.x) / static_cast<float>(w.screenSize.y);
@@ -543,7 +596,8 @@ void HudLayout::Apply() {
     // rises above the bottom buttons.
     float refWidth = aspect * canvas->referenceHeight;
     bool narrow = refWidth < 1100.0f;
-    float drop = portrait ? -58.0f : 0.0f;
+    const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    unitsPerCss_ = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
     auto rect = [&](const std::string& name) -> engine::UIRect* {
         engine::GameObject* o = gameObject()->Find(name);
         return o ? o->GetComponent<engine::UIRect>() : nullptr;
@@ -551,24 +605,165 @@ void HudLayout::Apply() {
     auto placeY = [&](const std::string& name, float y) {
         if (auto* r = rect(name)) r->offset.y = y;
     };
-    placeY("TopBar", -10 + drop);
-    for (const char* n : {"TilesCaption", "TimeCaption", "BestCaption"}) placeY(n, -22 + drop);
-    for (const char* n : {"TextTiles", "TextTime", "TextBest"}) placeY(n, -46 + drop);
-    placeY("TextMessage", -92 + drop);
-    // Redo sits beside Undo; where the bottom-centre buttons would reach it, it goes up
-    // beside the hint button instead.
-    placeY("ButtonRedo", refWidth < 760.0f ? 110.0f : 20.0f);
-    // In a tall screen it goes under the tip that points at the shape panel.
-    placeY("SaveNotice", portrait ? -150 + drop : -80);
+    auto placeX = [&](const std::string& name, float x) {
+        if (auto* r = rect(name)) r->offset.x = x;
+    };
+
+    // Controls side by side keep a thumb's gap (8 CSS pixels) as they grow to a thumb's
+    // size, and very wide phones pull the edge elements in clear of their rounded corners
+    // and notch: laid out from the screen's shape now, so a turned phone matches one
+    // started that way.
+    const float gap = std::max(12.0f, 8.0f * unitsPerCss_ + 1.0f);
+    const float inset = static_cast<float>(engine::WideScreenInset(aspect, w.screenSize.x)) *
+                        canvas->referenceHeight / static_cast<float>(w.screenSize.y);
+    // The labelled buttons zoom as one with their labels (ThumbFit): the zoom each takes.
+    auto* fit = gameObject()->GetComponent<engine::ThumbFit>();
+    auto zoomOf = [&](const char* name) {
+        engine::GameObject* o = gameObject()->Find(name);
+        if (auto* r = o ? o->GetComponent<engine::UIRect>() : nullptr) r->fitAsOne = true;
+        return fit && o ? fit->ZoomOf(o) : 1.0f;
+    };
+    const float exitZoom = zoomOf("ButtonExit"), pauseZoom = zoomOf("ButtonPause");
+    const float hintZoom = zoomOf("ButtonHint"), undoZoom = zoomOf("ButtonUndo");
+    const float shuffleZoom = zoomOf("ButtonReshuffle"), nextZoom = zoomOf("ButtonNextShape");
+    const float pauseX = -16.0f - inset - 96.0f * exitZoom - gap;
+    const float rowH = std::max(52.0f * exitZoom, 52.0f * pauseZoom);
+    placeX("ButtonExit", -16.0f - inset);
+    placeX("ButtonPause", pauseX);
+    // Taps right of the pause button's right edge and above the bottom of the corner's
+    // buttons are the corner's, never the board's.
+    placeX("PanelLimit", pauseX);
+    placeY("PanelLimit", -26.0f - rowH);
+    placeX("ButtonHint", -24.0f - inset);
+    placeX("ButtonUndo", -24.0f - inset);
+    // Redo sits beside Undo; on a narrow screen, where the bottom-centre buttons would reach
+    // it, it stands on Undo instead, under the hint button.
+    const float redoZoom = zoomOf("ButtonRedo");
+    const bool redoBeside = refWidth >= 760.0f;
+    placeX("ButtonRedo", redoBeside ? -24.0f - inset - 112.0f * undoZoom - gap : -24.0f - inset);
+    placeY("ButtonRedo", redoBeside ? 20.0f : 20.0f + 56.0f * undoZoom + gap);
+    const float rightStackTop = redoBeside ? 20.0f + 56.0f * std::max(undoZoom, redoZoom)
+                                           : 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
+    const float hintY = rightStackTop + std::max(34.0f, gap);
+    placeY("ButtonHint", hintY);
+    hintTop_ = hintY + 112.0f * hintZoom;
+    hintLeft_ = refWidth - 24.0f - inset - 112.0f * hintZoom;
+    const float halfGap = std::max(4.0f, gap * 0.5f);
+    // Reshuffle and Next shape side by side at the bottom's centre; where the pair would
+    // reach the radar or Undo they stand one above the other between the two.
+    const float radarRight = 14.0f + inset + 150.0f + gap;
+    const float undoLeft = refWidth - 24.0f - inset - 112.0f * undoZoom - gap -
+                           (redoBeside ? 96.0f * redoZoom + gap : 0.0f);
+    const float pairW = 128.0f * (shuffleZoom + nextZoom) + 2.0f * halfGap;
+    if (refWidth * 0.5f - pairW * 0.5f >= radarRight && refWidth * 0.5f + pairW * 0.5f <= undoLeft) {
+        placeX("ButtonReshuffle", -64.0f * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", 64.0f * nextZoom + halfGap);
+        placeY("ButtonReshuffle", 16.0f);
+        placeY("ButtonNextShape", 16.0f);
+        bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
+    } else {
+        const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
+        placeX("ButtonReshuffle", x);
+        placeX("ButtonNextShape", x);
+        placeY("ButtonNextShape", 16.0f);
+        placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
+        bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
+    }
+    placeX("FishStyles", 14.0f + inset);
+    placeX("Raders", 14.0f + inset);
+    placeX("TextLevel", 20.0f + inset);
+    // The one-time note stands above the bottom-right buttons and zooms whole with its words.
+    if (auto* note = rect("NoteCard")) {
+        note->fitAsOne = true;
+        note->offset = {-24.0f - inset, hintTop_ + gap};
+    }
+    if (auto* play = w.FindComponent<PlayScript>())
+        if (engine::GameObject* limit = gameObject()->Find("PanelLimit")) {
+            glm::vec2 p = UiScreenPosition(limit);
+            play->PanelLimitPos = {p.x, p.y, 0.0f};
+        }
+
+    // The top bar and its words grow as one, so captions keep their cells: as far as its
+    // captions need (12 CSS pixels) and no wider than the screen; on a portrait screen it
+    // sits below the corner's buttons, the tiles cell wider than the other two.
+    const float units = unitsPerCss_;
+    const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f});
+    const float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
+    const float barH = 58.0f * captionZoom;
+    const float barTop = portrait ? -(14.0f + rowH + gap) : -10.0f;
+    if (auto* bar = rect("TopBar")) {
+        bar->size = {barW, barH};
+        bar->offset = {0.0f, barTop};
+    }
+    const float cellW = barW / 3.0f;
+    // The tiles caption is the longest: on a narrow bar its cell takes a larger share.
+    const bool tight = barW < 420.0f * captionZoom - 0.5f;
+    const float cellWidths[3] = {tight ? barW * 0.42f : cellW, tight ? barW * 0.29f : cellW, tight ? barW * 0.29f : cellW};
+    float left = -barW * 0.5f;
+    const char* captions[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
+    const char* values[3] = {"TextTiles", "TextTime", "TextBest"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = tight ? left + cellWidths[i] * 0.5f : (static_cast<float>(i) - 1.0f) * 135.0f * captionZoom;
+        left += cellWidths[i];
+        if (auto* r = rect(captions[i])) {
+            r->offset = {x, barTop - 12.0f * captionZoom};
+            r->size = {cellWidths[i] - 4.0f, 18.0f * captionZoom};
+        }
+        if (auto* r = rect(values[i])) {
+            r->offset = {x, barTop - 36.0f * captionZoom};
+            r->size = {cellWidths[i] - 4.0f, 30.0f * captionZoom};
+        }
+    }
+    const float below = barTop - barH;  // the bar's bottom edge
+    placeY("TextMessage", below - 24.0f);
+    stripTop_ = portrait ? below - gap : -66.0f;
+
+    // The callouts and the tip card are groups that zoom as one (ThumbFit); their places
+    // leave room for the zoom they will take.
+    const float calloutZoom = std::max(1.0f, 14.0f * units / 18.0f);
+    const float tipZoom = std::max(1.0f, 14.0f * units / 20.0f);
+    const float calloutH = 56.0f * calloutZoom;
+    // The radar's callout stands beside the radar, above the bottom row on a narrow screen;
+    // where it would reach the hint button it rises above that too.
+    float radarCallout = narrow ? std::max(176.0f, bottomRowTop_ + gap) : 40.0f;
+    if (174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarCallout < hintTop_ + gap)
+        radarCallout = std::max(radarCallout, narrow ? hintTop_ + gap : radarCallout);
+    const float hintCallout = portrait ? radarCallout + calloutH + gap : std::max(150.0f, hintY + 40.0f * hintZoom);
+    // A save that did not land is said under the top bar; on a tall screen under the tip
+    // that points at the shape panel.
+    placeY("SaveNotice", portrait ? stripTop_ - 14.0f - calloutH - gap : below - 12.0f);
+    // On a small portrait phone the radar's and the hint's callouts would stack up to the
+    // middle of the screen and leave the shape a corner: they are left out there, and the
+    // card sits right above the bottom buttons.
+    const bool crowded =
+        portrait && hintCallout + 2.0f * calloutH + 150.0f * tipZoom + 3.0f * gap > 0.5f * canvas->referenceHeight;
+    const float cardBottom = crowded ? std::max(bottomRowTop_, hintTop_) + gap : std::max(310.0f, hintCallout + calloutH + gap);
     for (const char* panel : {"TipsPanel/"}) {
         std::string p = panel;
+        for (const char* c : {"RadarImage", "HintImage"})
+            if (engine::GameObject* o = gameObject()->Find(p + c)) o->SetActive(!crowded);
         if (auto* card = rect(p + "TipCard")) {
+            card->fitAsOne = true;
             card->anchor = card->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
-            card->offset = portrait ? glm::vec2(0, 310) : glm::vec2(0, -140);
+            card->offset = portrait ? glm::vec2(0, cardBottom)
+                                    : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
+            // A card wider than the screen at its zoom narrows, each line taking two rows.
+            const float room = (refWidth - 20.0f - 2.0f * inset) / tipZoom;
+            const bool wrap = 580.0f > room;
+            card->size = {std::min(580.0f, room), wrap ? 150.0f : 84.0f};
+            for (int line = 0; line < 2; ++line)
+                if (auto* l = rect(p + "TipCard/Line" + std::to_string(line))) {
+                    l->size = {card->size.x - 30.0f, wrap ? 64.0f : 30.0f};
+                    l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? 34.0f : 17.0f);
+                }
         }
-        placeY(p + "FishImage", -80 + drop);
-        placeY(p + "RadarImage", narrow ? 176 : 40);
-        placeY(p + "HintImage", portrait ? 240 : 150);
+        for (const char* c : {"FishImage", "RadarImage", "HintImage"})
+            if (auto* r = rect(p + c)) r->fitAsOne = true;
+        placeY(p + "FishImage", stripTop_ - 14.0f);
+        placeY(p + "RadarImage", radarCallout);
+        placeY(p + "HintImage", hintCallout);
+        placeX(p + "RadarImage", 174.0f + inset);
+        placeX(p + "HintImage", -148.0f - inset);
     }
 }
 

@@ -76,7 +76,10 @@ public:
     float minWidthPortrait = 600.0f;
 
 private:
-    glm::ivec2 applied_{0, 0};
+    float unitsPerCss_ = 1.0f;  // reference pixels per CSS pixel
+    float stripTop_ = -66.0f;   // the shape strip's top edge below the canvas's top
+    // Where the bottom-right buttons reach, for the callouts beside them (reference pixels).
+    float hintTop_ = 242.0f, hintLeft_ = 0.0f, bottomRowTop_ = 76.0f;
 };
 
 // Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a
@@ -87,6 +90,8 @@ public:
     void Update() override { Apply(); }
     void Apply();
     float minWidth = 600.0f;
+    // The dialog's smallest text and button side (reference pixels); 0 leaves it unzoomed.
+    float smallestText = 0.0f, smallestButton = 64.0f;
 };
 
 // Keeps the board's radar view ("RadarObjects/RadarCamera") inside the HUD's radar frame,

@@ -42,7 +42,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
-    // The application going to the background (focus lost, a phone's pause) holds the clock.
+    // The application going to the background (focus lost, a phone's pause) holds the clock
+    // and, in a running level, shows the pause panel to come back to.
     void OnApplicationPause(bool paused) override;
 
     // Saved game and final dialog.
@@ -60,6 +61,8 @@ public:
     void CheckKeyboard();
     void Checkray();
     bool CheckRayed();
+    // A press whose ray meets a tile (and not the HUD's corner).
+    bool PressOnTile();
     void CheckMouse();
     void CheckTouch();
     void UpdateSmoothZoom(float dtime);

@@ -59,13 +59,6 @@ void PlayScript::InitTipsPanel(int rei) {
     TipsPanel = panel;
     if (!panel) return;
     play::SetPanelShown(panel, true);
-    if (int inset = engine::WideScreenInset(RateWH, w.screenSize.x)) {
-        // The callouts follow the HUD elements they point at.
-        float shift = static_cast<float>(inset);
-        play::MoveUiBy(panel->Find("RadarImage"), {shift, 0.0f});
-        play::MoveUiBy(panel->Find("FishImage"), {shift, 0.0f});
-        play::MoveUiBy(panel->Find("HintImage"), {-shift, 0.0f});
-    }
 }
 
 void PlayScript::CheckTipsShow(float dtime) {

@@ -23,6 +23,9 @@ inline constexpr const char* SeledObject = "SeledObject";
 // Focus on group slot arg, or on the next group with tiles when arg is negative: the
 // next-shape button (-1) and the shape slots (play/PlayHud.cpp), Tab (-2, play/PlayInput.cpp).
 inline constexpr const char* FindShape = "FindShape";
+// A finger went down on a tile: the group in focus stops drifting and turning at once, so
+// the tap that follows lands where it was aimed (play/PlayInput.cpp; arg unused).
+inline constexpr const char* HoldShape = "HoldShape";
 // Show a free pair: the hint button (play/PlayHud.cpp).
 inline constexpr const char* SetHint = "SetHint";
 // Deal the group in focus anew: the reshuffle button, carried out by the play controller's

@@ -29,6 +29,8 @@ inline std::string SelSound() { return "SelSound"; }
 inline std::string TipsShowCount() { return "TipsShowCount"; }
 // The language the player chose in the menu (a catalogue code); empty: the system's.
 inline std::string LanguageChoice() { return "LanguageChoice"; }
+// "Show free tiles": 0 (the start) lights the tiles that can be taken, 1 draws all alike.
+inline std::string FreeTilesPlain() { return "FreeTilesPlain"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.
 inline std::string Fullscreen() { return "Fullscreen"; }
 // The desktop window's place and size when the game last ended (its windowed ones when it

@@ -12,15 +12,19 @@
 #include "state/StoreNotice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,9 +65,20 @@ const char* kUsage =
     "  --assets DIR        folder of the game's pictures, sounds and paths\n"
     "  --help, --version\n";
 
-int BadUsage(const std::string& why) {
-    std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n" << kUsage;
-    return 2;
+// Opens the log for appending; false with the reason.
+bool OpenLog(const std::string& file, std::ofstream& out, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    errno = 0;
+    out.open(file, std::ios::app);
+    if (!out) {
+        why = errno ? std::strerror(errno) : "cannot be opened";
+        return false;
+    }
+    return true;
 }
 
 // An option the game does not have: one line, and where the list of options is.
@@ -72,7 +87,7 @@ int UnknownOption(const std::string& option) {
     return 2;
 }
 
-// A bad value of a known option: one line, no usage text.
+// A bad or missing value of a known option: one line, no usage text.
 int BadValue(const std::string& why) {
     std::cerr << "mahjong-drift: " << app::Printable(why, 300) << "\n";
     return 2;
@@ -94,8 +109,11 @@ bool ParseUnsigned(const std::string& s, unsigned& out) {
 int ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // An option's value is the next word, unless that is an option itself: "--data-dir
+        // --headless" is a forgotten folder name, not a folder named "--headless" (one that
+        // is can be written ./--headless).
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--") return false;
             out = argv[++i];
             return true;
         };
@@ -106,7 +124,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         const bool takesValue = a == "--screen" || a == "--data-dir" || a == "--script" || a == "--seed" ||
                                 a == "--lang" || a == "--dt" || a == "--log" || a == "--assets";
         if (!takesValue) return UnknownOption(a);
-        if (!value(v)) return BadUsage(a + " needs a value");
+        if (!value(v)) return BadValue(a + " needs a value");
         if (a == "--screen") {
             auto x = v.find('x');
             unsigned w = 0, h = 0;
@@ -136,6 +154,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
                 return BadValue("bad frame time " + v + " (0.001 to 1 second)");
             o.dt = static_cast<float>(d);
         } else if (a == "--log") {
+            // An empty name would quietly log nowhere the caller asked for.
+            if (v.empty()) return BadValue("--log needs a file name");
             o.logFile = v;
         } else if (a == "--assets") {
             if (v.empty()) return BadValue("--assets needs a folder name");
@@ -272,6 +292,8 @@ int main(int argc, char** argv) {
                               std::chrono::duration<double>(SecondsSinceProcessStart()));
     Options o;
     if (int rc = ParseArgs(argc, argv, o); rc >= 0) return rc;
+    platform::WatchStopSignals();
+    platform::InstallInputFileReader();
 
     std::string assetRoot, assetError;
     if (!FindAssets(o, argv[0], assetRoot, assetError)) return BadValue(assetError);
@@ -289,12 +311,24 @@ int main(int argc, char** argv) {
     }
 
     engine::World w;
+    // A log that cannot be written is refused before the game starts, as a bad option is; one
+    // that fails later (a full disk) says so once and the lines go on to stderr.
     std::ofstream logOut;
     if (!o.logFile.empty()) {
-        logOut.open(o.logFile, std::ios::app);
-        if (!logOut) std::cerr << "mahjong-drift: cannot write the log " << o.logFile << "; logging to stderr\n";
+        std::string why;
+        if (!OpenLog(o.logFile, logOut, why)) return BadValue("cannot write the log " + o.logFile + ": " + why);
+        w.log.SetSink([&logOut, failed = false, name = o.logFile](const std::string& l) mutable {
+            if (!failed) {
+                errno = 0;
+                logOut << l << '\n' << std::flush;
+                if (logOut) return;
+                failed = true;
+                std::cerr << "mahjong-drift: writing the log " << app::Printable(name, 300) << " failed ("
+                          << (errno ? std::strerror(errno) : "write error") << "); logging to stderr\n";
+            }
+            std::cerr << l << '\n';
+        });
     }
-    if (logOut) w.log.SetSink([&logOut](const std::string& l) { logOut << l << '\n' << std::flush; });
 
     if (o.seeded) w.random.Seed(o.seed);
     else w.random.Seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -358,6 +392,16 @@ int main(int argc, char** argv) {
     };
     auto msSinceLaunch = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - launched).count(); };
     while (true) {
+        if (const int sig = platform::StopSignal()) {
+            // Stopped from outside: paused (which saves a game in progress) and told to quit,
+            // as when the window closes. A headless run was cut short, and says so.
+            w.Pause(true);
+            w.Quit();
+            rememberWindow();
+            if (!o.headless) return 0;
+            std::cerr << "mahjong-drift: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM") << "\n";
+            return 128 + sig;
+        }
         if (!loop.Script()) {
             if (loop.exitStatus() != app::kScriptOk) {
                 std::cerr << loop.message() << "\n";

@@ -252,6 +252,10 @@ std::vector<GroupInfo> ReadGroups(const std::string& record, const std::string& 
         if (static_cast<int>(g.cells.size()) != g.tiles)
             problems.push_back(gp + "shape counts " + std::to_string(g.tiles) + " tiles but " +
                                std::to_string(g.cells.size()) + " are built");
+        if (static_cast<int>(g.cells.size()) > LevelReader::kGroupTilesMax)
+            problems.push_back(gp + "shape " + std::to_string(g.shape) + " has " + std::to_string(g.cells.size()) +
+                               " tiles, more than the " + std::to_string(LevelReader::kGroupTilesMax) +
+                               " a group holds: the board would leave the rest out");
         g.pathSet = reader.Seg(slot, LevelReader::SC_SpathHead);
         g.pathNumber = reader.Seg(slot, LevelReader::SC_Spath);
         g.speed = LevelReader::PathSpeed(reader.Seg(slot, LevelReader::SC_Sspeed));
@@ -265,6 +269,16 @@ std::vector<GroupInfo> ReadGroups(const std::string& record, const std::string& 
     });
     PlayScriptState::ErrorMessage.clear();
     if (walk.slots != walk.built) problems.push_back(prefix + "has group records that are skipped");
+    // Every tile has a serial, and the saved game keeps one character per serial in a string
+    // of fixed length: a level over it cannot be built whole nor saved (docs/board.md).
+    std::size_t levelTiles = 0;
+    for (const GroupInfo& g : out) levelTiles += g.cells.size();
+    if (levelTiles > static_cast<std::size_t>(MakeCubeState::kTileSerials))
+        problems.push_back(prefix + "has " + std::to_string(levelTiles) + " tiles, more than the " +
+                           std::to_string(MakeCubeState::kTileSerials) +
+                           " tile serials a level and its saved game hold: the board would leave " +
+                           std::to_string(levelTiles - static_cast<std::size_t>(MakeCubeState::kTileSerials)) +
+                           " of them out");
     // The game refuses a record whose groups share a cell, in these words.
     reader.LevelBuffersTemps = record;
     if (const LevelReader::Layout layout = reader.ReadLayout(0); layout.shared)

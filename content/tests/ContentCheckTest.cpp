@@ -127,6 +127,19 @@ TEST(ReadGroups, BuildFaultsAreFound) {
         {"tiles in the same cells", {a, b}, "Overlay"},
         {"a cell off the grid", {edge}, "outside the grid"},
         {"a tile under the floor", {tilted}, "PosY <0"},
+        {"more tiles than the level's serials", [] {
+             // Ten of the largest shape (168 tiles) side by side: 1680 tiles.
+             std::vector<G> big;
+             for (int k = 0; k < 10; ++k) {
+                 G g;
+                 g.shape = 18;
+                 g.x = 60 + 24 * (k % 5);
+                 g.z = 60 + 24 * (k / 5);
+                 big.push_back(g);
+             }
+             return big;
+         }(), "has 1680 tiles, more than the 1570 tile serials a level and its saved game hold: the board would "
+              "leave 110 of them out"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> problems;

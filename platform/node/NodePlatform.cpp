@@ -28,6 +28,11 @@ std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log&) { return std::make_
 
 int SwapIntervalFor(int) { return 1; }
 
+// Node's runs are ended by the test that started them; files go through the engine's reader.
+void WatchStopSignals() {}
+int StopSignal() { return 0; }
+void InstallInputFileReader() {}
+
 }  // namespace platform
 
 std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::string& dataDir, engine::Log& log,

@@ -1,6 +1,7 @@
 #include "platform/web/TestHooks.h"
 
 #include "app/ScriptRunner.h"
+#include "app/UiList.h"
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -24,7 +25,7 @@ std::string answer;  // what the last hook returned; valid until the next call
 std::string Css(engine::World& w, glm::vec2 p) {
     float k = w.dpiScale > 0 ? w.dpiScale : 1.0f;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f %.1f", p.x / k, (static_cast<float>(w.screenSize.y) - p.y) / k);
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", p.x / k, (static_cast<float>(w.screenSize.y) - p.y) / k);
     return buf;
 }
 
@@ -70,6 +71,19 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_state() {
 EMSCRIPTEN_KEEPALIVE const char* md_test_ui_centre(const char* path) {
     glm::vec2 c;
     answer = world && app::script::UICentre(*world, path, c) ? Css(*world, c) : "";
+    return answer.c_str();
+}
+
+// Every shown UI element as the script command "ui" lists it, but in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* md_test_ui() {
+    answer = world ? app::UiJson(app::ShownUi(*world), world->dpiScale) : "[]";
+    return answer.c_str();
+}
+
+// "x y": where the game's pointer is now, in CSS pixels from the canvas's top left, to two
+// decimals: a finger's place keeps its fractions of a pixel.
+EMSCRIPTEN_KEEPALIVE const char* md_test_pointer() {
+    answer = world ? Css(*world, world->input.mousePosition()) : "";
     return answer.c_str();
 }
 

@@ -55,9 +55,10 @@ bool DecodeWav(const std::vector<std::uint8_t>& b, std::vector<float>& out, int&
             bool isFloat = format == 3;
             if (!((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) || (isFloat && bits == 32)))
                 return error = "unsupported sample format", false;
-            if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000) return error = "bad channel count or rate", false;
+            if (!engine::CheckClipFormat(rate, channels, 0, error)) return false;
             std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8);
             std::size_t frames = size / frameBytes;
+            if (!engine::CheckClipFormat(rate, channels, frames, error)) return false;
             out.resize(frames);
             for (std::size_t f = 0; f < frames; ++f) {
                 float sum = 0.0f;

@@ -72,6 +72,30 @@ EM_JS(void, WatchLifecycle, (), {
     document.addEventListener('resume', function() { call(4, false); });
 });
 
+// html5.h gives a touch's place in whole CSS pixels, cut towards the top left (up to three
+// device pixels on a 3x phone): the page notes each finger's exact place first, in the
+// capture phase, and the touch callback reads it back (-1 when there is none).
+EM_JS(void, WatchTouchPlaces, (), {
+    var at = {};
+    Module.mdTouchAt = at;
+    var note = function(e) {
+        var c = document.getElementById('canvas');
+        if (!c) return;
+        var r = c.getBoundingClientRect();
+        for (var i = 0; i < e.changedTouches.length; ++i) {
+            var t = e.changedTouches[i];
+            at[t.identifier] = [t.clientX - r.left, t.clientY - r.top];
+        }
+    };
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+        window.addEventListener(type, note, {capture: true, passive: true});
+    });
+});
+EM_JS(double, TouchPlace, (long id, int axis), {
+    var p = Module.mdTouchAt && Module.mdTouchAt[id];
+    return p ? p[axis] : -1;
+});
+
 std::string TakeString(char* s) {
     std::string out = s ? s : "";
     std::free(s);
@@ -341,7 +365,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        game.input.Finger(game.world, t.identifier, !lifting, TargetPoint(t.targetX, t.targetY));
+        glm::vec2 p = TargetPoint(t.targetX, t.targetY);
+        const double x = TouchPlace(t.identifier, 0), y = TouchPlace(t.identifier, 1);
+        // The exact place, unless it is not the same finger's (more than a pixel away).
+        if (x >= 0 && y >= 0 && std::fabs(x - p.x) < 1.0 && std::fabs(y - p.y) < 1.0)
+            p = {static_cast<float>(x), static_cast<float>(y)};
+        game.input.Finger(game.world, t.identifier, !lifting, p);
     }
     game.input.PublishTouches(game.world);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
@@ -396,6 +425,7 @@ void Listen() {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, capture, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, capture, OnContextRestored);
     WatchLifecycle();
+    WatchTouchPlaces();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
         "expect MakeCube.CardAmount >= 0", "expect int:RunMaxLevel0 == 1", "expect text:UiPanel/Canvas/Text != \"\"",
         "expect shown:Ads/Canvas/Banner == true", "set MenuScript.SelDiff 1", "set PlayScript.ErrorMessage x",
         "scene Menu", "scene MainGame_UnderSea", "send Scripts SetHint", "send Scripts SetHint -2147483648",
-        "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "quit",
+        "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "ui u.json", "quit",
         "store-fault full", "store-fault busy", "store-fault none", "store-set int:RecordLastCheck 0",
         "store-set float:RecordLastTime2 -1.5", "store-set string:RecordProgressVal2 G055",
     };

@@ -187,6 +187,27 @@ TEST_F(Focus, AReshuffleLocksForLongerAndDealsAnewHalfASecondLater) {
     EXPECT_EQ(board->SeledCount, 1);
 }
 
+// The hint's marks are bright and breathe: their light swings while they show.
+TEST_F(Focus, HintMarksAreBrightAndPulse) {
+    StartEasy();
+    Settle();
+    PlayScriptState::HintCount = 3;
+    w.SendMessage("Scripts", "SetHint", 0);
+    ASSERT_NE(board->childCubeHint0, nullptr);
+    auto* mr = board->childCubeHint0->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    EXPECT_GE(mr->materials[0]->color.a, 0.85f);
+    float low = 2.0f, high = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        w.Step(kDt);
+        const float a = mr->materials[0]->color.a * mr->tint.a;
+        low = std::min(low, a);
+        high = std::max(high, a);
+    }
+    EXPECT_GE(low, 0.6f);
+    EXPECT_GT(high - low, 0.15f);
+}
+
 TEST_F(Focus, HintMarkersStayOnTheirTilesWhileTheGroupDrifts) {
     StartEasy();
     Find(-2);  // Tab: every group drifts, the new group in focus too

@@ -52,6 +52,19 @@ TEST_F(Motion, ATapStopsItsGroupAndAnUntouchedGroupMovesAgainWhenItLosesFocus) {
     EXPECT_EQ(Speed(1), Start(1));
 }
 
+// The press of a tap holds the group in focus at once, before the tap itself arrives; the
+// other groups drift on.
+TEST_F(Motion, APressHoldsTheGroupInFocusBeforeItsTap) {
+    ASSERT_EQ(MakeCube::TouchLocShape, 0);
+    w.SendMessage("Scripts", "HoldShape", 0);
+    EXPECT_EQ(Speed(0), 0.0f);
+    EXPECT_EQ(Speed(1), Start(1));
+    Run(0.1f);
+    const glm::vec3 still = board->PjMastObj[0]->position();
+    Run(0.3f);
+    EXPECT_EQ(board->PjMastObj[0]->position(), still);
+}
+
 TEST_F(Motion, TheCameraTargetSitsAtTheCentreOfTheFocusedGroup) {
     engine::GameObject* target = w.Find("MastTargetObj");
     engine::GameObject* root = board->MjMastObj[0];

@@ -58,6 +58,17 @@ function cleanConsole(g) {
   check(problems.length === 0, `the console on a normal start: ${JSON.stringify(problems)}`);
 }
 
+// A finger's place reaches the game with its fractions of a CSS pixel (a whole-pixel cut
+// moves a tap by up to a device pixel or more, enough to take a tile's neighbour).
+async function fingerKeepsFractions(g) {
+  const at = { x: PHONE.width * 0.5 + 0.37, y: PHONE.height * 0.3 + 0.71 };
+  await g.touch('touchStart', [at]);
+  await sleep(100);
+  const [x, y] = (await g.hook('md_test_pointer')).split(' ').map(Number);
+  await g.touch('touchEnd', []);
+  check(Math.abs(x - at.x) < 0.05 && Math.abs(y - at.y) < 0.05, `a finger at ${at.x},${at.y} reached the game at ${x},${y}`);
+}
+
 async function turnAndZoom(g) {
   const mid = { x: PHONE.width / 2, y: PHONE.height * 0.55 };
   const a = await g.camera();
@@ -194,6 +205,7 @@ async function main() {
   let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
   const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  await fingerKeepsFractions(g);
   step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ struct BadRun {
     int exit;
     std::string stderrHas;
     bool storeMade = false;  // the run got as far as opening the settings store
+    void (*prepare)(const fs::path& work) = nullptr;  // makes what the run is given
+    const char* logHas = nullptr;                        // text the log must hold
 };
 
 std::string Replace(std::string s, const std::string& work) {
@@ -72,6 +75,30 @@ const BadRun kRuns[] = {
     {"a folder as the script", {"--script", "{work}"}, "", 2, "the script is not a regular file"},
     {"a script that is not there", {"--script", "{work}/missing.script"}, "", 2, "missing.script: cannot open the script"},
     {"a script over 4 MiB", {}, kBigScript, 2, "s.script: the script is larger than 4 MiB"},
+    {"a script whose read fails", {"--script", "/proc/self/mem"}, "", 2,
+     "/proc/self/mem: cannot read the script: Input/output error"},
+    {"a FIFO as the script", {"--script", "{work}/fifo"}, "", 2, "fifo: the script is not a regular file", false,
+     [](const fs::path& w) { mkfifo((w / "fifo").c_str(), 0600); }},
+    {"a symlink loop as the script", {"--script", "{work}/loop"}, "", 2,
+     "loop: cannot open the script: Too many levels of symbolic links", false,
+     [](const fs::path& w) {
+         fs::create_symlink(w / "loop2", w / "loop");
+         fs::create_symlink(w / "loop", w / "loop2");
+     }},
+    // Outside input that is not a file does not hang the start: the game plays without it.
+    {"a FIFO as ads.conf", {}, "frames 1\n", 0, "", true,
+     [](const fs::path& w) {
+         fs::create_directories(w / "data");
+         mkfifo((w / "data/ads.conf").c_str(), 0600);
+     },
+     "data/ads.conf: not a regular file"},
+    // An option where a value should be, and logs that cannot be kept.
+    {"an option as the data folder", {"--data-dir", "--headless"}, "frames 1\n", 2, "--data-dir needs a value"},
+    {"an option as the script", {"--script", "--seed"}, "", 2, "--script needs a value"},
+    {"an empty log name", {"--log", ""}, "frames 1\n", 2, "--log needs a file name"},
+    {"a log into no folder", {"--log", "{work}/none/log.txt"}, "frames 1\n", 2,
+     "cannot write the log {work}/none/log.txt: No such file or directory"},
+    {"a log onto a folder", {"--log", "{work}"}, "frames 1\n", 2, "cannot write the log {work}: it is a folder"},
     {"a byte-order mark", {}, "\xEF\xBB\xBF" "frames 1\n", 0, "", true},
     // Numbers out of their bounds.
     {"10^300 frames", {}, "frames 1e300\n", 2, "s.script:1: '1e300' is not a number of frames"},
@@ -94,6 +121,8 @@ const BadRun kRuns[] = {
     {"too many arguments, late in the file", {}, "frames 1\nwait 1\nsolve 2 3\n", 2,
      "s.script:3: 'solve' takes 0 to 1 argument(s), got 2"},
     {"binary garbage", {}, "frames 1\n\x01\xff\x7f" "abc 1\n", 2, "s.script:2: unknown command '\\x01\\xff\\x7fabc'"},
+    {"a key no backend names", {}, "frames 1\nkey NoSuchKey\n", 2, "s.script:2: unknown key 'NoSuchKey'"},
+    {"a small letter for a key", {}, "key q\n", 2, "s.script:1: unknown key 'q'"},
     // Failures met while the game runs.
     {"a screenshot into no folder", {}, "frames 1\nscreenshot {work}/none/x.png\n", 2,
      "s.script:2: cannot write {work}/none/x.png: No such file or directory", true},
@@ -120,6 +149,7 @@ TEST_P(BadRuns, StopWithTheirStatusAndAOneLineReason) {
         args.insert(args.end(), {"--script", w + "/s.script"});
     }
     for (const auto& a : c.args) args.push_back(Replace(a, w));
+    if (c.prepare) c.prepare(work);
     // A run that wrongly took the player's own folder would write under {work}/home.
     std::string cmd = "cd " + Quote(w) + " && env -u MD_ASSETS HOME=" + Quote(w + "/home") +
                       " XDG_DATA_HOME=" + Quote(w + "/home") + " " + Quote(MD_BINARY);
@@ -135,11 +165,18 @@ TEST_P(BadRuns, StopWithTheirStatusAndAOneLineReason) {
     if (!c.stderrHas.empty()) {
         EXPECT_NE(text.find(Replace(c.stderrHas, w)), std::string::npos) << c.what << "\n" << text;
     }
+    if (c.logHas) {
+        std::stringstream log;
+        log << std::ifstream(work / "log.txt").rdbuf();
+        EXPECT_NE(log.str().find(c.logHas), std::string::npos) << c.what << "\n" << log.str();
+    }
     if (c.exit != 0) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.what << "\n" << text;
     }
     EXPECT_EQ(fs::exists(work / "data" / "settings.db"), c.storeMade) << c.what;
     EXPECT_TRUE(fs::is_empty(work / "home")) << c.what;
+    // No option was taken for the name of a folder or a file.
+    for (const auto& e : fs::directory_iterator(work)) EXPECT_NE(e.path().filename().string().rfind("--", 0), 0u) << c.what;
     std::error_code ec;
     fs::remove_all(work, ec);
 }

@@ -28,8 +28,12 @@ MenuScript* BuildMenuTree(engine::World& w) {
     GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1, 1}, {-80, -40}, {150, 64});
     engine::MakeUI(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64});
     engine::MakeUI(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1, 1}, {-80, -120}, {150, 64});
+    engine::MakeUI(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64});
+    engine::MakeUI(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64});
     GameObject* sub = engine::MakeUI(w, canvas, "SubPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
     engine::MakeUI(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -200}, {300, 70});
+    engine::MakeUI(w, sub, "PbBack", {0, 1}, {24, -24}, {110, 64});
     GameObject* progress = engine::MakeUI(w, sub, "ProgressPanel", {0.5f, 0.5f}, {0, 0}, {680, 660});
     GameObject* panel = engine::MakeUI(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 660});
     engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1}, {0, -76}, {600, 100}, {0.5f, 1});
@@ -146,6 +150,23 @@ TEST_F(MenuTest, ASettingIsStoredTheMomentItChangesAndSurvivesAQuitFromTheMenu) 
     EXPECT_EQ(store->GetInt(keys::SelSound()), 1);
 }
 
+// "Show free tiles" starts on, says which way it is, and is stored the moment it changes.
+TEST_F(MenuTest, ShowFreeTilesSwitchesAndIsStored) {
+    const std::string panel = "MenuGroup/Canvas/MainPanel/FreeTilesPanel/";
+    Arrive();
+    Settle();
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOn"));
+    EXPECT_FALSE(Shown(panel + "PbFreeTilesOff"));
+    menu->OnButtonFreeTiles(false);
+    EXPECT_EQ(store->GetInt(keys::FreeTilesPlain()), 1);
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOff"));
+    EXPECT_FALSE(Shown(panel + "PbFreeTilesOn"));
+    Settle();
+    menu->OnButtonFreeTiles(true);
+    EXPECT_EQ(store->GetInt(keys::FreeTilesPlain()), 0);
+    EXPECT_TRUE(Shown(panel + "PbFreeTilesOn"));
+}
+
 TEST_F(MenuTest, AChangedSettingIsStoredWhenAModeStarts) {
     for (int mode : {0, 1, 2, 3}) {
         SCOPED_TRACE(mode);
@@ -210,6 +231,24 @@ TEST_F(MenuTest, EscapeOnHelpClosesIt) {
     EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN);
     EXPECT_FALSE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
     EXPECT_FALSE(w.quitRequested);
+}
+
+// The saved-games panel hides the page's buttons beneath it and gives them back as they were.
+TEST_F(MenuTest, TheSavedGamesPanelHidesThePageBeneathIt) {
+    const std::string sub = "MenuGroup/Canvas/SubPanel/";
+    Arrive();
+    ToSub();
+    const bool loadShown = Shown(sub + "PbLoad");
+    ASSERT_TRUE(Shown(sub + "PbBack"));
+    menu->OnButtonLoad();
+    EXPECT_FALSE(Shown(sub + "PbBack"));
+    EXPECT_FALSE(Shown(sub + "PbLoad"));
+    EXPECT_TRUE(Shown(sub + "ProgressPanel"));
+    HoldEscape(true);
+    Frames(1);
+    HoldEscape(false);
+    EXPECT_TRUE(Shown(sub + "PbBack"));
+    EXPECT_EQ(Shown(sub + "PbLoad"), loadShown);
 }
 
 // One press steps back one page, however long the key is held: the saved-games list, the

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 using namespace engine;
 
@@ -251,6 +252,40 @@ TEST_F(RenderTest, AMeshSmallOnScreenDrawsItsSimplerCopyWithTheSameMaterials) {
     }
 }
 
+TEST_F(RenderTest, ATileFarAwayIsDrawnAsItsPlainBoxUnderTheSameFaces) {
+    Mesh* tile = w.resources.RoundedBox("MjCubeBox", glm::vec3(1.0f), 0.14f, 2);
+    auto* o = w.Create("Tile");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = tile;
+    r->SetMaterial(0, Flat("edge", {1, 0, 0, 1}));
+    r->SetMaterial(1, Flat("face", {0, 1, 0, 1}));
+    auto* cam = MakeCamera({0, 0, 0, 1});
+    struct Case {
+        float distance;
+        const Mesh* drawn;
+    } cases[] = {{2.0f, tile}, {4.5f, tile->lod}, {9.0f, tile->lod->lod}, {4.5f, tile->lod}, {2.0f, tile}};
+    for (const Case& c : cases) {
+        cam->gameObject()->setPosition({0, 0, -c.distance});
+        Frame f = Draw();
+        EXPECT_EQ(w.renderer().stats().triangles, static_cast<long long>(c.drawn->indices.size() / 3)) << c.distance;
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {0, 255, 0, 255})) << "the face keeps its material at " << c.distance;
+    }
+    // A tile in its group's plain colour (both slots one material): far away its box alone draws it.
+    r->SetMaterial(1, r->materials[0]);
+    for (float distance : {9.0f, 2.0f}) {
+        cam->gameObject()->setPosition({0, 0, -distance});
+        Frame f = Draw();
+        const long long box = 12, full = static_cast<long long>(tile->indices.size() / 3);
+        EXPECT_EQ(w.renderer().stats().triangles, distance > 5.0f ? box : full) << distance;
+        EXPECT_TRUE(Near(f.at(kW / 2, kH / 2), {255, 0, 0, 255})) << distance;
+    }
+    // At four device pixels to the point the sizes count half: where the bevel was drawn, the box is.
+    w.dpiScale = 4.0f;
+    cam->gameObject()->setPosition({0, 0, -4.5f});
+    Draw();
+    EXPECT_EQ(w.renderer().stats().triangles, 12);
+}
+
 TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
     MakeCamera({0, 0, 0, 1});
     GameObject* canvas = MakeCanvas();
@@ -275,6 +310,42 @@ TEST_F(RenderTest, ScreenshotIsAnOpaquePngTheRightWayUp) {
 
     EXPECT_FALSE(w.renderer().Screenshot(w, "/nonexistent-dir/x.png", err));
     EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RenderTest, AnUnchangedUiIsLaidOverTheSceneFromItsLayerAndAChangeRedrawsIt) {
+    MakeCamera({0.2f, 0.4f, 0.6f, 1});
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = MakeUI(w, canvas, "Panel", {0, 0}, {10, 10}, {100, 60}, {0, 0});
+    auto* image = panel->AddComponent<Image>();
+    image->color = {1, 0, 0, 0.5f};
+    GameObject* top = MakeUI(w, canvas, "Top", {0, 0}, {40, 30}, {40, 20}, {0, 0});
+    top->AddComponent<Image>()->color = {0, 1, 0, 0.5f};
+    // Half red over the sky, then half green over that where they overlap.
+    const glm::ivec4 panelOnly{153, 51, 77, 255}, both{77, 153, 38, 255}, sky{51, 102, 153, 255};
+    Frame first = Draw();
+    const int drawsFirst = w.renderer().stats().drawCalls;
+    Frame again = Draw();
+    EXPECT_LT(w.renderer().stats().drawCalls, drawsFirst) << "the unchanged UI is not drawn again quad by quad";
+    for (const Frame* f : {&first, &again}) {
+        EXPECT_TRUE(Near(f->at(20, 20), panelOnly, 2));
+        EXPECT_TRUE(Near(f->at(50, 35), both, 2));
+        EXPECT_TRUE(Near(f->at(200, 150), sky, 2)) << "where no UI is, the scene";
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        glm::ivec2 at;
+        glm::ivec4 expect;
+    } changes[] = {
+        {"a colour", [&] { image->color = {0, 0, 1, 0.5f}; }, {20, 20}, {26, 51, 204, 255}},
+        {"a move", [&] { panel->GetComponent<UIRect>()->offset = {150, 10}; }, {20, 20}, sky},
+        {"a hidden object", [&] { top->SetActive(false); }, {50, 35}, sky},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        Frame f = Draw();
+        EXPECT_TRUE(Near(f.at(c.at.x, c.at.y), c.expect, 2)) << c.name;
+    }
 }
 
 TEST_F(RenderTest, UiImagesButtonsAndCorners) {

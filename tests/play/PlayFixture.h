@@ -32,7 +32,7 @@ public:
     };
     void Awake() override {
         for (const char* n : {"Start0", "StartContinue", "SeledObject", "SetHint", "FindShape", "SetReshuffle",
-                              "SetChangeSprite", "SetPause", "Undo", "Redo"}) {
+                              "SetChangeSprite", "SetPause", "Undo", "Redo", "HoldShape"}) {
             std::string name = n;
             OnMessage(name, [this, name](const engine::MessageArg& a) { msgs.push_back({name, a, world().time.time}); });
         }

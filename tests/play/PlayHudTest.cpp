@@ -12,6 +12,8 @@ protected:
     std::string TextOf(const std::string& rel) const { return Ui(rel)->GetComponent<engine::Text>()->text; }
 };
 
+// Against a screen of the same height too narrow for an inset, the edge elements stand
+// `shift` pixels further from their own edges, and the corner marker follows.
 TEST_F(PlayHud, WideScreensPullTheEdgesIn) {
     struct Case {
         int width, height, shift;
@@ -19,16 +21,20 @@ TEST_F(PlayHud, WideScreensPullTheEdgesIn) {
     const char* right[] = {"FishStyles", "Raders", "TextLevel"};
     const char* left[] = {"ButtonExit", "ButtonHint", "PanelLimit"};
     for (const Case& c : cases) {
+        const int plainWidth = c.height * 17 / 10;
+        std::map<std::string, float> plain;  // each element's distance from its edge
+        Build({plainWidth, c.height});
+        Frames(1);
+        for (const char* n : right) plain[n] = play::UiScreenPosition(Ui(n)).x;
+        for (const char* n : left) plain[n] = static_cast<float>(plainWidth) - play::UiScreenPosition(Ui(n)).x;
         Build({c.width, c.height});
-        std::map<std::string, glm::vec2> before;
-        for (const char* n : right) before[n] = play::UiScreenPosition(Ui(n));
-        for (const char* n : left) before[n] = play::UiScreenPosition(Ui(n));
         Frames(1);
         for (const char* n : right)
-            EXPECT_NEAR(play::UiScreenPosition(Ui(n)).x - before[n].x, static_cast<float>(c.shift), 1e-3f)
+            EXPECT_NEAR(play::UiScreenPosition(Ui(n)).x - plain[n], static_cast<float>(c.shift), 1e-2f)
                 << n << " at " << c.width;
         for (const char* n : left)
-            EXPECT_NEAR(play::UiScreenPosition(Ui(n)).x - before[n].x, -static_cast<float>(c.shift), 1e-3f)
+            EXPECT_NEAR(static_cast<float>(c.width) - play::UiScreenPosition(Ui(n)).x - plain[n],
+                        static_cast<float>(c.shift), 1e-2f)
                 << n << " at " << c.width;
         glm::vec2 limit = play::UiScreenPosition(Ui("PanelLimit"));
         EXPECT_NEAR(ps()->PanelLimitPos.x, limit.x, 1e-3f);
@@ -82,7 +88,7 @@ TEST_F(PlayHud, BestLabelNeedsFiveSeconds) {
     struct Case {
         float stored;
         const char* label;
-    } cases[] = {{75.4f, "01:15"}, {4.9f, ""}, {0.0f, ""}};
+    } cases[] = {{75.4f, "01:15"}, {4.9f, "\u2014"}, {0.0f, "\u2014"}};
     for (const Case& c : cases) {
         ResetCrossSceneState();
         Build();

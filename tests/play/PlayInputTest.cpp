@@ -31,6 +31,20 @@ TEST_F(PlayInput, TapSendsTheTileName) {
     EXPECT_FALSE(ps()->MouseDownFlag);
 }
 
+// The board holds the shape still from the press of a tap on a tile, before its release;
+// a press on the water asks nothing.
+TEST_F(PlayInput, APressOnATileHoldsTheShapeBeforeTheRelease) {
+    Live();
+    Press(Centre());
+    EXPECT_EQ(board()->Count("HoldShape"), 1);
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    Release();
+    Build();
+    RunUntilLive();
+    Press(Centre());
+    EXPECT_EQ(board()->Count("HoldShape"), 0);
+}
+
 TEST_F(PlayInput, TapOnNothingSendsNothing) {
     Build();
     RunUntilLive();

@@ -64,8 +64,14 @@ TEST_F(PlayPause, TheClockStandsStillWhilePlayIsHeld) {
         Seconds(10.0f);
         EXPECT_NEAR(Clock(), before, 0.1f);
         if (ad) ad->Close();
-        else if (w0 == "application pause") w->Pause(false);
-        else ps()->OnButtonResume();
+        else if (w0 == "application pause") {
+            w->Pause(false);
+            EXPECT_TRUE(ps()->GamePaused) << "back from another app, the pause panel shows";
+            Frames(20);
+            ps()->OnButtonResume();
+        } else {
+            ps()->OnButtonResume();
+        }
         Seconds(3.0f);
         EXPECT_NEAR(Clock(), before + 3.0f, 0.1f);
     }

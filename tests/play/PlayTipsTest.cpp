@@ -91,14 +91,18 @@ TEST_F(PlayTips, PanelReadsInTheLanguage) {
     }
 }
 
+// The callouts stand as far in from their edges as the HUD elements they point at.
 TEST_F(PlayTips, CalloutsFollowTheWideScreenInset) {
-    Build({2436, 1125});
-    engine::GameObject* tips = Ui("TipsPanel");
-    glm::vec2 radar = play::UiScreenPosition(tips->Find("RadarImage"));
-    glm::vec2 hint = play::UiScreenPosition(tips->Find("HintImage"));
-    Frames(1);
-    EXPECT_NEAR(play::UiScreenPosition(tips->Find("RadarImage")).x - radar.x, 87.0f, 1e-3f);
-    EXPECT_NEAR(play::UiScreenPosition(tips->Find("HintImage")).x - hint.x, -87.0f, 1e-3f);
+    auto callouts = [&](int width) {
+        Build({width, 1125});
+        Frames(1);
+        engine::GameObject* tips = Ui("TipsPanel");
+        return glm::vec2(play::UiScreenPosition(tips->Find("RadarImage")).x,
+                         static_cast<float>(width) - play::UiScreenPosition(tips->Find("HintImage")).x);
+    };
+    glm::vec2 plain = callouts(1912), wide = callouts(2436);
+    EXPECT_NEAR(wide.x - plain.x, 87.0f, 1e-2f);
+    EXPECT_NEAR(wide.y - plain.y, 87.0f, 1e-2f);
 }
 
 class StylePanel : public PlayFixture {

@@ -93,6 +93,8 @@ TEST_F(SceneContent, HudElementsDoNotOverlap) {
         Frames(2);
         for (size_t i = 0; i < names.size(); ++i)
             for (size_t j = i + 1; j < names.size(); ++j) {
+                // A callout a small screen leaves out overlaps nothing.
+                if (!Ui(names[i])->activeSelf() || !Ui(names[j])->activeSelf()) continue;
                 engine::Rect a = Ui(names[i])->GetComponent<engine::UIRect>()->ScreenRect();
                 engine::Rect b = Ui(names[j])->GetComponent<engine::UIRect>()->ScreenRect();
                 EXPECT_FALSE(overlap(a, b)) << names[i] << " and " << names[j] << " at " << screen.x << "x" << screen.y;

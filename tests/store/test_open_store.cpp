@@ -2,6 +2,7 @@
 // cannot be written.
 #include "platform/sqlite/SqliteSettings.h"
 #include "store/TempDir.h"
+#include "store/Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -174,6 +175,8 @@ void MakeStore(const fs::path& dir) {
 }
 
 TEST(OpenSettingsStore, ReadOnlyFolderOrFileGivesAMemoryStoreWithWhatItHolds) {
+    storetest::Unprivileged as;  // root writes through the permissions: run this as nobody
+    if (as.parent()) return;
     TempDir tmp;
     MakeStore(tmp / "locked");
     fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);

@@ -1,0 +1,29 @@
+// What a screen shows, measured: every shown UI element with its box on screen, whether a
+// finger can press it and how tall its letters are drawn. The script command `ui`, the
+// browser's test hooks and the sizing tests all read this one list, so a figure in a test
+// is the figure a player's screen has.
+#pragma once
+
+#include "engine/World.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct UiBox {
+    std::string path;      // the object's path from its scene root
+    float x, y, w, h;      // screen pixels, origin top left
+    bool pressable;        // a button that does something when tapped
+    float textPx;          // drawn height of the text's em box; negative for no text
+};
+
+// Every UI element drawn now (shown, on a canvas, with a visible picture or colour, a text
+// or a working button), in the order the tree is walked.
+std::vector<UiBox> ShownUi(engine::World& w);
+
+// The list as a JSON array, every length divided by unitPixels (1 for screen pixels, the
+// device-pixel ratio for CSS pixels).
+std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels);
+
+}  // namespace app
