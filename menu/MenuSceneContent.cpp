@@ -404,10 +404,11 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
-    // Beside help: watch the game play itself (it also starts when the menu is left alone).
-    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {100, -24}, {120, 64}, kSlate, Tr("Demo"), 26,
+    // Under help: watch the game play itself (it also starts when the menu is left alone).
+    // Beside help it met the title on a portrait phone, where the title spans nearly the width.
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
                [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
-        ->AddComponent<StandClear>(helpButton, StandClear::Right);
+        ->AddComponent<StandClear>(helpButton, StandClear::Below);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -445,18 +446,20 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
 
     GameObject* fun = engine::MakeUI(w, main, "FunPanel", {1.0f, 1.0f}, {-24, -24}, {150, 64}, {1.0f, 1.0f});
     // The shown control says what the sound is; a tap switches it.
-    TextButton(w, fun, "PbSounfOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade, Tr("Sound on"), 22,
-               [ms] { ms->OnButtonSound(0); });
-    TextButton(w, fun, "PbSounfOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate, Tr("Sound off"), 22,
-               [ms] { ms->OnButtonSound(1); });
+    // Held by their right edge, as the switch under them: grown for a thumb they widen into the
+    // screen, not off its edge.
+    TextButton(w, fun, "PbSounfOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade, Tr("Sound on"), 22,
+               [ms] { ms->OnButtonSound(0); }, {1.0f, 0.5f});
+    TextButton(w, fun, "PbSounfOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate, Tr("Sound off"), 22,
+               [ms] { ms->OnButtonSound(1); }, {1.0f, 0.5f});
 
     // Under it, "Show free tiles": the shown control says whether the tiles that can be
     // taken are lit; a tap switches it.
     GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1.0f, 1.0f}, {-24, -100}, {150, 64}, {1.0f, 1.0f});
-    TextButton(w, freeTiles, "PbFreeTilesOn", {0.5f, 0.5f}, {0, 0}, {150, 64}, kJade,
-               Tr("Free tiles shown"), 17, [ms] { ms->OnButtonFreeTiles(false); });
-    TextButton(w, freeTiles, "PbFreeTilesOff", {0.5f, 0.5f}, {0, 0}, {150, 64}, kSlate,
-               Tr("Free tiles not shown"), 17, [ms] { ms->OnButtonFreeTiles(true); });
+    TextButton(w, freeTiles, "PbFreeTilesOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade,
+               Tr("Free tiles shown"), 17, [ms] { ms->OnButtonFreeTiles(false); }, {1.0f, 0.5f});
+    TextButton(w, freeTiles, "PbFreeTilesOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate,
+               Tr("Free tiles not shown"), 17, [ms] { ms->OnButtonFreeTiles(true); }, {1.0f, 0.5f});
     freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
     // Under that, the language, named in itself so that a player lost in another one finds
     // their own.

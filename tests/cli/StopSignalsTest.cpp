@@ -92,7 +92,9 @@ TEST_P(StopSignals, StopTheRunAndSaveTheGameInProgress) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
     EXPECT_EQ(Read(work / "err.txt"),
               std::string("mahjong-drift: stopped by ") + (c.signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
-    if (c.offscreen) EXPECT_TRUE(fs::exists(work / "stats.json"));
+    if (c.offscreen) {
+        EXPECT_TRUE(fs::exists(work / "stats.json"));
+    }
 
     // The next run finds the game in slot 0.
     std::ofstream(work / "check.script") << "wait 1\nexpect int:RecordLastCheck == 90\nexpect int:RecordDateYY0 >= 2020\n"
