@@ -41,7 +41,7 @@ void DemoPlayer::Start() {
         engine::GameObject* banner = engine::MakePanel(w, canvas, "DemoBanner", {0.5f, 1.0f}, {0, -120}, {520, 48}, "",
                                                        {0.02f, 0.1f, 0.2f, 0.8f}, 16, {0.5f, 1.0f});
         engine::MakeText(w, banner, "Text", {0.5f, 0.5f}, {0, 0}, {500, 40},
-                         Say("Demo: tap or press a key to play", "演示：点击或按任意键开始游戏"), 22,
+                         Tr("Demo: tap or press a key to play"), 22,
                          {1.0f, 0.85f, 0.35f, 1.0f}, engine::TextAlign::Center, true);
         banner_ = banner;
         PlaceBanner();

@@ -1,6 +1,8 @@
 #include "app/StartScript.h"
 
 #include "engine/World.h"
+#include "state/Catalogue.h"
+#include "state/SavedKeys.h"
 
 #include <cstdlib>
 
@@ -11,15 +13,17 @@ namespace {
 constexpr const char* kAdKeyword = "mahjong puzzle game";
 }  // namespace
 
-std::string StartScript::SettleLanguage(const std::string& systemLanguage) {
-    if (systemLanguage == "ChineseTraditional" || systemLanguage == "ChineseSimplified") return "Chinese";
-    return systemLanguage;
-}
+std::string StartScript::SettleLanguage(const std::string& systemLanguage) { return catalogue::SharedName(systemLanguage); }
 
 void StartScript::Awake() {
     engine::World& w = world();
     w.DontDestroyOnLoad(gameObject());
-    Langauge = SettleLanguage(w.systemLanguage);
+    // The player's choice in the menu wins over the system's language; the shared name
+    // follows whichever the game speaks, and stays the system's for a language it does not.
+    std::string choice = w.settings().GetString(keys::LanguageChoice());
+    const catalogue::Language& lang = catalogue::Settle(choice, w.systemLanguage);
+    catalogue::Use(lang.code);
+    Langauge = SettleLanguage(catalogue::ByCode(choice) ? lang.systemName : w.systemLanguage);
 
     engine::ads::AdSettings s = engine::ads::ReadAdSettings(AdConfigFile, [](const char* name) { return std::getenv(name); });
     for (const auto& p : s.problems) w.log.Write("ads config: " + p);

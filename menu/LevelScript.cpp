@@ -185,7 +185,7 @@ void LevelScript::ShowDealEntry(bool shown, const std::string& problem) {
     DealEntryOpen = shown;
     menu::SetShown(w.Find("UiPanel/DealCanvas"), shown);
     if (auto* t = menu::TextOf(w.Find("UiPanel/DealCanvas/Card/Field/Text")))
-        t->text = DealText.empty() ? std::string(Say("type or paste a code", "输入或粘贴牌局号")) : DealText;
+        t->text = DealText.empty() ? std::string(Tr("type or paste a code")) : DealText;
     if (auto* t = menu::TextOf(w.Find("UiPanel/DealCanvas/Card/Problem"))) t->text = problem;
 }
 
@@ -196,7 +196,7 @@ void LevelScript::OnButtonDeal() {
     DealText.clear();
     if (w.askText) {
         std::string answer;
-        if (!w.askText(Say("Deal code (for example 4F7K-2Q):", "牌局号（例如 4F7K-2Q）："), answer)) return;
+        if (!w.askText(Tr("Deal code (for example 4F7K-2Q):"), answer)) return;
         DealText = answer.substr(0, kDealTextMax);
         const std::string why = StartDeal(answer);
         if (!why.empty()) ShowDealEntry(true, why);
@@ -220,10 +220,10 @@ void LevelScript::OnButtonDealCancel() {
 std::string LevelScript::LaunchDeal(engine::World& w, const std::string& text) {
     Deal d;
     std::string why;
-    if (!DecodeDeal(text, d, why)) return Say("That is not a deal code: check the letters", "这不是有效的牌局号，请检查");
+    if (!DecodeDeal(text, d, why)) return Tr("That is not a deal code: check the letters");
     const auto& pools = MenuScriptState::DefMaxLevel;
     const int pool = pools[static_cast<std::size_t>(d.diff)] + pools[static_cast<std::size_t>(d.diff + 2)];
-    if (d.level >= pool) return Say("That code names no level of this game", "此牌局号没有对应的关卡");
+    if (d.level >= pool) return Tr("That code names no level of this game");
     w.log.Write("deal " + EncodeDeal(d));
     MenuScriptState::SelDiff = d.diff;
     MenuScriptState::SelRandom = 1;

@@ -65,8 +65,10 @@ int MenuScript::CheckProgressStatus() {
 
     for (int r = 0; r < PbProgressMax; ++r) {
         bool random = ProgressRegSelRandom[r] != 0;
-        const char* label = ProgressRegSelDiff[r] == 0 ? (random ? "Ran E:" : "Easy:") : (random ? "Ran H:" : "Hard:");
-        ProgressStr0[r] = std::string("Level: ") + label + std::to_string(menu::WrapAdd(ProgressRegSelLevel[r], 1));
+        // TRANSLATORS: a saved game's line: "Ran" marks a random level, %d is the level's number.
+        const char* label = ProgressRegSelDiff[r] == 0 ? (random ? Tr("Level: Ran E:%d") : Tr("Level: Easy:%d"))
+                                                       : (random ? Tr("Level: Ran H:%d") : Tr("Level: Hard:%d"));
+        ProgressStr0[r] = catalogue::Fill(label, std::to_string(menu::WrapAdd(ProgressRegSelLevel[r], 1)));
         ProgressStr1[r] = menu::PadNumber(ProgressDateMM[r], 2) + "-" + menu::PadNumber(ProgressDateDD[r], 2) + "-" +
                           menu::PadNumber(ProgressDateYY[r], 4) + "  " + menu::PadNumber(ProgressTimeHH[r], 2) + ":" +
                           menu::PadNumber(ProgressTimeMM[r], 2) + ":" + menu::PadNumber(ProgressTimeSS[r], 2);

@@ -219,7 +219,7 @@ GameObject* BuildProgressRow(World& w) {
     MakeText(w, row, "DateText", {0.5f, 0.5f}, {-20, -22}, {360, 28}, "", 20, kMutedInk, engine::TextAlign::Left);
     MakeText(w, row, "AmountText", {0.5f, 0.5f}, {150, -22}, {120, 28}, "", 20, kMutedInk, engine::TextAlign::Right);
     GameObject* go = MakePanel(w, row, "Go", {1.0f, 0.5f}, {-62, 0}, {96, 56}, "", kJade, 18);
-    MakeText(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {96, 56}, Say("Play", "继续"), 24, kInk, engine::TextAlign::Center,
+    MakeText(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {96, 56}, TrIn("saved game", "Play"), 24, kInk, engine::TextAlign::Center,
              true);
     return row;
 }
@@ -356,33 +356,31 @@ public:
     }
 };
 
-const char* const kHelpEn[] = {
-    "How to play",
-    "Tap two free tiles with the same face to take them.",
-    "A tile is free when a left or right side and a front or back side are open.",
-    "Drag to turn the view; pinch or scroll to zoom.",
-    "Only the shape in focus shows its faces: tap another shape to focus it.",
-    "Stuck? Ask for a hint, or reshuffle the shape.",
-    "Tap anywhere to close.",
-};
-const char* const kHelpZh[] = {
-    "玩法",
-    "点击两张图案相同的空闲牌即可消除。",
-    "左右至少一侧、前后至少一侧没有牌挡住，牌就是空闲的。",
-    "拖动旋转视角，双指捏合或滚轮缩放。",
-    "只有当前选中的形状显示图案：点击其他形状即可切换。",
-    "卡住了？使用提示，或重新洗牌。",
-    "点击任意处关闭。",
+const char* const kHelp[] = {
+    N_("How to play"),
+    N_("Tap two free tiles with the same face to take them."),
+    N_("A tile is free when a left or right side and a front or back side are open."),
+    N_("Drag to turn the view; pinch or scroll to zoom."),
+    N_("Only the shape in focus shows its faces: tap another shape to focus it."),
+    N_("Stuck? Ask for a hint, or reshuffle the shape."),
+    N_("Tap anywhere to close."),
 };
 
-void HelpLines(World& w, GameObject* parent, const std::string& name, const char* const (&lines)[7]) {
+// The help is a picture only in the languages it was painted in; every other language
+// reads it drawn from the catalogue.
+bool HelpPainted() {
+    std::string_view code = catalogue::Current().code;
+    return code == "en" || code == "zh_CN" || code == "zh_TW";
+}
+
+void HelpLines(World& w, GameObject* parent, const std::string& name) {
     GameObject* box = MakeFill(w, parent, name);
     float y = 190;
     for (int i = 0; i < 7; ++i) {
         bool head = i == 0, foot = i == 6;
         float fontSize = head ? 40.0f : foot ? 20.0f : 23.0f;
         glm::vec4 ink = head ? kGold : foot ? kMutedInk : kInk;
-        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 34.0f}, lines[i],
+        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 54.0f}, Tr(kHelp[i]),
                  fontSize, ink, engine::TextAlign::Center, head);
         y -= head ? 80.0f : i == 5 ? 90.0f : 56.0f;
     }
@@ -409,13 +407,13 @@ void BuildTitle(World& w, GameObject* canvas, bool zhNow = false) {
 
 void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     GameObject* main = MakeFill(w, canvas, "MainPanel");
-    GameObject* play = TextButton(w, main, "PbToSub", {0.5f, 0.0f}, {0, 300}, {320, 100}, kJade, Say("Play", "开始"), 44,
+    GameObject* play = TextButton(w, main, "PbToSub", {0.5f, 0.0f}, {0, 300}, {320, 100}, kJade, Tr("Play"), 44,
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
     // Under help: watch the game play itself (it also starts when the menu is left alone).
     // Beside help it met the title on a portrait phone, where the title spans nearly the width.
-    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Say("Demo", "演示"), 26,
+    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
                [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
         ->AddComponent<StandClear>(helpButton, StandClear::Below);
 
@@ -424,16 +422,16 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     MakeText(w, main, "Notice", {0.5f, 1.0f}, {0, -186}, {640, 30}, "", 19, kGold, engine::TextAlign::Center, true);
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
-    MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Say("Tile theme", "牌面"), 17, kMutedInk);
+    MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Tr("Tile theme"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
     auto* around = frame->AddComponent<ThemeRow>();
     struct Theme { const char* name; const char* label; glm::vec4 color; };
     const Theme themes[] = {
-        {"PbStyleMahjong", Say("Mahjong", "麻将"), {0.62f, 0.2f, 0.18f, 1.0f}},
-        {"PbStyleFruit", Say("Fruit", "水果"), {0.86f, 0.45f, 0.12f, 1.0f}},
-        {"PbStyleStm", Say("Plant", "植物"), {0.25f, 0.55f, 0.2f, 1.0f}},
-        {"PbStyleAquarium", Say("Aquarium", "水族"), {0.12f, 0.42f, 0.72f, 1.0f}},
+        {"PbStyleMahjong", Tr("Mahjong"), {0.62f, 0.2f, 0.18f, 1.0f}},
+        {"PbStyleFruit", Tr("Fruit"), {0.86f, 0.45f, 0.12f, 1.0f}},
+        {"PbStyleStm", Tr("Plant"), {0.25f, 0.55f, 0.2f, 1.0f}},
+        {"PbStyleAquarium", Tr("Aquarium"), {0.12f, 0.42f, 0.72f, 1.0f}},
     };
     for (int i = 0; i < 4; ++i) {
         // Apart by 20: 8 CSS pixels on the narrowest phone, where the row is 720 units wide.
@@ -457,19 +455,24 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     // The shown control says what the sound is; a tap switches it.
     // Held by their right edge, as the switch under them: grown for a thumb they widen into the
     // screen, not off its edge.
-    TextButton(w, fun, "PbSounfOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade, Say("Sound on", "声音：开"), 22,
+    TextButton(w, fun, "PbSounfOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade, Tr("Sound on"), 22,
                [ms] { ms->OnButtonSound(0); }, {1.0f, 0.5f});
-    TextButton(w, fun, "PbSounfOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate, Say("Sound off", "声音：关"), 22,
+    TextButton(w, fun, "PbSounfOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate, Tr("Sound off"), 22,
                [ms] { ms->OnButtonSound(1); }, {1.0f, 0.5f});
 
     // Under it, "Show free tiles": the shown control says whether the tiles that can be
     // taken are lit; a tap switches it.
     GameObject* freeTiles = engine::MakeUI(w, main, "FreeTilesPanel", {1.0f, 1.0f}, {-24, -100}, {150, 64}, {1.0f, 1.0f});
     TextButton(w, freeTiles, "PbFreeTilesOn", {1.0f, 0.5f}, {0, 0}, {150, 64}, kJade,
-               Say("Free tiles shown", "显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(false); }, {1.0f, 0.5f});
+               Tr("Free tiles shown"), 17, [ms] { ms->OnButtonFreeTiles(false); }, {1.0f, 0.5f});
     TextButton(w, freeTiles, "PbFreeTilesOff", {1.0f, 0.5f}, {0, 0}, {150, 64}, kSlate,
-               Say("Free tiles not shown", "不显示可选牌"), 17, [ms] { ms->OnButtonFreeTiles(true); }, {1.0f, 0.5f});
+               Tr("Free tiles not shown"), 17, [ms] { ms->OnButtonFreeTiles(true); }, {1.0f, 0.5f});
     freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
+    // Under that, the language, named in itself so that a player lost in another one finds
+    // their own.
+    TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate, catalogue::Current().nativeName, 20,
+               [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f})
+        ->AddComponent<StandClear>(freeTiles, StandClear::Below);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
     GameObject* help =
@@ -478,31 +481,25 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     // Whatever size the picture takes, the whole screen belongs to the help while it shows.
     AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), nullptr);
     help->AddComponent<FitHelpPicture>();
-    if (!UsePicture(w, help, "Menu/help_en")) {
-        GameObject* en = MakeFill(w, help, "Fallback");
-        HelpLines(w, en, "Card", kHelpEn);
-        GameObject* zh = MakeFill(w, help, "FallbackZh");
-        HelpLines(w, zh, "Card", kHelpZh);
-        zh->SetActive(false);
-    }
+    if (!HelpPainted() || !UsePicture(w, help, "Menu/help_en")) HelpLines(w, MakeFill(w, help, "Fallback"), "Card");
     auto* clear = main->AddComponent<ClearOfBanner>();
     clear->Keep(style);
     clear->Keep(play);
     main->AddComponent<MenuOrientation>(clear, style, play, std::vector<GameObject*>{helpButton, fun});
 }
 
-std::string InOrder(int n) { return Say("", "共 ") + std::to_string(n) + Say(" levels, in order", " 关，依次解锁"); }
-std::string AnyOf(int n) { return Say("any of ", "从 ") + std::to_string(n) + Say(" levels", " 关中随机"); }
+std::string InOrder(int n) { return TrFill("%d levels, in order", n); }
+std::string AnyOf(int n) { return TrFill("any of %d levels", n); }
 
 void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     GameObject* sub = MakeFill(w, canvas, "SubPanel");
     const auto& max = MenuScriptState::DefMaxLevel;
     struct Mode { const char* title; std::string detail; glm::vec4 color; glm::vec2 at; };
     const Mode modes[] = {
-        {Say("Easy", "简单"), InOrder(max[0]), kJade, {-165, 70}},
-        {Say("Hard", "困难"), InOrder(max[1]), kCrimson, {165, 70}},
-        {Say("Random Easy", "随机简单"), AnyOf(max[0] + max[2]), kSea, {-165, -60}},
-        {Say("Random Hard", "随机困难"), AnyOf(max[1] + max[3]), kPlum, {165, -60}},
+        {Tr("Easy"), InOrder(max[0]), kJade, {-165, 70}},
+        {Tr("Hard"), InOrder(max[1]), kCrimson, {165, 70}},
+        {Tr("Random Easy"), AnyOf(max[0] + max[2]), kSea, {-165, -60}},
+        {Tr("Random Hard"), AnyOf(max[1] + max[3]), kPlum, {165, -60}},
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = MakePanel(w, sub, "PbPlay" + std::to_string(i), {0.5f, 0.5f}, modes[i].at + glm::vec2(0, -30),
@@ -512,9 +509,9 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
                  true);
         MakeText(w, b, "Detail", {0.5f, 0.5f}, {0, -28}, {300, 26}, modes[i].detail, 19, kMutedInk);
     }
-    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, Say("Continue a saved game", "继续存档"), 22,
+    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, Tr("Continue a saved game"), 22,
                [ms] { ms->OnButtonLoad(); });
-    GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, Say("Back", "返回"), 24,
+    GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, Tr("Back"), 24,
                                   [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
     auto* clear = sub->AddComponent<ClearOfBanner>();
     sub->AddComponent<MenuOrientation>(clear, nullptr, nullptr, std::vector<GameObject*>{back});
@@ -524,10 +521,10 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     SwallowTaps(shade);
     GameObject* panel =
         MakePanel(w, progress, "Panel", {0.5f, 0.5f}, {0, 0}, {680, 664}, "", {0.04f, 0.14f, 0.2f, 0.97f}, 28);
-    MakeText(w, panel, "Header", {0.5f, 1.0f}, {0, -38}, {400, 44}, Say("Saved games", "存档"), 32, kGold,
+    MakeText(w, panel, "Header", {0.5f, 1.0f}, {0, -38}, {400, 44}, Tr("Saved games"), 32, kGold,
              engine::TextAlign::Center, true);
     engine::MakeUI(w, panel, "PbOrgLoc", {0.5f, 1.0f}, {0, -76}, {kRowWidth, kRowHeight}, {0.5f, 1.0f});
-    TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, Say("Back", "返回"), 22,
+    TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, Tr("Back"), 22,
                [ms] { ms->OnButtonReturn(); });
 }
 
@@ -687,14 +684,14 @@ void BuildDealEntry(World& w, GameObject* ui, LevelScript* ls) {
     SwallowTaps(Stretch(MakePanel(w, canvas, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade)));
     GameObject* card = MakePanel(w, canvas, "Card", {0.5f, 0.5f}, {0, 0}, {520, 300}, "", {0.04f, 0.15f, 0.22f, 0.97f}, 24);
     card->GetComponent<engine::Image>()->raycastTarget = true;
-    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -40}, {480, 44}, Say("Play a deal by its code", "按牌局号开始"), 30,
+    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -40}, {480, 44}, Tr("Play a deal by its code"), 30,
              kGold, engine::TextAlign::Center, true);
     GameObject* field = MakePanel(w, card, "Field", {0.5f, 0.5f}, {0, 18}, {360, 64}, "", kIvory, 12);
     MakeText(w, field, "Text", {0.5f, 0.5f}, {0, 0}, {340, 56}, "", 32, kDarkInk, engine::TextAlign::Center, true);
     MakeText(w, card, "Problem", {0.5f, 0.5f}, {0, -34}, {480, 28}, "", 18, kGold, engine::TextAlign::Center);
-    TextButton(w, card, "PbDealPlay", {0.5f, 0.0f}, {-100, 52}, {170, 64}, kJade, Say("Play", "开始"), 26,
+    TextButton(w, card, "PbDealPlay", {0.5f, 0.0f}, {-100, 52}, {170, 64}, kJade, Tr("Play"), 26,
                [ls] { ls->OnButtonDealPlay(); });
-    TextButton(w, card, "PbDealCancel", {0.5f, 0.0f}, {100, 52}, {170, 64}, kSlate, Say("Cancel", "取消"), 26,
+    TextButton(w, card, "PbDealCancel", {0.5f, 0.0f}, {100, 52}, {170, 64}, kSlate, Tr("Cancel"), 26,
                [ls] { ls->OnButtonDealCancel(); });
     canvas->SetActive(false);
 }
@@ -707,15 +704,15 @@ void BuildLevelScene(World& w) {
     GameObject* canvas = MakeCanvas(w, ui);
 
     struct Title { const char* name; const char* picture; const char* text; glm::vec4 color; };
-    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", Say("Easy levels", "简单关卡"), kJade},
-                           Title{"ImageLevelB", "Level/title_hard", Say("Hard levels", "困难关卡"), kCrimson}}) {
+    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", Tr("Easy levels"), kJade},
+                           Title{"ImageLevelB", "Level/title_hard", Tr("Hard levels"), kCrimson}}) {
         GameObject* o = MakePanel(w, canvas, t.name, {0.5f, 1.0f}, {0, -20}, {360, 76}, "", t.color, 24, {0.5f, 1.0f});
         if (!UsePicture(w, o, t.picture))
             MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, {360, 76}, t.text, 38, kInk, engine::TextAlign::Center, true);
     }
-    TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, Say("Menu", "菜单"), 24,
+    TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, Tr("Menu"), 24,
                [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});
-    TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Say("Random", "随机"), 24,
+    TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Tr("Random"), 24,
                [ls] { ls->OnButtonRandom(); }, {1.0f, 1.0f});
     for (int i = 0; i < 20; ++i) BuildCell(w, canvas, ls, i);
     GameObject* left = TextButton(w, canvas, "PbLeft", {0.5f, 0.0f}, {-200, 42}, {96, 72}, kSea, "<", 40,
@@ -731,7 +728,7 @@ void BuildLevelScene(World& w) {
     // over the page.
     GameObject* random = canvas->Find("PbRandom");
     GameObject* deal = TextButton(w, canvas, "PbDeal", {1.0f, 1.0f}, {-20, -100}, {150, 56}, kSlate,
-                                  Say("Deal code", "牌局号"), 22, [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
+                                  Tr("Deal code"), 22, [ls] { ls->OnButtonDeal(); }, {1.0f, 1.0f});
     if (random) deal->AddComponent<StandClear>(random, StandClear::Below);
     BuildDealEntry(w, ui, ls);
 }

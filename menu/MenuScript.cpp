@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuUi.h"
+#include "state/Catalogue.h"
+#include "state/SavedKeys.h"
 #include "state/StoreNotice.h"
 
 void MenuScript::SetShown(engine::ObjectRef o, bool shown) const { menu::SetShown(world().Get(o), shown); }
@@ -169,6 +171,20 @@ void MenuScript::OnButtonSound(int rei) {
     WriteSetting();
     SetSoundStatus();
     KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonLanguage() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN) return;
+    KeyBusyTime = 0.5f;
+    auto all = catalogue::Languages();
+    std::size_t at = 0;
+    while (at < all.size() && &all[at] != &catalogue::Current()) ++at;
+    const catalogue::Language& next = all[(at + 1) % all.size()];
+    world().settings().SetString(keys::LanguageChoice(), next.code);
+    catalogue::Use(next.code);
+    StartScriptState::Langauge = catalogue::SharedName(next.systemName);
+    WriteSetting();
+    world().LoadScene("Menu");
 }
 
 void MenuScript::OnButtonFreeTiles(bool shown) {

@@ -68,6 +68,8 @@ public:
     void OnButtonHelp();
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
+    // Moves to the next language the game speaks, keeps the choice and builds the menu anew in it.
+    void OnButtonLanguage();
     void OnButtonFreeTiles(bool shown);
     // Shows or hides the saved-games panel, and the page's buttons the other way.
     void ShowProgressDialog(bool shown);

@@ -343,7 +343,7 @@ void PlayScript::ShowFinalDialog() {
     if (engine::GameObject* best = w.Find(kFinalBest)) {
         best->SetActive(FinalNewBest);
         if (auto* t = play::FindComponent<engine::Text>(w, std::string(kFinalBest) + "/Previous"))
-            t->text = std::string(Say("Previous best ", "之前最佳 ")) + FormatTime(FinalPreviousBest);
+            t->text = TrFill("Previous best %s", FormatTime(FinalPreviousBest));
     }
     // Three buttons when the next level is open, else two, centred on the card.
     const bool next = NextOpenLevel() >= 0;

@@ -50,11 +50,12 @@ void PlayScript::InitMenuPanel() {
 
 void PlayScript::ShowUI_OneTime() {
     if (ObjTextLevel) {
-        std::string label = SelRandom != 0 ? "R " : "";
-        if (SelDiff == 0) label += "Easy";
-        else if (SelDiff == 1) label += "Hard";
-        label += ": " + std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
-        ObjTextLevel->text = label;
+        std::string number = std::to_string(static_cast<std::int64_t>(SelLevel) + 1);
+        // TRANSLATORS: the level shown in play; "R" marks a random level, %d is its number.
+        const char* label = SelDiff == 0 ? (SelRandom != 0 ? Tr("R Easy: %d") : Tr("Easy: %d"))
+                          : SelDiff == 1 ? (SelRandom != 0 ? Tr("R Hard: %d") : Tr("Hard: %d"))
+                                         : (SelRandom != 0 ? "R : %d" : ": %d");
+        ObjTextLevel->text = catalogue::Fill(label, number);
     }
     // No best yet reads as a dash, not as a blank that looks like a missing value.
     if (ObjTextBest) ObjTextBest->text = RecordTime >= 5.0f ? RecordTimeFormatted : "\u2014";
@@ -226,13 +227,11 @@ void PlayScript::CheckNotes(float dtime) {
     engine::SettingsStore& store = world().settings();
     if (MakeCubeState::UndoCount > 0 && store.GetInt(keys::UndoTipShown()) != 1) {
         store.SetInt(keys::UndoTipShown(), 1);
-        ShowNote(Say("Took the wrong pair? Undo puts it back (Ctrl+Z), Redo takes it again (Ctrl+Y)",
-                     "消错了？“撤销”放回（Ctrl+Z），“重做”再消（Ctrl+Y）"));
+        ShowNote(Tr("Took the wrong pair? Undo puts it back (Ctrl+Z), Redo takes it again (Ctrl+Y)"));
     } else if (HintCount == 0 && store.GetInt(keys::HintTipShown()) != 1) {
         store.SetInt(keys::HintTipShown(), 1);
-        ShowNote(Say("No hints left in this level. A level gives 5 hints (levels 1-10), 2 (11-50), then 1; "
-                     "a random level 1",
-                     "本关提示已用完。每关提示：第1-10关5次，第11-50关2次，之后1次；随机关1次"));
+        ShowNote(Tr("No hints left in this level. A level gives 5 hints (levels 1-10), 2 (11-50), then 1; "
+                    "a random level 1"));
     }
 }
 
@@ -264,5 +263,5 @@ void PlayScript::SetGamePaused(bool paused) {
 std::string PlayScript::DealLabel() const {
     if (MakeCubeState::DealSeed < 0 || SelRandom == 0) return "";
     const std::string code = EncodeDeal({SelDiff, SelLevel, MakeCubeState::DealSeed});
-    return code.empty() ? "" : std::string(Say("Deal ", "牌局号 ")) + code;
+    return code.empty() ? "" : TrFill("Deal %s", code);
 }

@@ -103,12 +103,12 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     const float cellX[3] = {-135, 0, 135};
     // The tiles value reads "124(16)": the tiles left in the level, and in brackets the pairs
     // free to take in the shape in focus; the caption says both.
-    const char* captions[3][2] = {{"Tiles (pairs in shape)", "剩余（本形状可消对）"}, {"Time", "用时"}, {"Best", "最佳"}};
+    const char* captions[3] = {Tr("Tiles (pairs in shape)"), Tr("Time"), Tr("Best")};
     const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
         MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {i == 0 ? 180.0f : 130.0f, 18},
-                 Say(captions[i][0], captions[i][1]), 14, kCaption);
+                 captions[i], 14, kCaption);
         MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
                  engine::TextAlign::Center, true);
     }
@@ -140,7 +140,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* exitButton =
         MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {96, 52}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 14, [ps] { ps->OnButtonExit(); }, {1, 1});
-    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Say("Exit", "退出"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Tr("Exit"), 22, kWhite, engine::TextAlign::Center,
              true);
     MakeUI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
 
@@ -156,7 +156,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* hint =
         MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, "PlayUi/Buttons/Hint",
                    {0.95f, 0.68f, 0.18f, 1.0f}, 56, [ps] { ps->OnButtonHint(); }, {1, 0});
-    MakeText(w, hint, "Caption", mid, {0, 0}, {100, 36}, Say("Hint", "提示"), 26, kWhite, engine::TextAlign::Center,
+    MakeText(w, hint, "Caption", mid, {0, 0}, {112, 36}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
              true);
     MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
@@ -167,12 +167,12 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* undo =
         MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
-    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Say("Undo", "撤销"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
              true);
     engine::GameObject* redo =
         MakeButton(w, canvasObj, "ButtonRedo", botRight, {-144, 20}, {96, 56}, "PlayUi/Buttons/Undo",
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
-    MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Say("Redo", "重做"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
              true);
     // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
     // state reads as off.
@@ -195,14 +195,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* reshuffle =
         MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60}, "PlayUi/Buttons/Reshuffle",
                    {0.2f, 0.52f, 0.85f, 0.95f}, 16, [ps] { ps->OnButtonReshuffle(); }, {0.5f, 0});
-    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Say("Reshuffle", "洗牌"), 22, kWhite,
+    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Tr("Reshuffle"), 22, kWhite,
              engine::TextAlign::Center, true);
     // The button's own label carries a marker value, not words: drawn clear.
     MakeText(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
     engine::GameObject* next =
         MakeButton(w, canvasObj, "ButtonNextShape", botMid, {68, 16}, {128, 60}, "PlayUi/Buttons/NextShape",
                    {0.18f, 0.66f, 0.52f, 0.95f}, 16, [ps] { ps->OnButtonNextShape(); }, {0.5f, 0});
-    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Say("Next shape", "下一个"), 19, kWhite,
+    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Tr("Next shape"), 19, kWhite,
              engine::TextAlign::Center, true);
 
     // Tips: a card under the top bar and callouts that point at the elements they explain;
@@ -214,17 +214,12 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
         const char* radar;
         const char* hint;
     };
-    const TipTexts tips[2] = {
-        {"TipsEnPanel",
-         {"Tap two free tiles with the same face to clear them", "Drag to turn the view, pinch or scroll to zoom"},
-         "Tap a shape to play it",
-         "Radar: where every shape is",
-         "Hint: shows a free pair"},
-        {"TipsZhPanel",
-         {"点击两张相同且未被挡住的牌来消除", "拖动旋转视角，双指或滚轮缩放"},
-         "点击图标切换形状",
-         "雷达：每个形状的位置",
-         "提示：显示一对可消的牌"},
+    const TipTexts tips[1] = {
+        {"TipsPanel",
+         {Tr("Tap two free tiles with the same face to clear them"), Tr("Drag to turn the view, pinch or scroll to zoom")},
+         Tr("Tap a shape to play it"),
+         Tr("Radar: where every shape is"),
+         Tr("Hint: shows a free pair")},
     };
     const glm::vec4 tipColour{0.03f, 0.16f, 0.28f, 0.85f};
     for (const TipTexts& t : tips) {
@@ -284,13 +279,13 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.02f, 0.05f, 0.5f})));
     engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, -14}, {580, 366});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Level complete!", "恭喜过关！"), 36, kGold,
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Level complete!"), 36, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Say("Your time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 58}, {300, 24}, Tr("Your time"), 20, kCaption);
     MakeText(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
     // A finish that beats an earlier best says so, with the best it beat.
     engine::GameObject* best = MakeUI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
-    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Say("New best!", "新纪录！"), 24, kGold,
+    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Tr("New best!"), 24, kGold,
              engine::TextAlign::Center, true);
     MakeText(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
     best->SetActive(false);
@@ -298,19 +293,19 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     engine::GameObject* nextLevel =
         MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
-    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Say("Next level", "下一关"), 22, kWhite,
+    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Tr("Next level"), 22, kWhite,
              engine::TextAlign::Center, true);
     nextLevel->SetActive(false);
     engine::GameObject* again =
         MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Say("Play again", "再玩一次"), 22, kWhite,
+    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Tr("Play again"), 22, kWhite,
              engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Say("Menu", "菜单"), 22, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     // A random level's deal code, for playing the same board again or passing it on.
     MakeText(w, canvasObj, "DealCode", mid, {0, -158}, {480, 24}, "", 17, kCaption);
     finalPanel->SetActive(false);
@@ -337,23 +332,23 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
     engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
-    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Say("Paused", "暂停"), 38, kGold,
+    MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Paused"), 38, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Say("Time", "用时"), 20, kCaption);
+    MakeText(w, canvasObj, "TimeCaption", mid, {0, 62}, {300, 24}, Tr("Time"), 20, kCaption);
     MakeText(w, canvasObj, "TextTime", mid, {0, 24}, {300, 50}, "", 40, kWhite, engine::TextAlign::Center, true);
     MakeText(w, canvasObj, "Note", mid, {0, -24}, {480, 44},
-             Say("The tiles are hidden while the game is paused", "暂停时牌面隐藏"), 18, kCaption);
+             Tr("The tiles are hidden while the game is paused"), 18, kCaption);
     MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
         MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
-    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Say("Resume", "继续"), 24, kWhite, engine::TextAlign::Center,
+    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Tr("Resume"), 24, kWhite, engine::TextAlign::Center,
              true);
     // Menu leaves as Exit does: through the board, which saves the game in its slot.
     engine::GameObject* menu =
         MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Say("Menu", "菜单"), 24, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Tr("Menu"), 24, kWhite, engine::TextAlign::Center, true);
     pausePanel->SetActive(false);
 }
 
@@ -582,7 +577,7 @@ void HudLayout::FitStyleStrip() {
     r->size = {10.0f + slot + static_cast<float>(cols - 1) * step, 6.0f + slot + static_cast<float>(rows - 1) * step};
     r->offset.y = stripTop_;
     // The callout that explains the strip stands beside it, however wide it grew.
-    for (const char* panel : {"TipsEnPanel/FishImage", "TipsZhPanel/FishImage"})
+    for (const char* panel : {"TipsPanel/FishImage"})
         if (engine::GameObject* o = gameObject()->Find(panel))
             if (auto* c = o->GetComponent<engine::UIRect>()) c->offset.x = r->offset.x + r->size.x + 10.0f;
 }
@@ -743,7 +738,7 @@ void HudLayout::Apply() {
     const bool crowded =
         portrait && hintCallout + 2.0f * calloutH + 150.0f * tipZoom + 3.0f * gap > 0.5f * canvas->referenceHeight;
     const float cardBottom = crowded ? std::max(bottomRowTop_, hintTop_) + gap : std::max(310.0f, hintCallout + calloutH + gap);
-    for (const char* panel : {"TipsEnPanel/", "TipsZhPanel/"}) {
+    for (const char* panel : {"TipsPanel/"}) {
         std::string p = panel;
         for (const char* c : {"RadarImage", "HintImage"})
             if (engine::GameObject* o = gameObject()->Find(p + c)) o->SetActive(!crowded);

@@ -50,17 +50,12 @@ void PlayScript::InitTipsShow() {
 
 void PlayScript::InitTipsPanel(int rei) {
     engine::World& w = world();
-    engine::GameObject* zh = w.Find(kCanvas + "TipsZhPanel");
-    engine::GameObject* en = w.Find(kCanvas + "TipsEnPanel");
+    engine::GameObject* panel = w.Find(kCanvas + "TipsPanel");
     if (rei < 0) {
-        Remove(w, zh);
-        Remove(w, en);
+        Remove(w, panel);
         TipsPanel = {};
         return;
     }
-    bool chinese = Langauge == "Chinese";
-    Remove(w, chinese ? en : zh);
-    engine::GameObject* panel = chinese ? zh : en;
     TipsPanel = panel;
     if (!panel) return;
     play::SetPanelShown(panel, true);

@@ -133,6 +133,7 @@ const std::vector<Entry>& Entries() {
 
 void ResetCrossSceneState() {
     for (const auto& e : crossscene::Entries()) crossscene::Restart(e);
+    catalogue::Use("en");
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // can read the menu's choice without depending on the menu.
 #pragma once
 
+#include "state/Catalogue.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -78,9 +80,13 @@ struct StartScriptState {
     static inline int StoreNotice;  // how the settings store opened, for the whole run (notice::Code)
 };
 
-// A caption in the player's language: Chinese when the start-up settled on it, else English.
-// Scenes call it while they are built, after the start-up component has set the language.
-inline const char* Say(const char* en, const char* zh) { return StartScriptState::Langauge == "Chinese" ? zh : en; }
+// The older way to write a caption, kept while texts move to Tr(): the catalogue's text
+// for the English when it has one, else the pair's own Chinese or English. New texts use Tr().
+inline const char* Say(const char* en, const char* zh) {
+    const char* t = Tr(en);
+    if (t != en) return t;
+    return StartScriptState::Langauge == "Chinese" ? zh : en;
+}
 
 // The camera rig.
 struct FreeLookCamState {

@@ -11,6 +11,7 @@ const std::vector<KeyInfo>& Table() {
         {"SelStyle", Kind::Int, "0", "tile theme 0-3; any other value reads as 0"},
         {"SelSound", Kind::Int, "0", "0 sound on, 1 sound off; any other value reads as on"},
         {"TipsShowCount", Kind::Int, "0", "103 once the tips were dismissed for good"},
+        {"LanguageChoice", Kind::String, "", "catalogue code of the language chosen in the menu (\"de\", \"pt_BR\"); empty or unknown: the system's"},
         {"FreeTilesPlain", Kind::Int, "0", "1: free tiles look like held ones; any other value: free tiles shown"},
         {"Fullscreen", Kind::Int, "0", "1: the desktop game fills the screen; any other value: a window"},
         {"WindowX", Kind::Int, "0", "the desktop window's left edge when the game last ended"},

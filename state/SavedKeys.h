@@ -27,6 +27,8 @@ const std::vector<KeyInfo>& Table();
 inline std::string SelStyle() { return "SelStyle"; }
 inline std::string SelSound() { return "SelSound"; }
 inline std::string TipsShowCount() { return "TipsShowCount"; }
+// The language the player chose in the menu (a catalogue code); empty: the system's.
+inline std::string LanguageChoice() { return "LanguageChoice"; }
 // "Show free tiles": 0 (the start) lights the tiles that can be taken, 1 draws all alike.
 inline std::string FreeTilesPlain() { return "FreeTilesPlain"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.

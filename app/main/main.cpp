@@ -186,7 +186,7 @@ std::string SystemLanguage() {
     }
     static const std::pair<const char*, const char*> names[] = {
         {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
-        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"sv", "Swedish"}};
+        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"}, {"nl", "Dutch"}, {"sv", "Swedish"}};
     for (auto& [code, name] : names)
         if (loc.rfind(code, 0) == 0) return name;
     return "English";

@@ -1,5 +1,6 @@
 #include "platform/web/PageOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -126,10 +127,25 @@ std::string LanguageForTag(const std::string& tag) {
     }
     static const std::pair<const char*, const char*> names[] = {
         {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
-        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"sv", "Swedish"}};
+        {"ko", "Korean"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"}, {"nl", "Dutch"}, {"sv", "Swedish"}};
     for (auto& [code, name] : names)
         if (primary == code) return name;
     return "English";
+}
+
+std::string LanguageForTags(const std::string& tags, const std::function<bool(const std::string&)>& spoken) {
+    std::string first;
+    bool any = false;
+    for (std::size_t at = 0; at <= tags.size();) {
+        std::size_t end = std::min(tags.find(',', at), tags.size());
+        std::string tag = tags.substr(at, end - at);
+        at = end + 1;
+        if (tag.empty()) continue;
+        std::string name = LanguageForTag(tag);
+        if (!any) first = name, any = true;
+        if (spoken(name)) return name;
+    }
+    return any ? first : "English";
 }
 
 }  // namespace platform::web

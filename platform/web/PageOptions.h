@@ -5,6 +5,7 @@
 // reported, not fatal: a shared link with an extra parameter still opens the game.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,8 @@ std::string DecodeComponent(const std::string& s);
 // The language name the game uses for a browser language tag ("zh-TW" -> "ChineseTraditional",
 // "de-AT" -> "German"); "English" for one it does not know.
 std::string LanguageForTag(const std::string& tag);
+// The language for the browser's list of the player's languages (navigator.languages, joined
+// by commas, most wanted first): the first the game speaks, else what the first tag names.
+std::string LanguageForTags(const std::string& tags, const std::function<bool(const std::string&)>& spoken);
 
 }  // namespace platform::web

@@ -20,6 +20,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStore.h"
+#include "state/Catalogue.h"
 #include "state/CrossScene.h"
 
 #include <emscripten.h>
@@ -34,13 +35,17 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // ---- what the page provides ----
 
 EM_JS(char*, PageQuery, (), { return stringToNewUTF8(location.search || ""); });
-EM_JS(char*, PageLanguage, (), { return stringToNewUTF8(navigator.language || ""); });
+EM_JS(char*, PageLanguage, (), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages.join(",") : navigator.language;
+    return stringToNewUTF8(l || "");
+});
 // The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
 // Null when the player cancelled.
 EM_JS(char*, PagePrompt, (const char* question), {
@@ -227,8 +232,35 @@ void End(Game& game, int status, const std::string& message) {
     PageEvent("exit", status);
 }
 
+// The page fetched the fonts of one set of letters (page.js); a language of another set,
+// chosen in the menu or kept from an earlier visit, needs the page opened again with its
+// own. The page is on the menu then, and the choice is already stored.
+EM_JS(int, PageLettersAre, (const char* letters), {
+    return Module.letters === undefined || Module.letters === UTF8ToString(letters) ? 1 : 0;
+});
+EM_JS(void, PageReopenWith, (const char* letters), {
+    try { window.localStorage.setItem('mahjong-drift-letters', UTF8ToString(letters)); } catch (e) { return; }
+    window.location.reload();
+});
+
+const char* LettersOf(const catalogue::Language& l) {
+    std::string_view code = l.code;
+    if (code == "zh_CN" || code == "zh_TW") return "zh";
+    if (code == "ja" || code == "ko") return l.code;
+    return "en";
+}
+
+void FollowLetters() {
+    static const catalogue::Language* seen = nullptr;
+    if (seen == &catalogue::Current()) return;
+    seen = &catalogue::Current();
+    const char* letters = LettersOf(*seen);
+    if (!PageLettersAre(letters)) PageReopenWith(letters);
+}
+
 void Frame() {
     Game& game = *g;
+    FollowLetters();
     double now = emscripten_get_now() / 1000.0;
     if (game.ended || !game.pacer.Due(now)) return;
     if (game.input.paused()) return;  // a hidden page draws nothing and its game stands still
@@ -440,7 +472,9 @@ int main() {
 
     if (game.options.seeded) w.random.Seed(game.options.seed);
     else w.random.Seed(static_cast<unsigned>(emscripten_get_now() * 1000.0));
-    w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTag(TakeString(PageLanguage()));
+    w.systemLanguage = !game.options.lang.empty() ? game.options.lang : platform::web::LanguageForTags(TakeString(PageLanguage()), [](const std::string& name) {
+        return catalogue::BySystemName(name) != nullptr;
+    });
     w.resources.assetRoot = "/assets";
 
     if (scripted) {

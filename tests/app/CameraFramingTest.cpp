@@ -180,7 +180,7 @@ TEST_F(Framing, ADriftingGroupInFocusIsFollowed) {
 
 // When the tips go the room they leave is the group's, unless the player has zoomed since.
 TEST_F(Framing, TheGroupTakesTheRoomTheTipsLeave) {
-    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsEnPanel";
+    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsPanel";
     for (bool zoomed : {false, true}) {
         ResetCrossSceneState();
         w.settings().SetInt(keys::TipsShowCount(), 0);  // the tips show again
@@ -207,7 +207,7 @@ TEST_F(Framing, TheGroupTakesTheRoomTheTipsLeave) {
 // The tips going while a finger is on the glass (between the two taps of a pair, say) must
 // not slide the board from under it: the framing waits until the pointer has rested.
 TEST_F(Framing, TheRoomTheTipsLeaveIsTakenOnlyOnceThePointerRests) {
-    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsEnPanel";
+    const std::string tips = "UiPanel/MenuPanel/Canvas/TipsPanel";
     w.settings().SetInt(keys::TipsShowCount(), 0);
     Start({1280, 720}, 0, 4);
     ASSERT_NE(w.Find(tips), nullptr);

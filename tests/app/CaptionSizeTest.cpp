@@ -1,4 +1,4 @@
-// Every word on screen is large enough to read on a 1280 × 720 screen, in both languages:
+// Every word on screen is large enough to read on a 1280 × 720 screen, in every language:
 // the menu, the level select and the play screen, as the game builds them.
 #include "AppTestWorld.h"
 
@@ -30,9 +30,11 @@ protected:
 };
 
 TEST_F(CaptionSize, EveryCaptionIsAtLeastFourteenPixels) {
-    for (const char* lang : {"English", "Chinese"}) {
+    for (const catalogue::Language& l : catalogue::Languages()) {
+        const char* lang = l.code;
         ResetCrossSceneState();
-        StartScriptState::Langauge = lang;
+        catalogue::Use(lang);
+        StartScriptState::Langauge = catalogue::SharedName(l.systemName);
         w.screenSize = {1280, 720};
         app::RegisterGame(w);
         for (const char* scene : {"Menu", "Level", "MainGame_UnderSea"}) {

@@ -2,6 +2,8 @@
 #include "AppTestWorld.h"
 
 #include "app/StartScript.h"
+#include "state/Catalogue.h"
+#include "state/SavedKeys.h"
 
 #include <gmock/gmock.h>
 
@@ -44,6 +46,34 @@ TEST_F(StartTest, ChineseScriptsSettleOnOneName) {
     w.systemLanguage = "ChineseTraditional";
     Make();
     EXPECT_EQ(StartScriptState::Langauge, "Chinese");
+}
+
+// The menu's stored choice wins over the system; the shared name follows the language the
+// game speaks, and stays the system's own for one it does not speak.
+TEST_F(StartTest, TheStoredChoiceThenTheSystemSettleTheLanguage) {
+    struct Case {
+        const char* choice;
+        const char* system;
+        const char* code;
+        const char* shared;
+    } cases[] = {
+        {"", "German", "de", "German"},
+        {"", "ChineseTraditional", "zh_TW", "Chinese"},
+        {"", "Dutch", "en", "Dutch"},
+        {"ja", "German", "ja", "Japanese"},
+        {"zh_CN", "English", "zh_CN", "Chinese"},
+        {"en", "ChineseSimplified", "en", "English"},
+        {"no-such", "Russian", "ru", "Russian"},
+    };
+    for (const Case& c : cases) {
+        ResetCrossSceneState();
+        w.settings().SetString(keys::LanguageChoice(), c.choice);
+        w.systemLanguage = c.system;
+        Make();
+        EXPECT_STREQ(catalogue::Current().code, c.code) << c.choice << " / " << c.system;
+        EXPECT_EQ(StartScriptState::Langauge, c.shared) << c.choice << " / " << c.system;
+        w.DestroyImmediate(start->gameObject());
+    }
 }
 
 TEST_F(StartTest, TheMenuOpensAfterThreeQuartersOfASecondEvenWithoutTheSdk) {

@@ -112,6 +112,19 @@ TEST(PageOptions, BrowserLanguageTagsGiveTheGamesNames) {
     for (const Case& c : cases) EXPECT_EQ(platform::web::LanguageForTag(c.tag), c.name) << c.tag;
 }
 
+// The player's list is walked for a language the game speaks before settling on the first.
+TEST(PageOptions, LanguageListTakesTheFirstSpokenLanguage) {
+    auto spoken = [](const std::string& n) { return n != "Dutch" && n != "Swedish"; };
+    struct Case {
+        const char* tags;
+        const char* name;
+    };
+    const Case cases[] = {{"nl-NL,de-DE,en", "German"}, {"tr-TR", "Turkish"},       {"sv,nl", "Swedish"},
+                          {"", "English"},              {",,ja", "Japanese"},       {"zh-TW,zh-CN", "ChineseTraditional"},
+                          {"en-US,ru", "English"}};
+    for (const Case& c : cases) EXPECT_EQ(platform::web::LanguageForTags(c.tags, spoken), c.name) << c.tags;
+}
+
 TEST(BrowserInput, KeyNamesWheelAndWhatTheGameKeepsFromTheBrowser) {
     struct Case {
         const char* dom;

@@ -10,19 +10,18 @@ class PlayTips : public PlayFixture {};
 TEST_F(PlayTips, ShownOnTheFirstLevelUntilTheSecondPair) {
     Build();
     Frames(2);
-    engine::GameObject* tips = Ui("TipsEnPanel");
+    engine::GameObject* tips = Ui("TipsPanel");
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(tips->activeInHierarchy());
     EXPECT_EQ(tips->localScale, glm::vec3(1.0f));
-    EXPECT_EQ(Ui("TipsZhPanel"), nullptr);
 
     RunUntilLive();
     MakeCubeState::SeledPairCount = 1;
     Frames(2);
-    EXPECT_NE(Ui("TipsEnPanel"), nullptr);
+    EXPECT_NE(Ui("TipsPanel"), nullptr);
     MakeCubeState::SeledPairCount = 2;
     Frames(1);
-    EXPECT_EQ(Ui("TipsEnPanel"), nullptr);
+    EXPECT_EQ(Ui("TipsPanel"), nullptr);
     EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
 }
 
@@ -53,10 +52,10 @@ TEST_F(PlayTips, GoneAfterTwentyFiveSecondsOfTheBoard) {
             ps()->SetGamePaused(false);
         }
         while (w->time.time < countFrom + 24.8f) w->Step(kDt);
-        EXPECT_NE(Ui("TipsEnPanel"), nullptr);
+        EXPECT_NE(Ui("TipsPanel"), nullptr);
         EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 0);
         Seconds(0.4f);
-        EXPECT_EQ(Ui("TipsEnPanel"), nullptr);
+        EXPECT_EQ(Ui("TipsPanel"), nullptr);
         EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
     }
 }
@@ -65,28 +64,30 @@ TEST_F(PlayTips, NoneOnceDismissed) {
     Build();
     settings->SetInt(keys::TipsShowCount(), 103);
     Frames(1);
-    EXPECT_EQ(Ui("TipsEnPanel"), nullptr);
-    EXPECT_EQ(Ui("TipsZhPanel"), nullptr);
+    EXPECT_EQ(Ui("TipsPanel"), nullptr);
     Seconds(26.0f);
     EXPECT_EQ(settings->GetInt(keys::TipsShowCount()), 103);
 }
 
-TEST_F(PlayTips, PanelFollowsTheLanguage) {
+// One panel for every language: its texts are the catalogue's, in the language settled at start.
+TEST_F(PlayTips, PanelReadsInTheLanguage) {
     struct Case {
-        const char* language;
-        const char* shown;
-        const char* removed;
-    } cases[] = {{"Chinese", "TipsZhPanel", "TipsEnPanel"},
-                 {"English", "TipsEnPanel", "TipsZhPanel"},
-                 {"Japanese", "TipsEnPanel", "TipsZhPanel"}};
+        const char* code;
+        const char* line0;
+        const char* hint;
+    } cases[] = {{"en", "Tap two free tiles with the same face to clear them", "Hint: shows a free pair"},
+                 {"zh_CN", "点击两张相同且未被挡住的牌来消除", "提示：显示一对可消的牌"},
+                 {"de", "Tippe zwei freie gleiche Steine an, um sie abzuräumen", "Tipp: zeigt ein freies Paar"}};
     for (const Case& c : cases) {
         ResetCrossSceneState();
-        StartScriptState::Langauge = c.language;
+        catalogue::Use(c.code);
         Build();
         Frames(1);
-        ASSERT_NE(Ui(c.shown), nullptr) << c.language;
-        EXPECT_TRUE(Ui(c.shown)->activeInHierarchy()) << c.language;
-        EXPECT_EQ(Ui(c.removed), nullptr) << c.language;
+        engine::GameObject* tips = Ui("TipsPanel");
+        ASSERT_NE(tips, nullptr) << c.code;
+        EXPECT_TRUE(tips->activeInHierarchy()) << c.code;
+        EXPECT_EQ(tips->Find("TipCard/Line0")->GetComponent<engine::Text>()->text, c.line0);
+        EXPECT_EQ(tips->Find("HintImage/Text")->GetComponent<engine::Text>()->text, c.hint);
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(PlayTips, CalloutsFollowTheWideScreenInset) {
     auto callouts = [&](int width) {
         Build({width, 1125});
         Frames(1);
-        engine::GameObject* tips = Ui("TipsEnPanel");
+        engine::GameObject* tips = Ui("TipsPanel");
         return glm::vec2(play::UiScreenPosition(tips->Find("RadarImage")).x,
                          static_cast<float>(width) - play::UiScreenPosition(tips->Find("HintImage")).x);
     };

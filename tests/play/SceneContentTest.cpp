@@ -17,8 +17,7 @@ TEST_F(SceneContent, EveryPathThePlayScreenUsesExists) {
         "UiPanel/PausePanel/Canvas/TextTime"};
     for (const char* n : {"TextMessage", "TextLevel", "TextTiles", "TextTime", "TextBest", "ButtonHint/Text",
                           "ButtonReshuffle/Text", "ButtonNextShape", "ButtonExit", "ButtonPause", "PanelLimit", "Raders",
-                          "TipsZhPanel/RadarImage", "TipsZhPanel/FishImage", "TipsZhPanel/HintImage",
-                          "TipsEnPanel/RadarImage", "TipsEnPanel/FishImage", "TipsEnPanel/HintImage"})
+                          "TipsPanel/RadarImage", "TipsPanel/FishImage", "TipsPanel/HintImage"})
         paths.push_back(kCanvas + n);
     for (int i = 0; i < 7; ++i) {
         std::string slot = kCanvas + "FishStyles/FishStyle" + std::to_string(i);
@@ -81,7 +80,7 @@ TEST_F(SceneContent, TheFinalDialogFitsEveryScreenAndFollowsRotation) {
 TEST_F(SceneContent, HudElementsDoNotOverlap) {
     const std::vector<std::string> names = {
         "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonPause", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
-        "TipsEnPanel/TipCard", "TipsEnPanel/FishImage", "TipsEnPanel/RadarImage", "TipsEnPanel/HintImage"};
+        "TipsPanel/TipCard", "TipsPanel/FishImage", "TipsPanel/RadarImage", "TipsPanel/HintImage"};
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };

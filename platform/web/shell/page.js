@@ -31,6 +31,20 @@
         '\u7136\u540e\u91cd\u65b0\u6253\u5f00\u6b64\u9875\u3002' },
   }[lang];
   document.documentElement.lang = lang === 'zh' ? 'zh' : 'en';
+  // The letters the game will need, as it settles its language: the menu's choice (the game
+  // notes its letters under LETTERS_KEY when it differs from the page's guess, and opens the
+  // page again), else the first of the player's languages the game speaks.
+  var LETTERS_KEY = 'mahjong-drift-letters';
+  var letters = null;
+  try { letters = window.localStorage.getItem(LETTERS_KEY); } catch (e) { /* none kept */ }
+  if (!/^(en|zh|ja|ko)$/.test(letters || '')) {
+    letters = 'en';
+    var tags = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
+    for (var t = 0; t < tags.length; t++) {
+      var m = /^(zh|chinese)|^(ja|japanese)|^(ko|korean)|^(en|es|pt|fr|de|it|ru|tr|english|spanish|portuguese|french|german|italian|russian|turkish)/i.exec(tags[t]);
+      if (m) { letters = m[1] ? 'zh' : m[2] ? 'ja' : m[3] ? 'ko' : 'en'; break; }
+    }
+  }
   splash.querySelector('.name').textContent = WORDS.name;
   splash.querySelector('.tagline').textContent = WORDS.tagline;
 
@@ -87,6 +101,7 @@
   // ---- packages: fetched in the order the game needs them, unpacked under /assets ----
 
   var Module = window.Module = window.Module || {};
+  Module.letters = letters;
   Module.canvas = document.getElementById('canvas');
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
@@ -153,14 +168,14 @@
     return loads[name];
   }
 
-  var first = ['game.wasm', 'game.js', 'boot-' + lang + '.data', 'menu.data'];
+  var first = ['game.wasm', 'game.js', 'boot-' + letters + '.data', 'menu.data'];
   track(first);
   // The launch screen's title, the paths and the fonts: in before the game's main runs.
-  var boot = fetchPackage('boot-' + lang);
+  var boot = fetchPackage('boot-' + letters);
   Module.preRun.push(function () {
     Module.addRunDependency('boot');
-    boot.then(open).then(function (files) { write('boot-' + lang, files); }).catch(function (e) {
-      console.error('page: package boot-' + lang + ': ' + e.message);
+    boot.then(open).then(function (files) { write('boot-' + letters, files); }).catch(function (e) {
+      console.error('page: package boot-' + letters + ': ' + e.message);
     }).then(function () { Module.removeRunDependency('boot'); });
   });
   // What the menu draws comes while the game compiles and its launch screen shows.
