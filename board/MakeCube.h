@@ -209,7 +209,6 @@ public:
     void RegisterPlayMessages();  // the play rules' messages of state/BoardMessages.h
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
 
     // Free-tile rule and pair count. CheckOneCanbeSelect: 0 free, -1 held along X, -2 held
     // along Z; cells outside the grid are open.
@@ -336,6 +335,7 @@ public:
     void Redo(int rei);
     bool CanUndo() const;
     bool CanRedo() const;
+    bool TakeBackAllowed() const;
     void RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type);
     void ForgetTakenPairsOf(int group);
     std::size_t UndoDepth() const { return undoPairs_.size(); }

@@ -150,5 +150,3 @@ void ReplaceEffect(engine::World& w, engine::ObjectRef& slot, const glm::vec3& p
 void MakeCube::CreateExp0(const glm::vec3& pos) { ReplaceEffect(world(), SeledExp0, pos); }
 
 void MakeCube::CreateExp1(const glm::vec3& pos) { ReplaceEffect(world(), SeledExp1, pos); }
-
-void MakeCube::OnDestroy() { SeledExp0 = SeledExp1 = {}; }

@@ -32,13 +32,14 @@ void MakeCube::ForgetTakenPairsOf(int group) {
     PublishUndoCounts();
 }
 
-bool MakeCube::CanUndo() const {
-    return !undoPairs_.empty() && BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
+// A pair is neither put back nor taken again while the board is busy or the level is ending.
+bool MakeCube::TakeBackAllowed() const {
+    return BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
 }
 
-bool MakeCube::CanRedo() const {
-    return !redoPairs_.empty() && BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
-}
+bool MakeCube::CanUndo() const { return !undoPairs_.empty() && TakeBackAllowed(); }
+
+bool MakeCube::CanRedo() const { return !redoPairs_.empty() && TakeBackAllowed(); }
 
 void MakeCube::PublishUndoCounts() {
     // A busy moment does not grey the buttons (they would flicker after every pair); a

@@ -498,15 +498,18 @@ void GlRenderer::Impl::CullAndBatch(const View& view) {
         if (!SphereVisible(view.planes, c, e.mesh->radius * e.scale)) continue;
         float depth = glm::dot(c - view.camPos, view.camFwd);
         GpuMesh* gm = e.mesh;
+        // The copy drawn this frame: without uploaded copies it is the full mesh, whatever
+        // was chosen before.
+        int detail = 0;
         if (e.lods[0]) {
             float span = 2.0f * e.mesh->radius * e.scale * view.pxPerUnit / (view.orthographic ? 1.0f : std::max(depth, 1e-4f));
-            int detail = std::min(engine::ChooseDetail(*e.r->mesh, span, e.r->drawnDetail), 2);
+            detail = std::min(engine::ChooseDetail(*e.r->mesh, span, e.r->drawnDetail), 2);
             if (detail == 2 && !e.lods[1]) detail = 1;  // a copy that could not be uploaded
             e.r->drawnDetail = detail;
             if (detail > 0) gm = e.lods[detail - 1];
         }
         bool small = gm != e.mesh;
-        const engine::Mesh& drawn = e.r->drawnDetail > 0 ? engine::DetailCopy(*e.r->mesh, e.r->drawnDetail) : *e.r->mesh;
+        const engine::Mesh& drawn = detail > 0 ? engine::DetailCopy(*e.r->mesh, detail) : *e.r->mesh;
         const Material* body = nullptr;
         for (std::size_t s = 0; s < gm->submeshes.size(); ++s) {
             if (gm->submeshes[s].count == 0) continue;

@@ -80,14 +80,6 @@ struct StartScriptState {
     static inline int StoreNotice;  // how the settings store opened, for the whole run (notice::Code)
 };
 
-// The older way to write a caption, kept while texts move to Tr(): the catalogue's text
-// for the English when it has one, else the pair's own Chinese or English. New texts use Tr().
-inline const char* Say(const char* en, const char* zh) {
-    const char* t = Tr(en);
-    if (t != en) return t;
-    return StartScriptState::Langauge == "Chinese" ? zh : en;
-}
-
 // The camera rig.
 struct FreeLookCamState {
     static inline float RotXVal;  // horizontal turn rate

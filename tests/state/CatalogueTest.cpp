@@ -87,29 +87,6 @@ TEST_F(Catalogue, SettleTakesTheChoiceThenTheSystemThenEnglish) {
         EXPECT_STREQ(catalogue::Settle(c.choice, c.system).code, c.code) << c.choice << " / " << c.system;
 }
 
-// Texts still written as a pair read from the catalogue when it has them, and from their
-// own pair while it does not.
-TEST_F(Catalogue, PairsReadTheCatalogueFirst) {
-    struct Case {
-        const char* code;
-        const char* shared;
-        const char* en;
-        const char* zh;
-        const char* out;
-    } cases[] = {
-        {"de", "German", "Hint", "提示", "Tipp"},
-        {"zh_TW", "Chinese", "Hint", "XX", "提示"},
-        {"zh_CN", "Chinese", "A new text", "新的", "新的"},
-        {"de", "German", "A new text", "新的", "A new text"},
-        {"en", "English", "A new text", "新的", "A new text"},
-    };
-    for (const Case& c : cases) {
-        catalogue::Use(c.code);
-        StartScriptState::Langauge = c.shared;
-        EXPECT_STREQ(Say(c.en, c.zh), c.out) << c.code << " " << c.en;
-    }
-}
-
 TEST_F(Catalogue, ResetSpeaksEnglishAgain) {
     catalogue::Use("ko");
     ResetCrossSceneState();
