@@ -225,10 +225,17 @@ void PlayScript::CheckNotes(float dtime) {
     // A demo is nobody's first time, and it writes nothing.
     if (!StartRunFlag || GameOverType > 0 || MenuScriptState::DemoRun || NoteTime > 0.0f) return;
     engine::SettingsStore& store = world().settings();
-    if (MakeCubeState::UndoCount > 0 && store.GetInt(keys::UndoTipShown()) != 1) {
+    if (!NotesRead) {
+        UndoNoteShown = store.GetInt(keys::UndoTipShown()) == 1;
+        HintNoteShown = store.GetInt(keys::HintTipShown()) == 1;
+        NotesRead = true;
+    }
+    if (MakeCubeState::UndoCount > 0 && !UndoNoteShown) {
+        UndoNoteShown = true;
         store.SetInt(keys::UndoTipShown(), 1);
         ShowNote(Tr("Took the wrong pair? Undo puts it back (Ctrl+Z), Redo takes it again (Ctrl+Y)"));
-    } else if (HintCount == 0 && store.GetInt(keys::HintTipShown()) != 1) {
+    } else if (HintCount == 0 && !HintNoteShown) {
+        HintNoteShown = true;
         store.SetInt(keys::HintTipShown(), 1);
         ShowNote(Tr("No hints left in this level. A level gives 5 hints (levels 1-10), 2 (11-50), then 1; "
                     "a random level 1"));

@@ -201,6 +201,11 @@ public:
     engine::ObjectRef NoteObject;
     float NoteTime = -1.0f;
     static constexpr float kNoteSeconds = 7.0f;
+    // Whether each one-time note was ever shown, read from the store once a level: the store
+    // answers with a query, and the notes are looked at every frame.
+    bool NotesRead = false;
+    bool UndoNoteShown = false;
+    bool HintNoteShown = false;
     engine::AudioClip* AudioPaired = nullptr;
     engine::AudioClip* AudioDick = nullptr;
     engine::AudioClip* AudioReshuffle = nullptr;
