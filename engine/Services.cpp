@@ -58,4 +58,19 @@ bool Log::Contains(const std::string& text) const {
     return false;
 }
 
+void Announcer::Say(const std::string& text) {
+    if (text.empty()) return;
+    if (capture_) said_.push_back(text);
+    for (auto& [id, sink] : sinks_) sink(text);
+}
+
+int Announcer::AddSink(Sink s) {
+    sinks_.emplace_back(nextId_, std::move(s));
+    return nextId_++;
+}
+
+void Announcer::RemoveSink(int id) {
+    std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
+}
+
 }  // namespace engine

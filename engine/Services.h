@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,26 @@ private:
     Sink sink_;
     bool capture_ = false;
     std::vector<std::string> lines_;
+};
+
+// What a screen reader or speech says: one short sentence at a time, in the player's
+// language ("Bamboo 3, free", "Pair taken, 41 pairs left"). The game says; each platform
+// adds the sinks it has (the log, speech, the page's live region). Tests capture.
+class Announcer {
+public:
+    using Sink = std::function<void(const std::string&)>;
+    void Say(const std::string& text);
+    // Returns an id for RemoveSink.
+    int AddSink(Sink s);
+    void RemoveSink(int id);
+    void Capture(bool on) { capture_ = on; if (!on) said_.clear(); }
+    const std::vector<std::string>& said() const { return said_; }
+
+private:
+    std::vector<std::pair<int, Sink>> sinks_;
+    int nextId_ = 1;
+    bool capture_ = false;
+    std::vector<std::string> said_;
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ public:
     Time time;
     Random random;
     Log log;
+    Announcer announcer;
     Input input;
     Resources resources;
     std::string systemLanguage = "English";

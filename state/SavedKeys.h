@@ -31,6 +31,11 @@ inline std::string TipsShowCount() { return "TipsShowCount"; }
 inline std::string LanguageChoice() { return "LanguageChoice"; }
 // "Show free tiles": 0 (the start) lights the tiles that can be taken, 1 draws all alike.
 inline std::string FreeTilesPlain() { return "FreeTilesPlain"; }
+// The settings page's choices for players who need them (see the table for their values).
+inline std::string IndexMarks() { return "IndexMarks"; }
+inline std::string HighContrast() { return "HighContrast"; }
+inline std::string ReducedMotion() { return "ReducedMotion"; }
+inline std::string UiScale() { return "UiScale"; }
 // The desktop window's choice, toggled by F11 or Alt+Enter.
 inline std::string Fullscreen() { return "Fullscreen"; }
 // The desktop window's place and size when the game last ended (its windowed ones when it
