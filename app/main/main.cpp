@@ -333,6 +333,8 @@ int main(int argc, char** argv) {
     if (o.seeded) w.random.Seed(o.seed);
     else w.random.Seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    // A scripted or headless run plays the same on every desktop.
+    w.comfort.systemAsksCalm = platform::SystemAsksCalm(!o.headless && !scripted);
     w.screenSize = {o.width, o.height};
     w.resources.assetRoot = assetRoot;
 

@@ -1,0 +1,244 @@
+#include "board/FaceLook.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace facelook {
+
+namespace {
+
+// Suits in the order of the face list: characters, circles, bamboo; then the honours.
+constexpr std::array<char, 3> kSuitLetters = {'C', 'D', 'B'};
+const std::array<const char*, 7> kHonours = {"E", "S", "W", "N", "R", "G", "Wh"};
+constexpr std::array<char, 5> kShapes = {'o', '^', '#', 'v', '+'};
+
+// A stroke font drawn at any size: each glyph is a few polylines in a box 4 wide and 6
+// high, y down. Only the characters the marks use are here.
+struct Glyph {
+    char c;
+    std::vector<std::vector<glm::vec2>> strokes;
+};
+
+const std::vector<Glyph>& Glyphs() {
+    static const std::vector<Glyph> g = {
+        {'1', {{{1.0f, 1.2f}, {2.3f, 0.2f}, {2.3f, 5.8f}}, {{1.0f, 5.8f}, {3.6f, 5.8f}}}},
+        {'2', {{{0.3f, 1.3f}, {1.1f, 0.3f}, {2.9f, 0.3f}, {3.7f, 1.2f}, {3.7f, 2.3f}, {0.3f, 5.8f}, {3.8f, 5.8f}}}},
+        {'3', {{{0.3f, 0.3f}, {3.6f, 0.3f}, {1.7f, 2.6f}, {2.9f, 2.7f}, {3.7f, 3.6f}, {3.7f, 4.9f}, {2.9f, 5.8f},
+                {1.1f, 5.8f}, {0.2f, 5.0f}}}},
+        {'4', {{{3.0f, 5.9f}, {3.0f, 0.2f}, {0.2f, 4.1f}, {3.9f, 4.1f}}}},
+        {'5', {{{3.6f, 0.3f}, {0.6f, 0.3f}, {0.4f, 2.7f}, {2.7f, 2.5f}, {3.7f, 3.5f}, {3.7f, 4.9f}, {2.9f, 5.8f},
+                {1.1f, 5.8f}, {0.2f, 5.0f}}}},
+        {'6', {{{3.4f, 0.5f}, {2.1f, 0.2f}, {0.9f, 0.9f}, {0.3f, 2.6f}, {0.3f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
+                {3.7f, 4.9f}, {3.7f, 3.7f}, {2.9f, 2.9f}, {1.1f, 2.9f}, {0.3f, 3.7f}}}},
+        {'7', {{{0.3f, 0.3f}, {3.8f, 0.3f}, {1.5f, 5.9f}}}},
+        {'8', {{{1.1f, 0.3f}, {2.9f, 0.3f}, {3.5f, 0.9f}, {3.5f, 2.1f}, {2.9f, 2.8f}, {1.1f, 2.8f}, {0.5f, 2.1f},
+                {0.5f, 0.9f}, {1.1f, 0.3f}},
+               {{1.1f, 2.8f}, {0.3f, 3.6f}, {0.3f, 5.0f}, {1.1f, 5.8f}, {2.9f, 5.8f}, {3.7f, 5.0f}, {3.7f, 3.6f},
+                {2.9f, 2.8f}}}},
+        {'9', {{{0.6f, 5.5f}, {1.9f, 5.8f}, {3.1f, 5.1f}, {3.7f, 3.4f}, {3.7f, 1.2f}, {2.9f, 0.2f}, {1.1f, 0.2f},
+                {0.3f, 1.1f}, {0.3f, 2.3f}, {1.1f, 3.1f}, {2.9f, 3.1f}, {3.7f, 2.3f}}}},
+        {'C', {{{3.8f, 1.1f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.2f, 1.2f}, {0.2f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
+                {3.8f, 4.9f}}}},
+        {'D', {{{0.4f, 0.3f}, {0.4f, 5.7f}, {2.3f, 5.7f}, {3.6f, 4.5f}, {3.6f, 1.5f}, {2.3f, 0.3f}, {0.4f, 0.3f}}}},
+        {'B', {{{0.4f, 0.3f}, {0.4f, 5.7f}, {2.8f, 5.7f}, {3.7f, 4.9f}, {3.7f, 3.7f}, {2.8f, 2.9f}, {0.4f, 2.9f}},
+               {{0.4f, 0.3f}, {2.6f, 0.3f}, {3.4f, 1.0f}, {3.4f, 2.2f}, {2.6f, 2.9f}}}},
+        {'E', {{{3.7f, 0.3f}, {0.4f, 0.3f}, {0.4f, 5.7f}, {3.7f, 5.7f}}, {{0.4f, 2.9f}, {3.0f, 2.9f}}}},
+        {'S', {{{3.7f, 1.0f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.3f, 1.0f}, {0.3f, 2.1f}, {1.1f, 2.9f}, {2.9f, 2.9f},
+                {3.7f, 3.7f}, {3.7f, 5.0f}, {2.9f, 5.8f}, {1.1f, 5.8f}, {0.3f, 5.0f}}}},
+        {'W', {{{0.0f, 0.3f}, {1.0f, 5.7f}, {2.0f, 2.2f}, {3.0f, 5.7f}, {4.0f, 0.3f}}}},
+        {'N', {{{0.4f, 5.7f}, {0.4f, 0.3f}, {3.6f, 5.7f}, {3.6f, 0.3f}}}},
+        {'R', {{{0.4f, 5.7f}, {0.4f, 0.3f}, {2.8f, 0.3f}, {3.6f, 1.0f}, {3.6f, 2.2f}, {2.8f, 2.9f}, {0.4f, 2.9f}},
+               {{1.9f, 2.9f}, {3.7f, 5.7f}}}},
+        {'G', {{{3.8f, 1.1f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.2f, 1.2f}, {0.2f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
+                {3.8f, 4.9f}, {3.8f, 3.4f}, {2.2f, 3.4f}}}},
+        {'h', {{{0.4f, 0.2f}, {0.4f, 5.8f}}, {{0.4f, 3.5f}, {1.2f, 2.6f}, {2.8f, 2.6f}, {3.6f, 3.5f}, {3.6f, 5.8f}}}},
+    };
+    return g;
+}
+
+const Glyph* FindGlyph(char c) {
+    for (const Glyph& g : Glyphs())
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+bool IsShape(char c) { return std::find(kShapes.begin(), kShapes.end(), c) != kShapes.end(); }
+
+// Glyph metrics in glyph heights: a letter is 4/6 wide, a shape as wide as it is high.
+constexpr float kLetterWidth = 4.0f / 6.0f;
+constexpr float kGap = 0.16f;
+constexpr float kPad = 0.17f;
+constexpr float kHeight = 0.3f;  // glyph height as a share of the picture's smaller side
+constexpr float kMargin = 0.055f;  // the face pictures' own frame
+
+float Advance(char c) { return IsShape(c) ? 1.0f : kLetterWidth; }
+
+float TextWidth(const std::string& text) {
+    float w = 0.0f;
+    for (std::size_t i = 0; i < text.size(); ++i) w += Advance(text[i]) + (i > 0 ? kGap : 0.0f);
+    return w;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + t * ab));
+}
+
+// Inside a shape drawn in a unit square (0..1, y down)?
+bool InShape(char shape, glm::vec2 q) {
+    const glm::vec2 c = q - glm::vec2(0.5f);
+    switch (shape) {
+    case 'o': return glm::dot(c, c) < 0.45f * 0.45f;
+    case '^': return q.y > 0.08f && q.y < 0.92f && std::fabs(c.x) < (q.y - 0.08f) * 0.55f;
+    case '#': return std::fabs(c.x) < 0.38f && std::fabs(c.y) < 0.38f;
+    case 'v': return std::fabs(c.x) + std::fabs(c.y) < 0.5f;
+    case '+': return (std::fabs(c.x) < 0.15f && std::fabs(c.y) < 0.46f) || (std::fabs(c.y) < 0.15f && std::fabs(c.x) < 0.46f);
+    default: return false;
+    }
+}
+
+// Is the point (in glyph heights from the text's top-left) ink?
+bool InText(const std::string& text, glm::vec2 p) {
+    float x0 = 0.0f;
+    constexpr float kStroke = 0.11f;  // half the stroke's width, in glyph heights
+    for (char ch : text) {
+        const float adv = Advance(ch);
+        if (p.x >= x0 - kStroke && p.x <= x0 + adv + kStroke) {
+            const glm::vec2 local = p - glm::vec2(x0, 0.0f);
+            if (IsShape(ch)) {
+                if (InShape(ch, local)) return true;
+            } else if (const Glyph* g = FindGlyph(ch)) {
+                const glm::vec2 font = local * 6.0f;  // into the font's 4 × 6 box
+                for (const auto& stroke : g->strokes)
+                    for (std::size_t i = 1; i < stroke.size(); ++i)
+                        if (SegmentDistance(font, stroke[i - 1], stroke[i]) < kStroke * 6.0f) return true;
+            }
+        }
+        x0 += adv + kGap;
+    }
+    return false;
+}
+
+bool InRoundedBox(glm::vec2 p, glm::vec2 size, float radius) {
+    const glm::vec2 c = glm::clamp(p, glm::vec2(radius), size - glm::vec2(radius));
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= size.x && p.y <= size.y && glm::distance(p, c) <= radius;
+}
+
+std::uint8_t Blend(std::uint8_t under, float over, float alpha) {
+    const float v = static_cast<float>(under) * (1.0f - alpha) + over * alpha;
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+engine::Material* Variant(engine::Resources& res, const std::string& plainPath, const std::string& suffix,
+                          std::function<void(engine::Picture&)> stamp) {
+    const std::string path = plainPath + suffix;
+    if (engine::Material* m = res.GetMaterial(path)) return m;
+    engine::Material* plain = res.GetMaterial(plainPath);
+    if (!plain) return nullptr;
+    engine::Material m = *plain;
+    if (plain->texture) {
+        engine::Picture p;
+        p.file = plain->texture->file;
+        p.generate = plain->texture->generate;
+        p.fileArrivesLater = plain->texture->fileArrivesLater;
+        p.stamp = std::move(stamp);
+        m.texture = res.AddPicture(path, std::move(p));
+    }
+    return res.AddMaterial(path, m);
+}
+
+}  // namespace
+
+std::string MarkText(int theme, int faceIndex) {
+    if (faceIndex < 0 || faceIndex >= 34) return "";
+    if (theme < 1 || theme > 3) {
+        if (faceIndex < 27) return std::string(1, static_cast<char>('1' + faceIndex % 9)) + kSuitLetters[static_cast<std::size_t>(faceIndex / 9)];
+        return kHonours[static_cast<std::size_t>(faceIndex - 27)];
+    }
+    return std::string(1, kShapes[static_cast<std::size_t>(faceIndex / 7)]) + static_cast<char>('1' + faceIndex % 7);
+}
+
+Box MarkBox(const std::string& text) {
+    const float w = (TextWidth(text) + 2.0f * kPad) * kHeight;
+    const float h = (1.0f + 2.0f * kPad) * kHeight;
+    return {kMargin, kMargin, w, h};
+}
+
+void StampMark(engine::Picture& p, const std::string& text) {
+    if (text.empty() || p.width <= 0 || p.height <= 0 ||
+        p.rgba.size() != static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4)
+        return;
+    const float side = static_cast<float>(std::min(p.width, p.height));
+    const Box b = MarkBox(text);
+    const float glyph = kHeight * side;  // pixels per glyph height
+    const glm::vec2 origin(b.x * side, b.y * side), size(b.w * side, b.h * side);
+    const int x0 = static_cast<int>(origin.x), y0 = static_cast<int>(origin.y);
+    const int x1 = std::min(p.width, static_cast<int>(std::ceil(origin.x + size.x)));
+    const int y1 = std::min(p.height, static_cast<int>(std::ceil(origin.y + size.y)));
+    // Dark ground, light ink: readable on every face and every theme's colours.
+    const glm::vec3 ground(22.0f, 30.0f, 44.0f), ink(255.0f, 246.0f, 214.0f);
+    constexpr int kSub = 3;  // samples per pixel side, for smooth edges
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int inBox = 0, inInk = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const glm::vec2 q(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub - origin.x,
+                                      static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub - origin.y);
+                    if (!InRoundedBox(q, size, glyph * 0.3f)) continue;
+                    ++inBox;
+                    if (InText(text, q / glyph - glm::vec2(kPad))) ++inInk;
+                }
+            if (inBox == 0) continue;
+            const float box = static_cast<float>(inBox) / (kSub * kSub);
+            const float t = static_cast<float>(inInk) / static_cast<float>(inBox);
+            const glm::vec3 c = glm::mix(ground, ink, t);
+            const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 3; ++k) p.rgba[o + static_cast<std::size_t>(k)] = Blend(p.rgba[o + static_cast<std::size_t>(k)], c[k], box * 0.92f);
+            p.rgba[o + 3] = std::max(p.rgba[o + 3], static_cast<std::uint8_t>(box * 255.0f));
+        }
+}
+
+void Strengthen(engine::Picture& p) {
+    for (std::size_t o = 0; o + 3 < p.rgba.size(); o += 4) {
+        glm::vec3 c(p.rgba[o], p.rgba[o + 1], p.rgba[o + 2]);
+        c /= 255.0f;
+        // Ink darker and the ground whiter about a light middle, then a little more colour.
+        c = glm::clamp((c - glm::vec3(0.62f)) * 1.45f + glm::vec3(0.66f), 0.0f, 1.0f);
+        const float luma = glm::dot(c, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        c = glm::clamp(glm::vec3(luma) + (c - glm::vec3(luma)) * 1.25f, 0.0f, 1.0f);
+        for (int k = 0; k < 3; ++k) p.rgba[o + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
+    }
+}
+
+engine::Material* Face(engine::Resources& res, const std::string& plainPath, int theme, int faceIndex, bool marks,
+                       bool strong) {
+    if (!marks && !strong) return res.GetMaterial(plainPath);
+    const std::string text = marks ? MarkText(theme, faceIndex) : std::string();
+    return Variant(res, plainPath, std::string(marks ? "#marked" : "") + (strong ? "#strong" : ""),
+                   [text, strong](engine::Picture& pic) {
+                       if (strong) Strengthen(pic);
+                       if (!text.empty()) StampMark(pic, text);
+                   });
+}
+
+engine::Material* Edge(engine::Resources& res, bool strong) {
+    const std::string plainPath = "CellMaterials/Genel/mjpng_xx";
+    if (!strong) return res.GetMaterial(plainPath);
+    const std::string path = plainPath + "#strong";
+    if (engine::Material* m = res.GetMaterial(path)) return m;
+    engine::Material* plain = res.GetMaterial(plainPath);
+    if (!plain) return nullptr;
+    engine::Material m = *plain;
+    // The picture stays the plain one's (no second copy on the GPU); the colour darkens it.
+    m.color = glm::vec4(glm::vec3(m.color) * 0.42f, m.color.a);
+    return res.AddMaterial(path, m);
+}
+
+}  // namespace facelook
