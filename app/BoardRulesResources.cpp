@@ -38,7 +38,6 @@ engine::Material* Translucent(engine::Resources& res, const std::string& path, g
 enum class MarkerShape { Corners, Crossed };
 
 engine::Picture* MarkerPicture(engine::Resources& res, const std::string& path, MarkerShape shape) {
-    if (engine::Picture* p = res.GetPicture(path)) return p;
     engine::Picture pic;
     pic.generate = [shape](engine::Picture& p) {
         constexpr int n = 64;
