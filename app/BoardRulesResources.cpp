@@ -49,15 +49,15 @@ engine::Picture* MarkerPicture(engine::Resources& res, const std::string& path, 
                 const float edge = std::fmin(std::fmin(u, 1.0f - u), std::fmin(v, 1.0f - v));
                 float ink = 0.0f;
                 if (shape == MarkerShape::Corners) {
-                    // Brackets a third of the side long along each corner's two edges.
-                    if (edge < 0.13f && std::fmin(u, 1.0f - u) < 0.34f && std::fmin(v, 1.0f - v) < 0.34f) ink = 1.0f;
+                    // Thick brackets a third of the side long on each corner's two edges, and
+                    // nothing between them: a broken frame, unlike the picked tile's whole one.
+                    const float nearCorner = std::fmax(std::fmin(u, 1.0f - u), std::fmin(v, 1.0f - v));
+                    if (edge < 0.15f && nearCorner < 0.33f) ink = 1.0f;
                 } else {
                     const float diagonal = std::fmin(std::fabs(u - v), std::fabs(u + v - 1.0f)) * 0.7071f;
                     if (edge < 0.08f || diagonal < 0.045f) ink = 1.0f;
                 }
-                // A soft glow just round the ink.
-                const float glow = shape == MarkerShape::Corners ? std::fmax(0.0f, 1.0f - edge / 0.2f) * 0.25f : 0.0f;
-                const float a = std::fmax(ink, glow);
+                const float a = ink;
                 p.rgba[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4 + 3] =
                     static_cast<std::uint8_t>(a * 255.0f);
             }
