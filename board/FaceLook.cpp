@@ -181,8 +181,10 @@ void StampMark(engine::Picture& p, const std::string& text) {
     const int x0 = static_cast<int>(origin.x), y0 = static_cast<int>(origin.y);
     const int x1 = std::min(p.width, static_cast<int>(std::ceil(origin.x + size.x)));
     const int y1 = std::min(p.height, static_cast<int>(std::ceil(origin.y + size.y)));
-    // Dark ground, light ink: readable on every face and every theme's colours.
-    const glm::vec3 ground(22.0f, 30.0f, 44.0f), ink(255.0f, 246.0f, 214.0f);
+    // Dark ink on a light ground that covers the picture under it, as print reads: tried the
+    // other way round, light on dark, the ink and the ground came to the same grey at the size
+    // a face is drawn at the start, and the letters read as outlines.
+    const glm::vec3 ground(252.0f, 249.0f, 238.0f), ink(16.0f, 22.0f, 40.0f);
     constexpr int kSub = 3;  // samples per pixel side, for smooth edges
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -200,7 +202,7 @@ void StampMark(engine::Picture& p, const std::string& text) {
             const float t = static_cast<float>(inInk) / static_cast<float>(inBox);
             const glm::vec3 c = glm::mix(ground, ink, t);
             const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
-            for (int k = 0; k < 3; ++k) p.rgba[o + static_cast<std::size_t>(k)] = Blend(p.rgba[o + static_cast<std::size_t>(k)], c[k], box * 0.92f);
+            for (int k = 0; k < 3; ++k) p.rgba[o + static_cast<std::size_t>(k)] = Blend(p.rgba[o + static_cast<std::size_t>(k)], c[k], box * 0.96f);
             p.rgba[o + 3] = std::max(p.rgba[o + 3], static_cast<std::uint8_t>(box * 255.0f));
         }
 }

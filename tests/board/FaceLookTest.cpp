@@ -56,24 +56,26 @@ TEST(FaceLook, MahjongMarksNameTheTile) {
     EXPECT_EQ(facelook::MarkText(7, 0), "1C");
 }
 
-// The badge is dark and its letters light, whatever the face under it; the rest of the face
-// is untouched.
-TEST(FaceLook, MarkIsLightInkOnADarkBadgeInTheTopLeftCorner) {
+// The letters are dark on a light badge that covers the picture under it, whatever the face;
+// the rest of the face is untouched.
+TEST(FaceLook, MarkIsDarkInkOnALightBadgeInTheTopLeftCorner) {
     for (int side : {32, 128, 256}) {
+        // A dark picture under the corner: the badge lightens it.
         engine::Picture p = Ivory(side);
+        for (std::size_t o = 0; o < p.rgba.size(); o += 4) p.rgba[o] = p.rgba[o + 1] = p.rgba[o + 2] = 40;
         facelook::StampMark(p, "2C");
         const facelook::Box b = facelook::MarkBox("2C");
         EXPECT_LT(b.x + b.w, 0.65f);
         EXPECT_LT(b.y + b.h, 0.5f);
         // Just inside the badge's left edge, halfway down: ground, not ink.
-        EXPECT_LT(Luma(p, b.x + b.w * 0.04f, b.y + b.h * 0.5f), 80) << side;
+        EXPECT_GT(Luma(p, b.x + b.w * 0.04f, b.y + b.h * 0.5f), 200) << side;
         // Outside it, the face as it was.
-        EXPECT_EQ(Luma(p, 0.8f, 0.8f), Luma(Ivory(side), 0.8f, 0.8f)) << side;
-        // Some ink: the brightest pixel inside the badge is light.
-        int brightest = 0;
-        for (float u = b.x; u < b.x + b.w; u += 1.0f / static_cast<float>(side))
-            brightest = std::max(brightest, Luma(p, u, b.y + b.h * 0.5f));
-        EXPECT_GT(brightest, 180) << side;
+        EXPECT_EQ(Luma(p, 0.8f, 0.8f), 40) << side;
+        // Some ink: the darkest pixel across the badge's middle is dark.
+        int darkest = 255;
+        for (float u = b.x + b.w * 0.1f; u < b.x + b.w * 0.9f; u += 1.0f / static_cast<float>(side))
+            darkest = std::min(darkest, Luma(p, u, b.y + b.h * 0.5f));
+        EXPECT_LT(darkest, 90) << side;
     }
 }
 
