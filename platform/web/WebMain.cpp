@@ -481,6 +481,7 @@ int main() {
     });
     w.resources.assetRoot = "/assets";
     w.comfort.systemAsksCalm = PageAsksCalm() != 0;
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the browser asks for calm motion");
 
     if (scripted) {
         // Even a test page keeps a script's saves apart from whatever the origin has stored:
