@@ -103,31 +103,41 @@ bool InShape(char shape, glm::vec2 q) {
     }
 }
 
-// Is the point (in glyph heights from the text's top-left) ink?
-bool InText(const std::string& text, glm::vec2 p) {
-    float x0 = 0.0f;
-    constexpr float kStroke = 0.11f;  // half the stroke's width, in glyph heights
+// How much of a pixel is ink: p its centre in glyph heights from the text's top-left, px a
+// pixel's side in glyph heights. Strokes are worked out from their distance (one look per
+// pixel), the shapes from nine samples.
+constexpr float kStroke = 0.11f;  // half a stroke's width, in glyph heights
+
+float InkCoverage(const std::string& text, glm::vec2 p, float px) {
+    float x0 = 0.0f, cover = 0.0f;
     for (char ch : text) {
         const float adv = Advance(ch);
-        if (p.x >= x0 - kStroke && p.x <= x0 + adv + kStroke) {
+        if (p.x >= x0 - kStroke - px && p.x <= x0 + adv + kStroke + px) {
             const glm::vec2 local = p - glm::vec2(x0, 0.0f);
             if (IsShape(ch)) {
-                if (InShape(ch, local)) return true;
+                int in = 0;
+                for (int sy = -1; sy <= 1; ++sy)
+                    for (int sx = -1; sx <= 1; ++sx)
+                        if (InShape(ch, local + glm::vec2(static_cast<float>(sx), static_cast<float>(sy)) * (px / 3.0f))) ++in;
+                cover = std::max(cover, static_cast<float>(in) / 9.0f);
             } else if (const Glyph* g = FindGlyph(ch)) {
                 const glm::vec2 font = local * 6.0f;  // into the font's 4 × 6 box
+                float d = 1e9f;
                 for (const auto& stroke : g->strokes)
-                    for (std::size_t i = 1; i < stroke.size(); ++i)
-                        if (SegmentDistance(font, stroke[i - 1], stroke[i]) < kStroke * 6.0f) return true;
+                    for (std::size_t i = 1; i < stroke.size(); ++i) d = std::min(d, SegmentDistance(font, stroke[i - 1], stroke[i]));
+                cover = std::max(cover, std::clamp(0.5f - (d / 6.0f - kStroke) / px, 0.0f, 1.0f));
             }
         }
         x0 += adv + kGap;
     }
-    return false;
+    return cover;
 }
 
-bool InRoundedBox(glm::vec2 p, glm::vec2 size, float radius) {
-    const glm::vec2 c = glm::clamp(p, glm::vec2(radius), size - glm::vec2(radius));
-    return p.x >= 0.0f && p.y >= 0.0f && p.x <= size.x && p.y <= size.y && glm::distance(p, c) <= radius;
+// How much of a pixel centred at p (pixels from the box's corner) the rounded box covers.
+float BoxCoverage(glm::vec2 p, glm::vec2 size, float radius) {
+    const glm::vec2 q = glm::abs(p - size * 0.5f) - (size * 0.5f - glm::vec2(radius));
+    const float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
 
 std::uint8_t Blend(std::uint8_t under, float over, float alpha) {
@@ -185,21 +195,12 @@ void StampMark(engine::Picture& p, const std::string& text) {
     // other way round, light on dark, the ink and the ground came to the same grey at the size
     // a face is drawn at the start, and the letters read as outlines.
     const glm::vec3 ground(252.0f, 249.0f, 238.0f), ink(16.0f, 22.0f, 40.0f);
-    constexpr int kSub = 3;  // samples per pixel side, for smooth edges
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            int inBox = 0, inInk = 0;
-            for (int sy = 0; sy < kSub; ++sy)
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const glm::vec2 q(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub - origin.x,
-                                      static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub - origin.y);
-                    if (!InRoundedBox(q, size, glyph * 0.3f)) continue;
-                    ++inBox;
-                    if (InText(text, q / glyph - glm::vec2(kPad))) ++inInk;
-                }
-            if (inBox == 0) continue;
-            const float box = static_cast<float>(inBox) / (kSub * kSub);
-            const float t = static_cast<float>(inInk) / static_cast<float>(inBox);
+            const glm::vec2 q(static_cast<float>(x) + 0.5f - origin.x, static_cast<float>(y) + 0.5f - origin.y);
+            const float box = BoxCoverage(q, size, glyph * 0.3f);
+            if (box <= 0.0f) continue;
+            const float t = InkCoverage(text, q / glyph - glm::vec2(kPad), 1.0f / glyph);
             const glm::vec3 c = glm::mix(ground, ink, t);
             const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
             for (int k = 0; k < 3; ++k) p.rgba[o + static_cast<std::size_t>(k)] = Blend(p.rgba[o + static_cast<std::size_t>(k)], c[k], box * 0.96f);
