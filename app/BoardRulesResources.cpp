@@ -79,7 +79,8 @@ public:
         age_ += world().time.deltaTime;
         const float wave = 0.5f + 0.5f * std::cos(age_ * kPulseRate);  // 1 when shown, then breathing
         if (auto* mr = o->GetComponent<engine::MeshRenderer>()) mr->tint = {1.0f, 1.0f, 1.0f, 0.75f + 0.25f * wave};
-        o->localScale = glm::vec3(1.0f + 0.06f * wave);
+        // Calm motion: it breathes in light only, not in size.
+        o->localScale = glm::vec3(world().comfort.reducedMotion ? 1.0f : 1.0f + 0.06f * wave);
     }
 
 private:
