@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,53 +17,62 @@ constexpr std::array<char, 3> kSuitLetters = {'C', 'D', 'B'};
 const std::array<const char*, 7> kHonours = {"E", "S", "W", "N", "R", "G", "Wh"};
 constexpr std::array<char, 5> kShapes = {'o', '^', '#', 'v', '+'};
 
-// A stroke font drawn at any size: each glyph is a few polylines in a box 4 wide and 6
-// high, y down. Only the characters the marks use are here.
-struct Glyph {
+// A stroke font drawn at any size: each glyph is a few polylines in a box 4 wide and 6 high,
+// y down, written as points "XXYY" in tenths, strokes split by '|'. Only the characters the
+// marks use are here. Kept as text: as initialised vectors the table was most of this
+// file's code in the browser's download.
+struct GlyphText {
     char c;
-    std::vector<std::vector<glm::vec2>> strokes;
+    const char* strokes;
+};
+constexpr GlyphText kGlyphs[] = {
+    {'1', "1012 2302 2358|1058 3658"},
+    {'2', "0313 1103 2903 3712 3723 0358 3858"},
+    {'3', "0303 3603 1726 2927 3736 3749 2958 1158 0250"},
+    {'4', "3059 3002 0241 3941"},
+    {'5', "3603 0603 0427 2725 3735 3749 2958 1158 0250"},
+    {'6', "3405 2102 0909 0326 0348 1158 2958 3749 3737 2929 1129 0337"},
+    {'7', "0303 3803 1559"},
+    {'8', "1103 2903 3509 3521 2928 1128 0521 0509 1103|1128 0336 0350 1158 2958 3750 3736 2928"},
+    {'9', "0655 1958 3151 3734 3712 2902 1102 0311 0323 1131 2931 3723"},
+    {'C', "3811 2902 1102 0212 0248 1158 2958 3849"},
+    {'D', "0403 0457 2357 3645 3615 2303 0403"},
+    {'B', "0403 0457 2857 3749 3737 2829 0429|0403 2603 3410 3422 2629"},
+    {'E', "3703 0403 0457 3757|0429 3029"},
+    {'S', "3710 2902 1102 0310 0321 1129 2929 3737 3750 2958 1158 0350"},
+    {'W', "0003 1057 2022 3057 4003"},
+    {'N', "0457 0403 3657 3603"},
+    {'R', "0457 0403 2803 3610 3622 2829 0429|1929 3757"},
+    {'G', "3811 2902 1102 0212 0248 1158 2958 3849 3834 2234"},
+    {'h', "0402 0458|0435 1226 2826 3635 3658"},
 };
 
-const std::vector<Glyph>& Glyphs() {
-    static const std::vector<Glyph> g = {
-        {'1', {{{1.0f, 1.2f}, {2.3f, 0.2f}, {2.3f, 5.8f}}, {{1.0f, 5.8f}, {3.6f, 5.8f}}}},
-        {'2', {{{0.3f, 1.3f}, {1.1f, 0.3f}, {2.9f, 0.3f}, {3.7f, 1.2f}, {3.7f, 2.3f}, {0.3f, 5.8f}, {3.8f, 5.8f}}}},
-        {'3', {{{0.3f, 0.3f}, {3.6f, 0.3f}, {1.7f, 2.6f}, {2.9f, 2.7f}, {3.7f, 3.6f}, {3.7f, 4.9f}, {2.9f, 5.8f},
-                {1.1f, 5.8f}, {0.2f, 5.0f}}}},
-        {'4', {{{3.0f, 5.9f}, {3.0f, 0.2f}, {0.2f, 4.1f}, {3.9f, 4.1f}}}},
-        {'5', {{{3.6f, 0.3f}, {0.6f, 0.3f}, {0.4f, 2.7f}, {2.7f, 2.5f}, {3.7f, 3.5f}, {3.7f, 4.9f}, {2.9f, 5.8f},
-                {1.1f, 5.8f}, {0.2f, 5.0f}}}},
-        {'6', {{{3.4f, 0.5f}, {2.1f, 0.2f}, {0.9f, 0.9f}, {0.3f, 2.6f}, {0.3f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
-                {3.7f, 4.9f}, {3.7f, 3.7f}, {2.9f, 2.9f}, {1.1f, 2.9f}, {0.3f, 3.7f}}}},
-        {'7', {{{0.3f, 0.3f}, {3.8f, 0.3f}, {1.5f, 5.9f}}}},
-        {'8', {{{1.1f, 0.3f}, {2.9f, 0.3f}, {3.5f, 0.9f}, {3.5f, 2.1f}, {2.9f, 2.8f}, {1.1f, 2.8f}, {0.5f, 2.1f},
-                {0.5f, 0.9f}, {1.1f, 0.3f}},
-               {{1.1f, 2.8f}, {0.3f, 3.6f}, {0.3f, 5.0f}, {1.1f, 5.8f}, {2.9f, 5.8f}, {3.7f, 5.0f}, {3.7f, 3.6f},
-                {2.9f, 2.8f}}}},
-        {'9', {{{0.6f, 5.5f}, {1.9f, 5.8f}, {3.1f, 5.1f}, {3.7f, 3.4f}, {3.7f, 1.2f}, {2.9f, 0.2f}, {1.1f, 0.2f},
-                {0.3f, 1.1f}, {0.3f, 2.3f}, {1.1f, 3.1f}, {2.9f, 3.1f}, {3.7f, 2.3f}}}},
-        {'C', {{{3.8f, 1.1f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.2f, 1.2f}, {0.2f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
-                {3.8f, 4.9f}}}},
-        {'D', {{{0.4f, 0.3f}, {0.4f, 5.7f}, {2.3f, 5.7f}, {3.6f, 4.5f}, {3.6f, 1.5f}, {2.3f, 0.3f}, {0.4f, 0.3f}}}},
-        {'B', {{{0.4f, 0.3f}, {0.4f, 5.7f}, {2.8f, 5.7f}, {3.7f, 4.9f}, {3.7f, 3.7f}, {2.8f, 2.9f}, {0.4f, 2.9f}},
-               {{0.4f, 0.3f}, {2.6f, 0.3f}, {3.4f, 1.0f}, {3.4f, 2.2f}, {2.6f, 2.9f}}}},
-        {'E', {{{3.7f, 0.3f}, {0.4f, 0.3f}, {0.4f, 5.7f}, {3.7f, 5.7f}}, {{0.4f, 2.9f}, {3.0f, 2.9f}}}},
-        {'S', {{{3.7f, 1.0f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.3f, 1.0f}, {0.3f, 2.1f}, {1.1f, 2.9f}, {2.9f, 2.9f},
-                {3.7f, 3.7f}, {3.7f, 5.0f}, {2.9f, 5.8f}, {1.1f, 5.8f}, {0.3f, 5.0f}}}},
-        {'W', {{{0.0f, 0.3f}, {1.0f, 5.7f}, {2.0f, 2.2f}, {3.0f, 5.7f}, {4.0f, 0.3f}}}},
-        {'N', {{{0.4f, 5.7f}, {0.4f, 0.3f}, {3.6f, 5.7f}, {3.6f, 0.3f}}}},
-        {'R', {{{0.4f, 5.7f}, {0.4f, 0.3f}, {2.8f, 0.3f}, {3.6f, 1.0f}, {3.6f, 2.2f}, {2.8f, 2.9f}, {0.4f, 2.9f}},
-               {{1.9f, 2.9f}, {3.7f, 5.7f}}}},
-        {'G', {{{3.8f, 1.1f}, {2.9f, 0.2f}, {1.1f, 0.2f}, {0.2f, 1.2f}, {0.2f, 4.8f}, {1.1f, 5.8f}, {2.9f, 5.8f},
-                {3.8f, 4.9f}, {3.8f, 3.4f}, {2.2f, 3.4f}}}},
-        {'h', {{{0.4f, 0.2f}, {0.4f, 5.8f}}, {{0.4f, 3.5f}, {1.2f, 2.6f}, {2.8f, 2.6f}, {3.6f, 3.5f}, {3.6f, 5.8f}}}},
-    };
-    return g;
+using Strokes = std::vector<std::vector<glm::vec2>>;
+
+Strokes ReadStrokes(const char* text) {
+    Strokes out(1);
+    for (const char* p = text; *p;) {
+        if (*p == '|') {
+            out.emplace_back();
+            ++p;
+        } else if (*p == ' ') {
+            ++p;
+        } else {
+            auto digits = [&](int at) { return static_cast<float>((p[at] - '0') * 10 + (p[at + 1] - '0')) * 0.1f; };
+            out.back().push_back({digits(0), digits(2)});
+            p += 4;
+        }
+    }
+    return out;
 }
 
-const Glyph* FindGlyph(char c) {
-    for (const Glyph& g : Glyphs())
-        if (g.c == c) return &g;
+// The strokes of c, read once; nullptr for a character the font does not have.
+const Strokes* FindGlyph(char c) {
+    static std::vector<Strokes> read;
+    if (read.empty())
+        for (const GlyphText& g : kGlyphs) read.push_back(ReadStrokes(g.strokes));
+    for (std::size_t i = 0; i < std::size(kGlyphs); ++i)
+        if (kGlyphs[i].c == c) return &read[i];
     return nullptr;
 }
 
@@ -120,10 +130,10 @@ float InkCoverage(const std::string& text, glm::vec2 p, float px) {
                     for (int sx = -1; sx <= 1; ++sx)
                         if (InShape(ch, local + glm::vec2(static_cast<float>(sx), static_cast<float>(sy)) * (px / 3.0f))) ++in;
                 cover = std::max(cover, static_cast<float>(in) / 9.0f);
-            } else if (const Glyph* g = FindGlyph(ch)) {
+            } else if (const Strokes* g = FindGlyph(ch)) {
                 const glm::vec2 font = local * 6.0f;  // into the font's 4 × 6 box
                 float d = 1e9f;
-                for (const auto& stroke : g->strokes)
+                for (const auto& stroke : *g)
                     for (std::size_t i = 1; i < stroke.size(); ++i) d = std::min(d, SegmentDistance(font, stroke[i - 1], stroke[i]));
                 cover = std::max(cover, std::clamp(0.5f - (d / 6.0f - kStroke) / px, 0.0f, 1.0f));
             }
