@@ -1,0 +1,186 @@
+#include "play/TileCursor.h"
+
+#include "state/BoardMessages.h"
+#include "state/Catalogue.h"
+#include "state/CrossScene.h"
+
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace play {
+
+namespace {
+
+// The picture themes' twelve kinds of item, by theme (1 Fruit, 2 Plant, 3 Aquarium): face i
+// below 33 shows kind i / 3, i mod 3 + 1 times, and face 33 the twelfth kind once.
+const std::array<std::array<const char*, 12>, 3> kItems = {{
+    {N_("Apple"), N_("Pear"), N_("Cherry"), N_("Grapes"), N_("Lemon"), N_("Orange slice"), N_("Strawberry"),
+     N_("Banana"), N_("Watermelon"), N_("Pineapple"), N_("Carrot"), N_("Corn")},
+    {N_("Daisy"), N_("Tulip"), N_("Cactus"), N_("Maple leaf"), N_("Clover"), N_("Mushroom"), N_("Pine"), N_("Leaf"),
+     N_("Cherry blossom"), N_("Acorn"), N_("Seedling"), N_("Rose")},
+    {N_("Clownfish"), N_("Pufferfish"), N_("Scallop"), N_("Starfish"), N_("Seahorse"), N_("Crab"), N_("Octopus"),
+     N_("Jellyfish"), N_("Turtle"), N_("Whale"), N_("Spiral shell"), N_("Anchor")},
+}};
+
+const std::array<const char*, 7> kHonours = {N_("East wind"), N_("South wind"), N_("West wind"), N_("North wind"),
+                                             N_("Red dragon"), N_("Green dragon"), N_("White dragon")};
+
+// The face index (0-33) of a type code: three suits of nine, 16 codes apart, then the
+// seven honours from 49; -1 for a code no face has.
+int FaceIndexOf(int code) {
+    if (code >= 49 && code <= 55) return 27 + code - 49;
+    const int suit = (code - 1) / 16, rank = (code - 1) % 16;
+    if (code < 1 || suit > 2 || rank > 8) return -1;
+    return suit * 9 + rank;
+}
+
+constexpr float kRingPixels = 4.0f;  // CSS pixels
+
+}  // namespace
+
+std::string FaceName(int theme, int faceCode) {
+    const int i = FaceIndexOf(faceCode);
+    if (i < 0) return {};
+    if (theme >= 1 && theme <= 3) {
+        const auto& items = kItems[static_cast<std::size_t>(theme - 1)];
+        const int kind = i < 33 ? i / 3 : 11, count = i < 33 ? i % 3 + 1 : 1;
+        std::string name = Tr(items[static_cast<std::size_t>(kind)]);
+        // The count as the face shows it: one, two or three of the item.
+        if (count > 1) name += " \u00d7" + std::to_string(count);
+        return name;
+    }
+    if (i >= 27) return Tr(kHonours[static_cast<std::size_t>(i - 27)]);
+    const int rank = i % 9 + 1;
+    switch (i / 9) {
+        case 0: return TrFill("Characters %d", rank);
+        case 1: return TrFill("Circles %d", rank);
+        default: return TrFill("Bamboo %d", rank);
+    }
+}
+
+std::string TileSentence(int theme, int faceCode, int held) {
+    const std::string name = FaceName(theme, faceCode);
+    return held == 0 ? TrFill("%s, free", name) : TrFill("%s, held on both sides", name);
+}
+
+std::vector<TileCursor::Spot> TileCursor::Spots(engine::World& w, engine::Camera* cam) const {
+    std::vector<Spot> out;
+    engine::GameObject* board = w.Find(boardmsg::kBoardObject);
+    const FocusTileSource* source = nullptr;
+    if (board)
+        for (const auto& c : board->components())
+            if ((source = dynamic_cast<const FocusTileSource*>(c.get()))) break;
+    if (!source || !cam) return out;
+    for (const FocusTile& t : source->FocusTiles()) {
+        engine::GameObject* o = w.Get(t.object);
+        if (!o) continue;
+        // The tile under the cursor stays a place to step from even when it is out of sight.
+        if (!t.seen && !(shown_ && t.serial == serial_)) continue;
+        auto* box = o->GetComponent<engine::BoxCollider>();
+        const glm::vec3 sp = cam->WorldToScreenPoint(o->TransformPoint(box ? box->center : glm::vec3(0.0f)));
+        if (sp.z <= 0.0f) continue;
+        out.push_back({t, {sp.x, sp.y}});
+    }
+    return out;
+}
+
+bool TileCursor::Place(engine::World& w, engine::Camera* cam) {
+    const std::vector<Spot> spots = Spots(w, cam);
+    const glm::vec2 middle = glm::vec2(w.screenSize) * 0.5f;
+    const Spot* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (const Spot& s : spots)
+        if (const float d = glm::distance(s.at, middle); d < bestD) best = &s, bestD = d;
+    if (!best) return false;
+    shown_ = true;
+    serial_ = best->tile.serial;
+    group_ = MakeCubeState::TouchLocShape;
+    Say(w, best->tile);
+    return true;
+}
+
+void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
+    // The GUI pass runs more than once a frame; a key moves once.
+    if (lastMoveFrame_ == static_cast<long long>(w.time.frameCount)) return;
+    lastMoveFrame_ = static_cast<long long>(w.time.frameCount);
+    const std::vector<Spot> spots = Spots(w, cam);
+    auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
+    if (!shown_ || group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
+        Place(w, cam);
+        return;
+    }
+    std::vector<glm::vec2> points;
+    for (const Spot& s : spots) points.push_back(s.at);
+    const int to = engine::NearestToward(points, static_cast<int>(at - spots.begin()), way);
+    if (to < 0) return;  // the edge of the shape that way: the cursor stays
+    serial_ = spots[static_cast<std::size_t>(to)].tile.serial;
+    Say(w, spots[static_cast<std::size_t>(to)].tile);
+}
+
+bool TileCursor::Tap(engine::World& w) {
+    if (!shown_ || lastTapFrame_ == static_cast<long long>(w.time.frameCount)) return false;
+    lastTapFrame_ = static_cast<long long>(w.time.frameCount);
+    engine::GameObject* board = w.Find(boardmsg::kBoardObject);
+    const std::vector<Spot> spots = Spots(w, engine::Camera::main(w));
+    auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
+    engine::GameObject* tile = at != spots.end() ? w.Get(at->tile.object) : nullptr;
+    if (!board || !tile) return false;
+    // As a finger's press and release: the shape stands still, then the tile is taken up.
+    w.SendMessage(board, boardmsg::HoldShape, 0);
+    w.SendMessage(board, boardmsg::SeledObject, tile->name);
+    return true;
+}
+
+void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
+    if (w.input.PointerDown()) shown_ = false;
+    if (!shown_ || !show || !cam) return;
+    std::vector<Spot> spots = Spots(w, cam);
+    auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
+    if (group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
+        // Its tile was taken, or the focus moved on: the cursor goes to the nearest tile
+        // left (the new group's middle), so the next key starts from where the player looks.
+        if (group_ != MakeCubeState::TouchLocShape) {
+            if (!Place(w, cam)) return;
+        } else {
+            const glm::vec2 middle = glm::vec2(w.screenSize) * 0.5f;
+            const Spot* best = nullptr;
+            float bestD = std::numeric_limits<float>::max();
+            for (const Spot& s : spots)
+                if (const float d = glm::distance(s.at, lastAt_.x >= 0 ? lastAt_ : middle); d < bestD) best = &s, bestD = d;
+            if (!best) return;
+            serial_ = best->tile.serial;
+        }
+        spots = Spots(w, cam);
+        at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
+        if (at == spots.end()) return;
+    }
+    lastAt_ = at->at;
+    engine::GameObject* o = w.Get(at->tile.object);
+    auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return;
+    // The tile's box as drawn: the bounds of its eight corners on screen.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner = box->center + 0.5f * box->size * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const glm::vec3 sp = cam->WorldToScreenPoint(o->TransformPoint(corner));
+        if (sp.z <= 0.0f) return;
+        lo = glm::min(lo, glm::vec2(sp));
+        hi = glm::max(hi, glm::vec2(sp));
+    }
+    if (lastRingFrame_ == static_cast<long long>(w.time.frameCount)) return;
+    lastRingFrame_ = static_cast<long long>(w.time.frameCount);
+    const float dpi = std::max(w.dpiScale, 1.0f);
+    w.rings.push_back({{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, 4.0f * dpi, kRingPixels * dpi});
+}
+
+void TileCursor::Say(engine::World& w, const FocusTile& t) const {
+    w.announcer.Say(TileSentence(MenuScriptState::SelStyle, t.face, t.held));
+}
+
+}  // namespace play

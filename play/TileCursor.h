@@ -1,0 +1,67 @@
+// Keyboard play: a cursor over the tiles of the group in focus.
+//
+// The arrow keys move it to the nearest tile that way as the player sees it (held tiles
+// too, so the shape can be learnt; tiles hidden behind others are skipped), Return or Space
+// taps the tile under it as a finger would, and each move says the tile through the
+// world's announcer ("Bamboo 3, free"). It shows from the first key and hides at a press of
+// the pointer; a ring round the tile's box on screen follows the camera and the drift.
+//
+// The board is reached through one interface (state/FocusTiles.h) and one tap, both here.
+#pragma once
+
+#include "engine/KeyFocus.h"
+#include "engine/Object.h"
+#include "state/FocusTiles.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace play {
+
+// The face as the player hears it, in the player's language: "Bamboo 3", "West wind" in
+// the Mahjong theme, "Cherry ×2" in a picture theme. Empty for a code no face has.
+std::string FaceName(int theme, int faceCode);
+// What the cursor says of a tile: "Bamboo 3, free", "West wind, held on both sides".
+std::string TileSentence(int theme, int faceCode, int held);
+
+class TileCursor {
+public:
+    // The cursor steps one tile that way (placed first, when it is not shown yet).
+    void Move(engine::World& w, engine::Camera* cam, engine::Way way);
+    // Taps the tile under the cursor; false when there is none.
+    bool Tap(engine::World& w);
+    // Once a frame: hides at a pointer press, finds a new tile when its own went or the
+    // focus moved, and puts its ring on the tile. Not shown while show is false.
+    void Frame(engine::World& w, engine::Camera* cam, bool show);
+    void Hide() { shown_ = false; }
+
+    bool shown() const { return shown_; }
+    int serial() const { return shown_ ? serial_ : -1; }
+    // The tiles the cursor can stand on now and their centres on screen: what an arrow
+    // chooses among (the tile under the cursor is always among them while it lives).
+    struct Spot {
+        FocusTile tile;
+        glm::vec2 at;
+    };
+    std::vector<Spot> Spots(engine::World& w, engine::Camera* cam) const;
+
+private:
+    // Places the cursor on the tile nearest the middle of the screen.
+    bool Place(engine::World& w, engine::Camera* cam);
+    void Say(engine::World& w, const FocusTile& t) const;
+
+    bool shown_ = false;
+    int serial_ = -1;
+    int group_ = -1;
+    glm::vec2 lastAt_{-1.0f};  // where the cursor's tile was last drawn
+    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1;
+};
+
+}  // namespace play
