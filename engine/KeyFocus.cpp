@@ -174,32 +174,33 @@ void KeyFocus::Frame(World& w) {
     static const char* const kKeys[] = {"Up", "Down", "Left", "Right", "Tab", "Return", "Keypad Enter", "Space"};
     bool any = false;
     for (const char* k : kKeys) any = any || in.GetKeyDown(k);
-    if (!any) return;
+    // While the ring shows it follows a page or a dialog that replaces its control.
+    if (!any && !shown_) return;
     const std::vector<Button*> walk = Walkable(w);
     if (walk.empty()) return;
     GameObject* current = w.Get(focused_);
     auto at = std::find_if(walk.begin(), walk.end(), [&](Button* b) { return b->gameObject() == current; });
-    // The focus was on a control no longer shown (a page changed): the new layer's first.
-    if (at == walk.end()) {
+    const bool moved = at == walk.end();
+    if (moved) {
+        // The new layer's first control: a key that finds it there only shows it.
         at = walk.begin();
         focused_ = walk.front()->gameObject();
     }
-    const int index = static_cast<int>(at - walk.begin());
-    const int n = static_cast<int>(walk.size());
+    if (!any) return;
     auto take = [&](const char* k) {
         if (!in.GetKeyDown(k)) return false;
         in.ConsumeKeyDown(k);
         return true;
     };
-    // Space typed into an open entry field is a letter, not a press.
-    const bool typing = !in.typed().empty();
-    if (!shown_) {
+    if (!shown_ || moved) {
         // The first key shows where the focus is; only then do keys move it or press.
         bool walkKey = false;
         for (const char* k : {"Up", "Down", "Left", "Right", "Tab"}) walkKey = take(k) || walkKey;
         if (walkKey) shown_ = true;
         return;
     }
+    const int index = static_cast<int>(at - walk.begin());
+    const int n = static_cast<int>(walk.size());
     int next = index;
     if (take("Tab")) next = ShiftHeld(in) ? (index + n - 1) % n : (index + 1) % n;
     for (Way way : {Way::Up, Way::Down, Way::Left, Way::Right}) {
@@ -213,6 +214,8 @@ void KeyFocus::Frame(World& w) {
         if (to >= 0) next = to;
     }
     focused_ = walk[static_cast<std::size_t>(next)]->gameObject();
+    // Space typed into an open entry field is a letter, not a press.
+    const bool typing = !in.typed().empty();
     bool press = take("Return");
     press = take("Keypad Enter") || press;
     press = (!typing && take("Space")) || press;

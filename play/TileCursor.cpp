@@ -58,15 +58,21 @@ std::string FaceName(int theme, int faceCode) {
     if (i >= 27) return Tr(kHonours[static_cast<std::size_t>(i - 27)]);
     const int rank = i % 9 + 1;
     switch (i / 9) {
+        // TRANSLATORS: the mahjong suits as a screen reader says a tile: "Characters 3" is the 3 of characters (萬).
         case 0: return TrFill("Characters %d", rank);
+        // TRANSLATORS: the 3 of circles (dots, 筒).
         case 1: return TrFill("Circles %d", rank);
+        // TRANSLATORS: the 3 of bamboo (sticks, 條).
         default: return TrFill("Bamboo %d", rank);
     }
 }
 
 std::string TileSentence(int theme, int faceCode, int held) {
     const std::string name = FaceName(theme, faceCode);
-    return held == 0 ? TrFill("%s, free", name) : TrFill("%s, held on both sides", name);
+    // TRANSLATORS: said by a screen reader as the keyboard cursor reaches a tile; %s is the face ("Bamboo 3").
+    if (held == 0) return TrFill("%s, free", name);
+    // TRANSLATORS: the tile cannot be taken: tiles of its shape lie against both of its sides.
+    return TrFill("%s, held on both sides", name);
 }
 
 std::vector<TileCursor::Spot> TileCursor::Spots(engine::World& w, engine::Camera* cam) const {

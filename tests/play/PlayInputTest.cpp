@@ -208,8 +208,13 @@ TEST_F(PlayInput, KeysSendTheirMessages) {
     EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), -2);
     Seconds(0.4f);
 
+    // The turn sensitivity is Ctrl with Up and Down (the arrows alone walk the tile cursor).
     Key("Up");
-    EXPECT_NEAR(ps()->MouseMoveScale, 1.2f, 1e-5f);
+    EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
+    w->input.SetKey("Left Ctrl", true);
+    Key("Up");
+    w->input.SetKey("Left Ctrl", false);
+    EXPECT_NEAR(ps()->MouseMoveScale, 1.1f, 1e-5f);
     Key("Home");
     EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
 }
