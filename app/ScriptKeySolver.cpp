@@ -37,6 +37,7 @@ ScriptRunner::Step PressKey(std::string key, bool shift = false) {
 
 class KeySolver {
 public:
+    explicit KeySolver(int pairs) : pairsWanted_(pairs) {}
     bool Frame(engine::World& w, std::string& err) {
         if (action_) {
             if (!action_(w)) return false;
@@ -50,8 +51,12 @@ public:
             return true;
         }
         if (MakeCubeState::CardAmount <= 0) return true;
-        if (MakeCubeState::CardAmount < lastAmount_) stuckSeconds_ = 0;
+        if (lastAmount_ >= 0 && MakeCubeState::CardAmount < lastAmount_) {
+            pairsTaken_ += (lastAmount_ - MakeCubeState::CardAmount) / 2;
+            stuckSeconds_ = 0;
+        }
         lastAmount_ = MakeCubeState::CardAmount;
+        if (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_) return true;
         stuckSeconds_ += w.time.unscaledDeltaTime;
         if (stuckSeconds_ > 120.0f) {
             err = "solve-keys: no pair for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
@@ -139,6 +144,8 @@ private:
         return -1;
     }
 
+    int pairsWanted_;
+    int pairsTaken_ = 0;
     int lastAmount_ = -1;
     int blindTurns_ = 0;
     int noPairChecks_ = 0;
@@ -150,7 +157,8 @@ private:
 }  // namespace
 
 void RunSolveKeys(ScriptRun& r) {
-    auto solver = std::make_shared<KeySolver>();
+    const int pairs = r.line.args.empty() ? -1 : static_cast<int>(r.line.values[0]);
+    auto solver = std::make_shared<KeySolver>(pairs);
     auto failure = std::make_shared<std::string>();
     r.step = [solver, failure](engine::World& w) {
         bool done = solver->Frame(w, *failure);

@@ -85,6 +85,7 @@ struct Drawn {
     Button* button;  // pressable, else nullptr
     bool cover;      // takes taps over the whole screen
     bool walkable;   // its canvas lets the keys walk it
+    const Canvas* canvas;
 };
 
 bool Pressable(const Button* b) { return b && b->enabled && b->interactable && b->onClick; }
@@ -126,7 +127,7 @@ void DrawOrder(const World& w, std::vector<Drawn>& out) {
                 const bool whole = r.x <= 1.0f && r.y <= 1.0f && r.x + r.w >= screen.x - 1.0f && r.y + r.h >= screen.y - 1.0f;
                 const bool onScreen = r.w > 0 && r.h > 0 && r.x < screen.x && r.y < screen.y && r.x + r.w > 0 && r.y + r.h > 0;
                 if (takesTaps || (Pressable(b) && onScreen))
-                    out.push_back({o, Pressable(b) && onScreen ? b : nullptr, takesTaps && whole, walkable});
+                    out.push_back({o, Pressable(b) && onScreen ? b : nullptr, takesTaps && whole, walkable, e.canvas});
             }
             const auto& ch = o->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
@@ -144,9 +145,12 @@ std::vector<Button*> KeyFocus::Walkable(const World& w) const {
         if (drawn[static_cast<std::size_t>(i)].cover) cover = i;
     std::vector<Button*> found;
     std::vector<Rect> boxes;
+    // Over a dialog: its own controls, and those of walkable layers drawn above it (not a
+    // banner's, say).
+    const Canvas* coverCanvas = cover >= 0 ? drawn[static_cast<std::size_t>(cover)].canvas : nullptr;
     for (int i = cover + 1; i < static_cast<int>(drawn.size()); ++i) {
         const Drawn& d = drawn[static_cast<std::size_t>(i)];
-        if (!d.button || (cover < 0 && !d.walkable)) continue;
+        if (!d.button || !(d.walkable || d.canvas == coverCanvas)) continue;
         found.push_back(d.button);
         boxes.push_back(d.object->GetComponent<UIRect>()->ScreenRect());
     }
@@ -182,9 +186,14 @@ void KeyFocus::Frame(World& w) {
     auto at = std::find_if(walk.begin(), walk.end(), [&](Button* b) { return b->gameObject() == current; });
     const bool moved = at == walk.end();
     if (moved) {
-        // The new layer's first control: a key that finds it there only shows it.
-        at = walk.begin();
-        focused_ = walk.front()->gameObject();
+        // The control that had the focus before this layer came (the one that opened a
+        // dialog, the page's button left by Escape) has it again; else the layer's first.
+        // A key that finds it there only shows it.
+        GameObject* back = w.Get(before_);
+        auto again = std::find_if(walk.begin(), walk.end(), [&](Button* b) { return b->gameObject() == back; });
+        at = again != walk.end() ? again : walk.begin();
+        before_ = current;
+        focused_ = (*at)->gameObject();
     }
     if (!any) return;
     auto take = [&](const char* k) {

@@ -8,8 +8,10 @@
 // above the topmost full-screen layer that takes taps, such as a dialog's backdrop; with
 // none, every canvas that lets itself be walked). Arrows move to the nearest control that
 // way, Tab and Shift+Tab go round in reading order, Return or Space presses. The first key
-// only shows the ring where the focus is; a pointer press hides it again. Keys it acts on
-// are taken from the frame's input, so nothing behind a dialog sees them too.
+// only shows the ring where the focus is; a pointer press hides it again. When its control
+// goes (a page or a dialog replaced it), the focus goes to the new layer's first control,
+// or back to the one it had before that layer came. Keys it acts on are taken from the
+// frame's input, so nothing behind a dialog sees them too.
 #pragma once
 
 #include "engine/Object.h"
@@ -67,6 +69,7 @@ public:
 
 private:
     ObjectRef focused_;
+    ObjectRef before_;  // the control that had the focus before the current layer
     bool shown_ = false;
 };
 
