@@ -223,10 +223,12 @@ void KeyFocus::Frame(World& w) {
         if (to >= 0) next = to;
     }
     focused_ = walk[static_cast<std::size_t>(next)]->gameObject();
-    // Space typed into an open entry field is a letter, not a press.
+    // Space typed into an open entry field is a letter, not a press; Alt+Return is the
+    // window's full screen.
     const bool typing = !in.typed().empty();
-    bool press = take("Return");
-    press = take("Keypad Enter") || press;
+    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
+    bool press = !alt && take("Return");
+    press = (!alt && take("Keypad Enter")) || press;
     press = (!typing && take("Space")) || press;
     if (press) walk[static_cast<std::size_t>(next)]->Click();
 }

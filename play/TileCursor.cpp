@@ -182,7 +182,10 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     if (lastRingFrame_ == static_cast<long long>(w.time.frameCount)) return;
     lastRingFrame_ = static_cast<long long>(w.time.frameCount);
     const float dpi = std::max(w.dpiScale, 1.0f);
-    w.rings.push_back({{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, 4.0f * dpi, kRingPixels * dpi});
+    const glm::vec2 size = hi - lo;
+    // A small tile keeps square corners to its ring, so the ring still reads as its box.
+    const float radius = std::min(4.0f * dpi, 0.2f * std::min(size.x, size.y));
+    w.rings.push_back({{lo.x, lo.y, size.x, size.y}, radius, kRingPixels * dpi});
 }
 
 void TileCursor::Say(engine::World& w, const FocusTile& t) const {

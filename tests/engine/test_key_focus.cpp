@@ -135,6 +135,11 @@ TEST(KeyFocus, ArrowsAndTabWalkAndReturnPresses) {
     EXPECT_EQ(s.clicked, (std::vector<std::string>{"Middle"}));
     s.Key("Space");
     EXPECT_EQ(s.clicked.size(), 2u);
+    // Alt+Return is the window's full screen, not a press.
+    s.w.input.SetKey("Left Alt", true);
+    s.Key("Return");
+    s.w.input.SetKey("Left Alt", false);
+    EXPECT_EQ(s.clicked.size(), 2u);
     // A pointer press hides the ring; Return then presses nothing.
     s.w.input.SetPointer({5, 5});
     s.w.input.SetButton(0, true);
