@@ -119,15 +119,15 @@ void DrawOrder(const World& w, std::vector<Drawn>& out) {
                 if (auto* nested = o->GetComponent<Canvas>(); nested && nested->enabled) continue;  // its own turn
             }
             auto* rect = o->GetComponent<UIRect>();
-            if (rect && rect->enabled) {
+            auto* b = rect && rect->enabled ? o->GetComponent<Button>() : nullptr;
+            auto* img = rect && rect->enabled ? o->GetComponent<Image>() : nullptr;
+            const bool takesTaps = (b && b->enabled) || (img && img->enabled && img->raycastTarget);
+            // Only what takes taps is placed: the rest of the tree is looked through.
+            if (takesTaps) {
                 const Rect r = rect->ScreenRect();
-                auto* b = o->GetComponent<Button>();
-                auto* img = o->GetComponent<Image>();
-                const bool takesTaps = (b && b->enabled) || (img && img->enabled && img->raycastTarget);
                 const bool whole = r.x <= 1.0f && r.y <= 1.0f && r.x + r.w >= screen.x - 1.0f && r.y + r.h >= screen.y - 1.0f;
                 const bool onScreen = r.w > 0 && r.h > 0 && r.x < screen.x && r.y < screen.y && r.x + r.w > 0 && r.y + r.h > 0;
-                if (takesTaps || (Pressable(b) && onScreen))
-                    out.push_back({o, Pressable(b) && onScreen ? b : nullptr, takesTaps && whole, walkable, e.canvas});
+                out.push_back({o, Pressable(b) && onScreen ? b : nullptr, whole, walkable, e.canvas});
             }
             const auto& ch = o->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
@@ -178,8 +178,10 @@ void KeyFocus::Frame(World& w) {
     static const char* const kKeys[] = {"Up", "Down", "Left", "Right", "Tab", "Return", "Keypad Enter", "Space"};
     bool any = false;
     for (const char* k : kKeys) any = any || in.GetKeyDown(k);
-    // While the ring shows it follows a page or a dialog that replaces its control.
-    if (!any && !shown_) return;
+    // While the ring shows it follows a page or a dialog that replaces its control, looking
+    // ten times a second between keys.
+    if (!any && (!shown_ || ++sinceLook_ < kLookEvery)) return;
+    sinceLook_ = 0;
     const std::vector<Button*> walk = Walkable(w);
     if (walk.empty()) return;
     GameObject* current = w.Get(focused_);

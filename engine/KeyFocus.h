@@ -71,6 +71,8 @@ private:
     ObjectRef focused_;
     ObjectRef before_;  // the control that had the focus before the current layer
     bool shown_ = false;
+    static constexpr int kLookEvery = 6;  // frames between looks while no key comes
+    int sinceLook_ = 0;
 };
 
 }  // namespace engine

@@ -105,6 +105,9 @@ struct Screen {
         if (shift) w.input.SetKey("Left Shift", false);
         w.Step(1.0f / 60);
     }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Step(1.0f / 60);
+    }
     std::string Focused() {
         engine::Button* b = w.keyFocus.Focused(w);
         return b ? b->gameObject()->name : "none";
@@ -225,8 +228,9 @@ TEST(KeyFocus, AFocusWhoseControlWentMovesToTheNewPage) {
     s.Key("Tab");
     EXPECT_EQ(s.Focused(), "Go");
     s.Key("Return");
-    // The focus's control went with its page: the ring goes to the new page's first, and
-    // the next key moves on from there.
+    // The focus's control went with its page: within a tenth of a second the ring goes to
+    // the new page's first, and the next key moves on from there.
+    s.Frames(6);
     EXPECT_EQ(s.Focused(), "Back");
     s.Key("Down");
     EXPECT_EQ(s.Focused(), "Other");
@@ -235,6 +239,7 @@ TEST(KeyFocus, AFocusWhoseControlWentMovesToTheNewPage) {
     EXPECT_FLOAT_EQ(ring.box.w, 120.0f);
     s.Key("Up");
     s.Key("Return");
+    s.Frames(6);
     EXPECT_EQ(s.Focused(), "Go");
 }
 
