@@ -3,6 +3,7 @@
 #include "state/BoardMessages.h"
 #include "state/Catalogue.h"
 #include "state/CrossScene.h"
+#include "state/TileNames.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -96,18 +97,29 @@ std::vector<TileCursor::Spot> TileCursor::Spots(engine::World& w, engine::Camera
     return out;
 }
 
-bool TileCursor::Place(engine::World& w, engine::Camera* cam) {
+void TileCursor::StandOn(const Spot& s) {
+    serial_ = s.tile.serial;
+    tile_ = s.tile.object;
+    lastAt_ = s.at;
+}
+
+engine::GameObject* TileCursor::Standing(engine::World& w) const {
+    engine::GameObject* o = w.Get(tile_);
+    // A tile being taken is renamed and shrinks away: it is no longer there to stand on.
+    return o && !o->destroyPending() && TileNames::IsTileName(o->name) ? o : nullptr;
+}
+
+bool TileCursor::PlaceNear(engine::World& w, engine::Camera* cam, glm::vec2 near, bool say) {
     const std::vector<Spot> spots = Spots(w, cam);
-    const glm::vec2 middle = glm::vec2(w.screenSize) * 0.5f;
     const Spot* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
     for (const Spot& s : spots)
-        if (const float d = glm::distance(s.at, middle); d < bestD) best = &s, bestD = d;
+        if (const float d = glm::distance(s.at, near); d < bestD && s.tile.seen) best = &s, bestD = d;
     if (!best) return false;
     shown_ = true;
-    serial_ = best->tile.serial;
     group_ = MakeCubeState::TouchLocShape;
-    Say(w, best->tile);
+    StandOn(*best);
+    if (say) Say(w, best->tile);
     return true;
 }
 
@@ -118,14 +130,15 @@ void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
     const std::vector<Spot> spots = Spots(w, cam);
     auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
     if (!shown_ || group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
-        Place(w, cam);
+        // The first key shows the cursor on the tile nearest the middle of the screen.
+        PlaceNear(w, cam, glm::vec2(w.screenSize) * 0.5f, true);
         return;
     }
     std::vector<glm::vec2> points;
     for (const Spot& s : spots) points.push_back(s.at);
     const int to = engine::NearestToward(points, static_cast<int>(at - spots.begin()), way);
     if (to < 0) return;  // the edge of the shape that way: the cursor stays
-    serial_ = spots[static_cast<std::size_t>(to)].tile.serial;
+    StandOn(spots[static_cast<std::size_t>(to)]);
     Say(w, spots[static_cast<std::size_t>(to)].tile);
 }
 
@@ -133,9 +146,7 @@ bool TileCursor::Tap(engine::World& w) {
     if (!shown_ || lastTapFrame_ == static_cast<long long>(w.time.frameCount)) return false;
     lastTapFrame_ = static_cast<long long>(w.time.frameCount);
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
-    const std::vector<Spot> spots = Spots(w, engine::Camera::main(w));
-    auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
-    engine::GameObject* tile = at != spots.end() ? w.Get(at->tile.object) : nullptr;
+    engine::GameObject* tile = Standing(w);
     if (!board || !tile) return false;
     // As a finger's press and release: the shape stands still, then the tile is taken up.
     w.SendMessage(board, boardmsg::HoldShape, 0);
@@ -146,28 +157,20 @@ bool TileCursor::Tap(engine::World& w) {
 void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     if (w.input.PointerDown()) shown_ = false;
     if (!shown_ || !show || !cam) return;
-    std::vector<Spot> spots = Spots(w, cam);
-    auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
-    if (group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
-        // Its tile was taken, or the focus moved on: the cursor goes to the nearest tile
-        // left (the new group's middle), so the next key starts from where the player looks.
-        if (group_ != MakeCubeState::TouchLocShape) {
-            if (!Place(w, cam)) return;
-        } else {
-            const glm::vec2 middle = glm::vec2(w.screenSize) * 0.5f;
-            const Spot* best = nullptr;
-            float bestD = std::numeric_limits<float>::max();
-            for (const Spot& s : spots)
-                if (const float d = glm::distance(s.at, lastAt_.x >= 0 ? lastAt_ : middle); d < bestD) best = &s, bestD = d;
-            if (!best) return;
-            serial_ = best->tile.serial;
-        }
-        spots = Spots(w, cam);
-        at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
-        if (at == spots.end()) return;
+    // Only the cursor's own tile is looked at in a frame; the group's tiles are listed (and
+    // their sight tested) when a key moves it, or when its tile went.
+    const auto frame = static_cast<long long>(w.time.frameCount);
+    if (group_ != MakeCubeState::TouchLocShape || !Standing(w)) {
+        // While the camera swings to a new group nothing may be in sight yet: look again a
+        // few times a second, not every frame.
+        if (frame < nextLookFrame_) return;
+        nextLookFrame_ = frame + 10;
+        // The focus moved on: the new group's tile nearest the middle, said. Its tile was
+        // taken: the nearest tile left, quietly, so the pair's own words are not talked over.
+        const bool moved = group_ != MakeCubeState::TouchLocShape;
+        if (!PlaceNear(w, cam, moved ? glm::vec2(w.screenSize) * 0.5f : lastAt_, moved)) return;
     }
-    lastAt_ = at->at;
-    engine::GameObject* o = w.Get(at->tile.object);
+    engine::GameObject* o = Standing(w);
     auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
     if (!box) return;
     // The tile's box as drawn: the bounds of its eight corners on screen.
@@ -179,8 +182,9 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
         lo = glm::min(lo, glm::vec2(sp));
         hi = glm::max(hi, glm::vec2(sp));
     }
-    if (lastRingFrame_ == static_cast<long long>(w.time.frameCount)) return;
-    lastRingFrame_ = static_cast<long long>(w.time.frameCount);
+    lastAt_ = (lo + hi) * 0.5f;
+    if (lastRingFrame_ == frame) return;
+    lastRingFrame_ = frame;
     const float dpi = std::max(w.dpiScale, 1.0f);
     const glm::vec2 size = hi - lo;
     // A small tile keeps square corners to its ring, so the ring still reads as its box.

@@ -53,15 +53,19 @@ public:
     std::vector<Spot> Spots(engine::World& w, engine::Camera* cam) const;
 
 private:
-    // Places the cursor on the tile nearest the middle of the screen.
-    bool Place(engine::World& w, engine::Camera* cam);
+    // Places the cursor on the seen tile nearest a point of the screen, and says it if asked.
+    bool PlaceNear(engine::World& w, engine::Camera* cam, glm::vec2 near, bool say);
+    void StandOn(const Spot& s);
+    // The tile under the cursor while it is still there to take, else nullptr.
+    engine::GameObject* Standing(engine::World& w) const;
     void Say(engine::World& w, const FocusTile& t) const;
 
     bool shown_ = false;
     int serial_ = -1;
+    engine::ObjectRef tile_;
     int group_ = -1;
     glm::vec2 lastAt_{-1.0f};  // where the cursor's tile was last drawn
-    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1;
+    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1, nextLookFrame_ = 0;
 };
 
 }  // namespace play
