@@ -68,7 +68,10 @@ public:
         }
         if (MakeCubeState::CardSeledAmount <= 0) return Key("Tab", false, 0.5f);
         engine::Camera* cam = engine::Camera::main(w);
-        const std::vector<play::TileCursor::Spot> spots = play->Cursor.Spots(w, cam);
+        // Where the cursor can go: the tiles in sight (it steps only onto those), and its own.
+        std::vector<play::TileCursor::Spot> spots;
+        for (const auto& s : play->Cursor.Spots(w, cam))
+            if (s.tile.serial == play->Cursor.serial() || board->InSight(s.tile.serial)) spots.push_back(s);
         const int target = Target(spots, board->SelectedSerial());
         if (target < 0) {
             int a = -1, b = -1;
@@ -107,12 +110,12 @@ private:
         return -1;
     }
 
-    // The partner of the selected tile when the selection is part of a free pair in sight,
-    // else the first tile of the first free pair in sight; -1 when none shows.
+    // The partner of the selected tile when the selection is part of a free pair among the
+    // spots, else the first tile of the first free pair; -1 when there is none.
     static int Target(const std::vector<play::TileCursor::Spot>& spots, int selected) {
         std::map<int, std::vector<int>> byFace;
         for (const auto& s : spots)
-            if (s.tile.held == 0 && s.tile.seen) byFace[s.tile.face].push_back(s.tile.serial);
+            if (s.tile.held == 0) byFace[s.tile.face].push_back(s.tile.serial);
         for (const auto& [face, serials] : byFace)
             if (serials.size() >= 2 && std::count(serials.begin(), serials.end(), selected))
                 return serials[0] == selected ? serials[1] : serials[0];

@@ -370,6 +370,7 @@ public:
     bool IsBusy() const;
     // The keyboard cursor's view of the group in focus (board/MakeCubeCursor.cpp).
     std::vector<FocusTile> FocusTiles() const override;
+    bool InSight(int serial) const override;
     engine::GameObject* TileObject(int serial) const;
     int SelectedSerial() const;
     int NextGroupWithTiles() const;

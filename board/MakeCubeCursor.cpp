@@ -8,7 +8,6 @@
 
 std::vector<FocusTile> MakeCube::FocusTiles() const {
     std::vector<FocusTile> out;
-    const engine::Camera* cam = engine::Camera::main(world());
     const int n = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
     for (int i = 0; i < n; ++i) {
         const auto e = static_cast<std::size_t>(i);
@@ -17,8 +16,12 @@ std::vector<FocusTile> MakeCube::FocusTiles() const {
         engine::GameObject* tile = serial >= 0 ? TileObject(serial) : nullptr;
         // A tile being taken is renamed and shrinks away: it is no longer there to point at.
         if (!tile || tile->destroyPending() || !IsTileName(tile->name)) continue;
-        out.push_back({serial, GridType(x, y, z), CheckOneCanbeSelect(x, y, z), TileSeen(tile, cam, nullptr, nullptr, nullptr),
-                       tile});
+        out.push_back({serial, GridType(x, y, z), CheckOneCanbeSelect(x, y, z), tile});
     }
     return out;
+}
+
+bool MakeCube::InSight(int serial) const {
+    engine::GameObject* tile = TileObject(serial);
+    return tile && TileSeen(tile, engine::Camera::main(world()), nullptr, nullptr, nullptr);
 }

@@ -76,19 +76,21 @@ std::string TileSentence(int theme, int faceCode, int held) {
     return TrFill("%s, held on both sides", name);
 }
 
-std::vector<TileCursor::Spot> TileCursor::Spots(engine::World& w, engine::Camera* cam) const {
-    std::vector<Spot> out;
+const FocusTileSource* TileCursor::Source(engine::World& w) {
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
-    const FocusTileSource* source = nullptr;
     if (board)
         for (const auto& c : board->components())
-            if ((source = dynamic_cast<const FocusTileSource*>(c.get()))) break;
+            if (auto* source = dynamic_cast<const FocusTileSource*>(c.get())) return source;
+    return nullptr;
+}
+
+std::vector<TileCursor::Spot> TileCursor::Spots(engine::World& w, engine::Camera* cam) const {
+    std::vector<Spot> out;
+    const FocusTileSource* source = Source(w);
     if (!source || !cam) return out;
     for (const FocusTile& t : source->FocusTiles()) {
         engine::GameObject* o = w.Get(t.object);
         if (!o) continue;
-        // The tile under the cursor stays a place to step from even when it is out of sight.
-        if (!t.seen && !(shown_ && t.serial == serial_)) continue;
         auto* box = o->GetComponent<engine::BoxCollider>();
         const glm::vec3 sp = cam->WorldToScreenPoint(o->TransformPoint(box ? box->center : glm::vec3(0.0f)));
         if (sp.z <= 0.0f) continue;
@@ -110,11 +112,17 @@ engine::GameObject* TileCursor::Standing(engine::World& w) const {
 }
 
 bool TileCursor::PlaceNear(engine::World& w, engine::Camera* cam, glm::vec2 near, bool say) {
-    const std::vector<Spot> spots = Spots(w, cam);
+    std::vector<Spot> spots = Spots(w, cam);
+    const FocusTileSource* source = Source(w);
+    std::sort(spots.begin(), spots.end(),
+              [&](const Spot& a, const Spot& b) { return glm::distance(a.at, near) < glm::distance(b.at, near); });
+    // The nearest the camera sees; sight is asked from the nearest on, not of every tile.
     const Spot* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
     for (const Spot& s : spots)
-        if (const float d = glm::distance(s.at, near); d < bestD && s.tile.seen) best = &s, bestD = d;
+        if (source && source->InSight(s.tile.serial)) {
+            best = &s;
+            break;
+        }
     if (!best) return false;
     shown_ = true;
     group_ = MakeCubeState::TouchLocShape;
@@ -134,12 +142,24 @@ void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
         PlaceNear(w, cam, glm::vec2(w.screenSize) * 0.5f, true);
         return;
     }
-    std::vector<glm::vec2> points;
-    for (const Spot& s : spots) points.push_back(s.at);
-    const int to = engine::NearestToward(points, static_cast<int>(at - spots.begin()), way);
-    if (to < 0) return;  // the edge of the shape that way: the cursor stays
-    StandOn(spots[static_cast<std::size_t>(to)]);
-    Say(w, spots[static_cast<std::size_t>(to)].tile);
+    // The nearest tile that way the camera sees: a tile hidden behind others is passed over.
+    const FocusTileSource* source = Source(w);
+    std::vector<Spot> left = spots;
+    int from = static_cast<int>(at - spots.begin());
+    while (source) {
+        std::vector<glm::vec2> points;
+        for (const Spot& s : left) points.push_back(s.at);
+        const int to = engine::NearestToward(points, from, way);
+        if (to < 0) return;  // the edge of the shape that way: the cursor stays
+        const Spot chosen = left[static_cast<std::size_t>(to)];
+        if (source->InSight(chosen.tile.serial)) {
+            StandOn(chosen);
+            Say(w, chosen.tile);
+            return;
+        }
+        left.erase(left.begin() + to);
+        if (to < from) --from;
+    }
 }
 
 bool TileCursor::Tap(engine::World& w) {

@@ -44,13 +44,16 @@ public:
 
     bool shown() const { return shown_; }
     int serial() const { return shown_ ? serial_ : -1; }
-    // The tiles the cursor can stand on now and their centres on screen: what an arrow
-    // chooses among (the tile under the cursor is always among them while it lives).
+    // The live tiles of the group in focus and their centres on screen, in sight or not:
+    // what an arrow chooses among (it stands only on one the camera sees).
     struct Spot {
         FocusTile tile;
         glm::vec2 at;
     };
     std::vector<Spot> Spots(engine::World& w, engine::Camera* cam) const;
+
+    // The board's answers, when the scene has a board.
+    static const FocusTileSource* Source(engine::World& w);
 
 private:
     // Places the cursor on the seen tile nearest a point of the screen, and says it if asked.

@@ -13,7 +13,6 @@ struct FocusTile {
     int serial = -1;
     int face = 0;       // the face's type code now (a re-deal changes it)
     int held = 0;       // 0 free, -1 held along X, -2 held along Z (the free-tile rule's answer)
-    bool seen = false;  // the camera sees some of it, clear of the HUD
     engine::ObjectRef object;
 };
 
@@ -22,4 +21,7 @@ public:
     virtual ~FocusTileSource() = default;
     // The live tiles of the group in focus, in the board's own order.
     virtual std::vector<FocusTile> FocusTiles() const = 0;
+    // Whether the camera sees some of the tile now, clear of the HUD (a few rays: asked of
+    // the tiles a key is about to choose, not of a whole group).
+    virtual bool InSight(int serial) const = 0;
 };

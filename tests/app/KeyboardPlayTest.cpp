@@ -84,7 +84,7 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     ASSERT_GE(first, 0);
     ASSERT_EQ(w.announcer.said().size(), 1u);
     EXPECT_EQ(w.announcer.said().back(), play::TileSentence(0, Under().face, Under().held));
-    EXPECT_TRUE(Under().seen);
+    EXPECT_TRUE(Board()->InSight(first));
     // Walk round until the cursor has stood on a free tile and a held one.
     bool sawFree = false, sawHeld = false;
     for (const char* k : {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Down", "Down", "Left"}) {
