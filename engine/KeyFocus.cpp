@@ -135,6 +135,15 @@ void DrawOrder(const World& w, std::vector<Drawn>& out) {
     }
 }
 
+// The words on a control: its own text, else the first shown one inside it.
+std::string LabelOf(const GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return {};
+    if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) return t->text;
+    for (const GameObject* ch : o->children())
+        if (std::string l = LabelOf(ch); !l.empty()) return l;
+    return {};
+}
+
 }  // namespace
 
 std::vector<Button*> KeyFocus::Walkable(const World& w) const {
@@ -197,7 +206,14 @@ void KeyFocus::Frame(World& w) {
         before_ = current;
         focused_ = (*at)->gameObject();
     }
-    if (!any) return;
+    // A player who cannot see the ring hears where it went.
+    auto say = [&] {
+        if (std::string l = LabelOf(w.Get(focused_)); shown_ && !l.empty()) w.announcer.Say(l);
+    };
+    if (!any) {
+        if (moved) say();
+        return;
+    }
     auto take = [&](const char* k) {
         if (!in.GetKeyDown(k)) return false;
         in.ConsumeKeyDown(k);
@@ -207,7 +223,10 @@ void KeyFocus::Frame(World& w) {
         // The first key shows where the focus is; only then do keys move it or press.
         bool walkKey = false;
         for (const char* k : {"Up", "Down", "Left", "Right", "Tab"}) walkKey = take(k) || walkKey;
-        if (walkKey) shown_ = true;
+        if (walkKey) {
+            shown_ = true;
+            say();
+        }
         return;
     }
     const int index = static_cast<int>(at - walk.begin());
@@ -224,7 +243,10 @@ void KeyFocus::Frame(World& w) {
         const int to = NearestToward(centres, next, way);
         if (to >= 0) next = to;
     }
-    focused_ = walk[static_cast<std::size_t>(next)]->gameObject();
+    if (next != index) {
+        focused_ = walk[static_cast<std::size_t>(next)]->gameObject();
+        say();
+    }
     // Space typed into an open entry field is a letter, not a press; Alt+Return is the
     // window's full screen.
     const bool typing = !in.typed().empty();

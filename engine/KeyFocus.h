@@ -10,7 +10,8 @@
 // way, Tab and Shift+Tab go round in reading order, Return or Space presses. The first key
 // only shows the ring where the focus is; a pointer press hides it again. When its control
 // goes (a page or a dialog replaced it), the focus goes to the new layer's first control,
-// or back to the one it had before that layer came. Keys it acts on are taken from the
+// or back to the one it had before that layer came. Each place the ring goes, the words on
+// the control are said through the world's announcer. Keys it acts on are taken from the
 // frame's input, so nothing behind a dialog sees them too.
 #pragma once
 

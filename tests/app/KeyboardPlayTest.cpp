@@ -130,14 +130,17 @@ TEST_F(KeyboardPlay, ThePausePanelTakesTheArrowsWhileItShows) {
     ASSERT_TRUE(Shown("UiPanel/PausePanel"));
     EXPECT_TRUE(w.rings.empty()) << "no cursor under the pause panel";
     const std::size_t said = w.announcer.said().size();
-    // The first arrow shows the ring on the panel's first button, the next one moves it.
+    // The first arrow shows the ring on the panel's first button, the next one moves it;
+    // each says the button's words, and the tile cursor stays where it was.
     Key("Right");
     ASSERT_NE(w.keyFocus.Focused(w), nullptr);
     EXPECT_EQ(w.keyFocus.Focused(w)->gameObject()->name, "ButtonResume");
     Key("Right");
     ASSERT_NE(w.keyFocus.Focused(w), nullptr);
     EXPECT_EQ(w.keyFocus.Focused(w)->gameObject()->name, "ButtonMenu");
-    EXPECT_EQ(w.announcer.said().size(), said);
+    ASSERT_EQ(w.announcer.said().size(), said + 2);
+    EXPECT_EQ(w.announcer.said()[said], "Resume");
+    EXPECT_EQ(w.announcer.said()[said + 1], "Menu");
     Key("Left");
     Key("Return");
     Seconds(0.4f);

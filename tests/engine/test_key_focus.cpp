@@ -87,6 +87,7 @@ struct Screen {
     engine::GameObject* Button(engine::GameObject* parent, const std::string& name, glm::vec2 offset) {
         engine::GameObject* o = engine::MakeUI(w, parent, name, {0.5f, 0.5f}, offset, {120, 60});
         o->AddComponent<engine::Button>()->onClick = [this, name] { clicked.push_back(name); };
+        engine::MakeUI(w, o, "Caption", {0.5f, 0.5f}, {0, 0}, {100, 40})->AddComponent<engine::Text>()->text = name;
         return o;
     }
     // A full-screen backdrop that takes every tap, as a dialog's does.
@@ -116,6 +117,7 @@ struct Screen {
 
 TEST(KeyFocus, ArrowsAndTabWalkAndReturnPresses) {
     Screen s;
+    s.w.announcer.Capture(true);
     engine::GameObject* page = s.Canvas(0);
     s.Button(page, "Left", {-200, 0});
     s.Button(page, "Middle", {0, 0});
@@ -152,6 +154,8 @@ TEST(KeyFocus, ArrowsAndTabWalkAndReturnPresses) {
     EXPECT_EQ(s.Focused(), "none");
     s.Key("Return");
     EXPECT_EQ(s.clicked.size(), 2u);
+    // Each place the ring went was said, a press is not.
+    EXPECT_EQ(s.w.announcer.said(), (std::vector<std::string>{"Left", "Middle", "Below", "Left", "Below", "Middle"}));
 }
 
 TEST(KeyFocus, KeysItActsOnAreNotSeenBehindIt) {
