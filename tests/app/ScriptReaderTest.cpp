@@ -33,6 +33,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
         "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "ui u.json", "quit",
         "store-fault full", "store-fault busy", "store-fault none", "store-set int:RecordLastCheck 0",
         "store-set float:RecordLastTime2 -1.5", "store-set string:RecordProgressVal2 G055",
+        "button A", "button DPadRight 0.5", "stick left 0 1 0.5", "stick right -1 0.25 2", "trigger right 1 0.5",
     };
     std::set<std::string> covered;
     for (const char* line : good) {
@@ -50,6 +51,7 @@ TEST(ScriptReader, ALineJustPastALimitIsRefusedWithItsLine) {
         "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu", "store-fault nearly",
         "store-set RecordLastCheck 0", "store-set bool:Key 1", "store-set int: 1", "store-set int:K 2147483648",
         "store-set int:K 1.5", "store-set float:K 1e999",
+        "button a", "button Guide", "stick middle 0 0 1", "stick left 1.5 0 1", "trigger left -1.01 1",
     };
     for (const char* line : bad) {
         std::string err;
