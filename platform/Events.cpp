@@ -170,11 +170,11 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED: {
+            w.input.RemovePad(e.cdevice.which);
             auto it = controllers_.find(e.cdevice.which);
             if (it == controllers_.end()) break;
             SDL_GameControllerClose(it->second);
             controllers_.erase(it);
-            w.input.RemovePad(e.cdevice.which);
             w.log.Write("controller: unplugged");
             break;
         }

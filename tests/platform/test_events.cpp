@@ -194,6 +194,51 @@ TEST(Events, MinimiseFocusAndCloseDeliverThePauseOnce) {
     EXPECT_EQ(log->pauses, std::vector<bool>({true, false, true}));
 }
 
+// A controller's buttons and axes, in SDL's numbering (y down, ±32767), reach the game as
+// the keys they stand for; unplugged, it lets go.
+TEST(Events, ControllerButtonsAndAxesArriveAsTheKeysTheyStandFor) {
+    World w;
+    EventPump pump;
+    auto button = [&](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 4;
+        e.cbutton.button = b;
+        pump.Handle(w, e);
+    };
+    auto axis = [&](Uint8 a, Sint16 v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 4;
+        e.caxis.axis = a;
+        e.caxis.value = v;
+        pump.Handle(w, e);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away from the player
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyDown("Return"));
+    EXPECT_TRUE(w.input.GetKeyDown("P"));
+    EXPECT_TRUE(w.input.GetKeyDown("Up"));
+    EXPECT_GT(w.input.GetAxis("Orbit X"), 0.0f);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("Return"));
+    EXPECT_GT(w.input.GetAxis("Mouse ScrollWheel"), 0.0f) << "the right trigger zooms in, as the wheel turned away";
+
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 4;
+    pump.Handle(w, gone);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("P"));
+    EXPECT_TRUE(w.input.GetKeyUp("Up"));
+    EXPECT_FALSE(w.input.padConnected());
+}
+
 namespace {
 
 // The play rules move some things per frame, so the swap interval aims at 60 frames a second.

@@ -183,6 +183,32 @@ TEST_F(BrowserInputWorld, FingersBecomeSmallIdsInDrawablePixelsFromTheBottom) {
     EXPECT_FLOAT_EQ(w.input.GetTouch(0).position.y, 0.0f);
 }
 
+// A controller in the browser's standard layout: its button numbers, its axes with y down,
+// and the triggers' values.
+TEST_F(BrowserInputWorld, StandardLayoutControllerReachesTheGameAsKeys) {
+    bool pressed[17]{};
+    float values[17]{};
+    float axes[4]{};
+    pressed[0] = true;   // A
+    pressed[5] = true;   // right shoulder
+    pressed[15] = true;  // pad right
+    values[7] = 1.0f;    // right trigger
+    axes[1] = -1.0f;     // left stick away from the player
+    in.Pad(w, 0, pressed, values, 17, axes, 4);
+    w.Step(0.016f);
+    for (const char* k : {"Return", "Tab", "Right", "Up"}) EXPECT_TRUE(w.input.GetKeyDown(k)) << k;
+    EXPECT_GT(w.input.GetAxis("Mouse ScrollWheel"), 0.0f);
+
+    // A controller that reports fewer buttons and axes than the layout names.
+    in.Pad(w, 0, pressed, values, 1, axes, 0);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKey("Return"));
+    for (const char* k : {"Tab", "Right", "Up"}) EXPECT_TRUE(w.input.GetKeyUp(k)) << k;
+    in.PadGone(w, 0);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("Return"));
+}
+
 struct PauseLog : engine::Component {
     std::vector<bool>* seen = nullptr;
     void OnApplicationPause(bool paused) override { seen->push_back(paused); }
