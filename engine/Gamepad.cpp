@@ -14,12 +14,13 @@ struct ButtonRow {
     std::vector<const char*> keys;
 };
 
-// What each button stands for. X has no key: nothing in the game needs a fifth one yet.
+// What each button stands for (docs/controller.md): X asks for a hint as H does, Y brings
+// the group back into view as Home does.
 const std::vector<ButtonRow>& Buttons() {
     static const std::vector<ButtonRow> rows = {
         {PadButton::A, "A", {"Return"}},
         {PadButton::B, "B", {"Escape"}},
-        {PadButton::X, "X", {}},
+        {PadButton::X, "X", {"H"}},
         {PadButton::Y, "Y", {"Home"}},
         {PadButton::Back, "Back", {"Escape"}},
         {PadButton::Start, "Start", {"P"}},

@@ -1,6 +1,6 @@
 // A player on a phone, in Debian's chromium, headless: on a first visit over a phone's network
 // the menu draws with its title and every caption, a finger goes Play -> Easy -> level 1, turns
-// the view, pinches it, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
+// the view, pinches it, turns, zooms and pauses it with a game controller, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
 // Exit; and with the network gone, the service worker starts the game and it plays.
 //
 // usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
@@ -82,6 +82,52 @@ async function turnAndZoom(g) {
   const c = await g.camera();
   check(c.d > b.d * 1.03, `pinching in moved the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)} (should go out)`);
   step(`drag turned the view ${turn.toFixed(0)} degrees; pinch took the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}`);
+}
+
+// A game controller in the browser's standard layout, as navigator.getGamepads() gives it
+// (headless Chromium has none: the page's own reading is fed a stand-in). The right stick
+// turns the view, the right trigger zooms in, Start pauses and B plays on; unplugged, it
+// leaves nothing held.
+async function controllerPlays(g) {
+  await g.page.evaluate(() => {
+    const pad = { index: 0, connected: true, mapping: 'standard', id: 'stand-in', axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.mdPad = pad;
+    window.mdPads = [pad];
+    navigator.getGamepads = () => window.mdPads;
+    window.dispatchEvent(new Event('gamepadconnected'));
+  });
+  const set = (f) => g.page.evaluate(f);
+  const a = await g.camera();
+  await set(() => { window.mdPad.axes[2] = 1; });
+  await sleep(700);
+  await set(() => { window.mdPad.axes[2] = 0; });
+  await sleep(400);
+  const b = await g.camera();
+  const turn = Math.acos(Math.min(1, a.f[0] * b.f[0] + a.f[1] * b.f[1] + a.f[2] * b.f[2])) * 180 / Math.PI;
+  check(turn > 5, `the right stick turned the view by ${turn.toFixed(1)} degrees only`);
+  await set(() => { window.mdPad.buttons[7] = { pressed: true, value: 1 }; });
+  await sleep(500);
+  await set(() => { window.mdPad.buttons[7] = { pressed: false, value: 0 }; });
+  await sleep(300);
+  const c = await g.camera();
+  check(c.d < b.d * 0.97, `the right trigger moved the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)} (should come closer)`);
+  const press = async (i) => {
+    await g.page.evaluate((n) => { window.mdPad.buttons[n] = { pressed: true, value: 1 }; }, i);
+    await sleep(150);
+    await g.page.evaluate((n) => { window.mdPad.buttons[n] = { pressed: false, value: 0 }; }, i);
+    await sleep(400);
+  };
+  const resume = 'UiPanel/PausePanel/Canvas/ButtonResume';
+  await press(9);
+  check(await g.shown(resume), 'Start did not pause the level');
+  await press(1);
+  check(!(await g.shown(resume)), 'B did not play on from the pause panel');
+  await set(() => { window.mdPad.axes[1] = -1; });  // held up as the controller goes
+  await sleep(200);
+  await set(() => { window.mdPads = []; });
+  await sleep(300);
+  step(`a controller turned the view ${turn.toFixed(0)} degrees, zoomed from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}, paused and played on`);
 }
 
 async function fps(g) {
@@ -211,6 +257,7 @@ async function main() {
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
   check(await g.page.evaluate(() => window.mdWakeLocks) >= 1, 'the page did not ask to keep the screen on in the level');
   await turnAndZoom(g);
+  await controllerPlays(g);
   const tiles = await takePair(g);
   await g.page.screenshot({ path: path.join(out, 'level.png') });
   step(`two taps took a pair: ${tiles} tiles left`);

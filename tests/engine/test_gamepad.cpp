@@ -23,7 +23,7 @@ TEST(Gamepad, EachButtonIsTheKeysItStandsFor) {
         {PadButton::A, {"Return"}},           {PadButton::B, {"Escape"}},        {PadButton::Back, {"Escape"}},
         {PadButton::Start, {"P"}},            {PadButton::Y, {"Home"}},          {PadButton::RightShoulder, {"Tab"}},
         {PadButton::LeftShoulder, {"Left Shift", "Tab"}}, {PadButton::DPadUp, {"Up"}}, {PadButton::DPadDown, {"Down"}},
-        {PadButton::DPadLeft, {"Left"}},      {PadButton::DPadRight, {"Right"}}, {PadButton::X, {}},
+        {PadButton::DPadLeft, {"Left"}},      {PadButton::DPadRight, {"Right"}}, {PadButton::X, {"H"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::PadButtonName(c.button));
