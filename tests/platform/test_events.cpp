@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using platform::EventPump;
 
@@ -237,6 +239,43 @@ TEST(Events, ControllerButtonsAndAxesArriveAsTheKeysTheyStandFor) {
     EXPECT_TRUE(w.input.GetKeyUp("P"));
     EXPECT_TRUE(w.input.GetKeyUp("Up"));
     EXPECT_FALSE(w.input.padConnected());
+}
+
+// The whole road through SDL: a controller plugged in while the game runs (SDL's virtual
+// one) is opened by the pump, its A reaches the game as Return, and unplugged it lets go.
+TEST(Events, AControllerPluggedInWhileTheGameRunsIsOpenedAndPlays) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no controller support: " << SDL_GetError();
+    World w;
+    std::vector<std::string> lines;
+    w.log.SetSink([&](const std::string& l) { lines.push_back(l); });
+    {
+        EventPump pump;
+        auto pumpAll = [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) pump.Handle(w, e);
+            w.Step(0.016f);
+        };
+        pumpAll();
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        SDL_Joystick* stick = SDL_JoystickOpen(device);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+        pumpAll();
+        EXPECT_NE(SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(stick)), nullptr) << "the pump opened it";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("controller: ", 0) == 0 && l.find("plugged in") != std::string::npos;
+        }));
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        pumpAll();
+        EXPECT_TRUE(w.input.GetKeyDown("Return"));
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(device);
+        pumpAll();
+        pumpAll();
+        EXPECT_FALSE(w.input.GetKey("Return")) << "unplugged, it let go";
+        EXPECT_FALSE(w.input.padConnected());
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 namespace {
