@@ -45,6 +45,8 @@ public:
     // Lets go of everything (the application went away; the platform stops reporting).
     void Clear();
     bool connected() const { return !pads_.empty(); }
+    // Nothing plugged in and nothing held: Step would do nothing.
+    bool idle() const { return pads_.empty() && held_.empty(); }
 
     // Once a frame with the real frame time: keys held and let go through the sink,
     // directions repeated as a held arrow key repeats.

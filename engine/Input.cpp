@@ -142,10 +142,14 @@ void Input::AddText(const std::string& text) {
 }
 
 void Input::BeginFrame(float dt) {
-    pad_.Step(dt, {[this](const std::string& k, bool on) { HoldKey(k, Pad, on); },
-                   [this](const std::string& k) { RepeatKey(k); }});
-    orbit_ = pad_.orbit();
-    rawWheel_ += pad_.zoomSteps();
+    if (!pad_.idle()) {
+        pad_.Step(dt, {[this](const std::string& k, bool on) { HoldKey(k, Pad, on); },
+                       [this](const std::string& k) { RepeatKey(k); }});
+        orbit_ = pad_.orbit();
+        rawWheel_ += pad_.zoomSteps();
+    } else {
+        orbit_ = glm::vec2(0.0f);
+    }
     typed_.swap(rawTyped_);
     rawTyped_.clear();
     for (int b = 0; b < 3; ++b) Latch(rawHeld_[b], rawPressed_[b], rawReleased_[b], held_[b], down_[b], up_[b]);
@@ -173,8 +177,12 @@ void Input::BeginFrame(float dt) {
         if (!rawKeys_.count(k)) keysUp_.insert(k);
     for (auto& k : rawKeysReleased_)
         if (keysDown_.count(k) || keysHeld_.count(k)) keysUp_.insert(k);
-    keysHeld_.clear();
-    for (auto& [k, holders] : rawKeys_) keysHeld_.insert(k);
+    // Most frames hold what the last one held: no new set then.
+    if (!std::equal(keysHeld_.begin(), keysHeld_.end(), rawKeys_.begin(), rawKeys_.end(),
+                    [](const std::string& a, const auto& b) { return a == b.first; })) {
+        keysHeld_.clear();
+        for (auto& [k, holders] : rawKeys_) keysHeld_.insert(k);
+    }
     rawKeysPressed_.clear();
     rawKeysReleased_.clear();
     rawKeysRepeated_.clear();
