@@ -44,6 +44,7 @@ public:
     void Remove(int pad);
     // Lets go of everything (the application went away; the platform stops reporting).
     void Clear();
+    // True once a controller has reported a button or an axis, until it is removed.
     bool connected() const { return !pads_.empty(); }
     // Nothing plugged in and nothing held: Step would do nothing.
     bool idle() const { return pads_.empty() && held_.empty(); }

@@ -9,7 +9,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
-const { PAGE, check, toMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
+const { PAGE, check, toMenu, playMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !out) {
@@ -128,6 +128,35 @@ async function controllerPlays(g) {
   await set(() => { window.mdPads = []; });
   await sleep(300);
   step(`a controller turned the view ${turn.toFixed(0)} degrees, zoomed from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}, paused and played on`);
+}
+
+// Nothing of the page lies over a control of the game, where it would take the finger: each
+// pressable control's centre is the canvas's. Then Play answers a finger.
+async function controlsUncovered(g, where) {
+  const ui = JSON.parse(await g.hook('md_test_ui'));
+  const covered = await g.page.evaluate((boxes) => boxes.filter((b) => {
+    const e = document.elementFromPoint(b.x + b.w / 2, b.y + b.h / 2);
+    return e && e.id !== 'canvas';
+  }).map((b) => b.path), ui.filter((b) => b.pressable && b.w > 0 && b.h > 0));
+  check(covered.length === 0, `${where}: the page covers ${covered.join(', ')}`);
+}
+
+// A phone held sideways: the menu's controls are the game's, and Play opens its panel.
+async function landscapeMenu(site) {
+  const host = await serve(site);
+  const profile = freshDir('md-browser-l-');
+  const context = await launch(profile, [], { width: 844, height: 390 });
+  try {
+    const g = current = await Game.open(context, host.url + PAGE);
+    await toMenu(g);
+    await sleep(500);
+    await controlsUncovered(g, 'the menu held sideways');
+    await playMenu(g);
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 async function fps(g) {
@@ -251,6 +280,7 @@ async function main() {
   let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
   const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  await controlsUncovered(g, 'the menu');
   await fingerKeepsFractions(g);
   step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
@@ -315,6 +345,8 @@ async function main() {
 
   await noWebGl2(site);
   step('without WebGL 2 the page says why and what to try');
+  await landscapeMenu(site);
+  step('held sideways, nothing of the page covers the menu and Play answers a finger');
 
   await versions;
   if (versionFailure) throw versionFailure;
