@@ -151,6 +151,24 @@ TEST(Events, KeysByTheirEngineNames) {
     }
 }
 
+// SDL's own key repeat walks as the arrows do, and repeats no other key.
+TEST(Events, HeldArrowsRepeatAndOtherKeysDoNot) {
+    World w;
+    EventPump pump;
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_TAB}) pump.Handle(w, Key(SDL_KEYDOWN, sym));
+    w.Step(0.016f);
+    w.Step(0.016f);
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_TAB}) {
+        SDL_Event e = Key(SDL_KEYDOWN, sym);
+        e.key.repeat = 1;
+        pump.Handle(w, e);
+    }
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyDown("Left"));
+    EXPECT_FALSE(w.input.GetKeyDown("Tab"));
+    EXPECT_TRUE(w.input.GetKey("Tab"));
+}
+
 TEST(Events, WheelStepsWithTheirDirection) {
     World w;
     EventPump pump;
