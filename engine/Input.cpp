@@ -166,6 +166,7 @@ void Input::BeginFrame(float dt) {
     pointerHeld_ = held_[0] || fingerHeld_;
     keysDown_.clear();
     keysUp_.clear();
+    consumedAny_ = false;
     for (auto& [k, holders] : rawKeys_)
         if (!keysHeld_.count(k)) keysDown_.insert(k);
     for (auto& k : rawKeysPressed_)

@@ -41,7 +41,12 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
-    bool AnyKeyDown() const { return !keysDown_.empty(); }
+    bool AnyKeyDown() const { return !keysDown_.empty() || consumedAny_; }
+    // Takes a key press out of this frame for the readers after: the UI's keyboard focus
+    // takes the arrows, Tab and Return it acts on. AnyKeyDown still tells of it.
+    void ConsumeKeyDown(const std::string& key) {
+        if (keysDown_.erase(key)) consumedAny_ = true;
+    }
     // The primary pointer as the play rules mean it: the left mouse button, or on a touch
     // screen the finger that landed on an empty screen (touches never become mouse clicks,
     // so a finger is never counted twice). Edges latch like the buttons': a tap quicker
@@ -127,6 +132,7 @@ private:
     std::map<std::string, unsigned> rawKeys_;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::set<std::string> rawKeysPressed_, rawKeysReleased_, rawKeysRepeated_;
+    bool consumedAny_ = false;
     std::string typed_, rawTyped_;
     GamepadKeys pad_;
     glm::vec2 orbit_{0.0f};
