@@ -463,6 +463,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
         {"solve-keys", {A::Pairs}, 1, nullptr, RunSolveKeys},
+        {"solve-buttons", {A::Pairs}, 1, nullptr, RunSolveKeys},
         {"pause", {}, 0, nullptr, RunPause},
         {"resume", {}, 0, nullptr, RunResume},
         {"screenshot", {A::Word}, 0, nullptr, RunScreenshot},

@@ -14,15 +14,15 @@ struct ButtonRow {
     std::vector<const char*> keys;
 };
 
-// What each button stands for (docs/controller.md): X asks for a hint as H does, Y brings
-// the group back into view as Home does.
+// What each button stands for (docs/controller.md): X asks for a hint as H does, Back for
+// a reshuffle as R does, Y brings the group back into view as Home does.
 const std::vector<ButtonRow>& Buttons() {
     static const std::vector<ButtonRow> rows = {
         {PadButton::A, "A", {"Return"}},
         {PadButton::B, "B", {"Escape"}},
         {PadButton::X, "X", {"H"}},
         {PadButton::Y, "Y", {"Home"}},
-        {PadButton::Back, "Back", {"Escape"}},
+        {PadButton::Back, "Back", {"R"}},
         {PadButton::Start, "Start", {"P"}},
         {PadButton::LeftShoulder, "LeftShoulder", {"Left Shift", "Tab"}},
         {PadButton::RightShoulder, "RightShoulder", {"Tab"}},

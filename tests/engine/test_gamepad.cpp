@@ -20,7 +20,7 @@ TEST(Gamepad, EachButtonIsTheKeysItStandsFor) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {PadButton::A, {"Return"}},           {PadButton::B, {"Escape"}},        {PadButton::Back, {"Escape"}},
+        {PadButton::A, {"Return"}},           {PadButton::B, {"Escape"}},        {PadButton::Back, {"R"}},
         {PadButton::Start, {"P"}},            {PadButton::Y, {"Home"}},          {PadButton::RightShoulder, {"Tab"}},
         {PadButton::LeftShoulder, {"Left Shift", "Tab"}}, {PadButton::DPadUp, {"Up"}}, {PadButton::DPadDown, {"Down"}},
         {PadButton::DPadLeft, {"Left"}},      {PadButton::DPadRight, {"Right"}}, {PadButton::X, {"H"}},
