@@ -82,6 +82,20 @@ TEST_F(Layout, BreaksAtNewlinesAndWrapsToTheWidth) {
     EXPECT_LE(cjk.w, 47) << "CJK breaks between characters";
 }
 
+// A soft hyphen is unseen where the word fits, and breaks a long word with a hyphen where
+// it does not.
+TEST_F(Layout, ASoftHyphenBreaksALongWordWithAHyphenOnlyWhereItMust) {
+    const char* word = "Sugge\xC2\xADri\xC2\xADmento";
+    const auto whole = Lay(word, engine::TextAlign::Left, {0, 0, 1000, 200});
+    EXPECT_EQ(whole.size(), Lay("Suggerimento", engine::TextAlign::Left, {0, 0, 1000, 200}).size()) << "no hyphen drawn";
+    const float wide = Bounds(whole).w;
+    const engine::Rect narrow{0, 0, wide * 0.75f, 200};
+    const auto broken = Lay(word, engine::TextAlign::Left, narrow);
+    EXPECT_EQ(broken.size(), whole.size() + 1) << "one hyphen, at the break";
+    EXPECT_LE(Bounds(broken).x + Bounds(broken).w, narrow.w + 2) << "inside the width";
+    EXPECT_GT(Bounds(broken).h, Bounds(whole).h * 1.6f) << "two lines";
+}
+
 TEST_F(Layout, TheAtlasStartsSmallAndGrowsToItsLargestSizeBeforeStartingAgain) {
     FontAtlas atlas(1024);
     std::string err;
