@@ -429,7 +429,7 @@ void BuildTitle(World& w, GameObject* canvas) {
         if (name == p.name) painted = UsePicture(w, lettering, p.picture);
     if (!painted)
         MakeText(w, lettering, "Text", {0.5f, 0.5f}, {0, 0}, {560, 100}, name, 50, kGold, engine::TextAlign::Center, true);
-    MakeText(w, title, "Tagline", {0.5f, 0.0f}, {0, 4}, {560, 64}, Tr("tiles adrift in three dimensions"), 22,
+    MakeText(w, title, "Tagline", {0.5f, 0.0f}, {0, 14}, {600, 40}, Tr("tiles adrift in three dimensions"), 22,
              kMutedInk, engine::TextAlign::Center, false, {0.5f, 0.0f});
 }
 
