@@ -16,7 +16,7 @@
   // when the browser cannot draw the game), in the first of the player's languages the game
   // speaks; the game's own texts come from its catalogue.
   var PAGE_LANGUAGES = [
-    [/^(zh[-_](tw|hk|mo|hant)|chinesetraditional)/i, 'zh-TW'], [/^(zh|chinese)/i, 'zh-CN'], [/^(ja|japanese)/i, 'ja'],
+    [/^(zh.*[-_](tw|hk|mo|hant)|chinesetraditional)/i, 'zh-TW'], [/^(zh|chinese)/i, 'zh-CN'], [/^(ja|japanese)/i, 'ja'],
     [/^(ko|korean)/i, 'ko'], [/^(es|spanish)/i, 'es'], [/^(pt|portuguese)/i, 'pt-BR'], [/^(fr|french)/i, 'fr'],
     [/^(de|german)/i, 'de'], [/^(it|italian)/i, 'it'], [/^(ru|russian)/i, 'ru'], [/^(tr|turkish)/i, 'tr'],
     [/^(en|english)/i, 'en']];
@@ -95,14 +95,8 @@
   var LETTERS_KEY = 'mahjong-drift-letters';
   var letters = null;
   try { letters = window.localStorage.getItem(LETTERS_KEY); } catch (e) { /* none kept */ }
-  if (!/^(en|zh|ja|ko)$/.test(letters || '')) {
-    letters = 'en';
-    var tags = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
-    for (var t = 0; t < tags.length; t++) {
-      var m = /^(zh|chinese)|^(ja|japanese)|^(ko|korean)|^(en|es|pt|fr|de|it|ru|tr|english|spanish|portuguese|french|german|italian|russian|turkish)/i.exec(tags[t]);
-      if (m) { letters = m[1] ? 'zh' : m[2] ? 'ja' : m[3] ? 'ko' : 'en'; break; }
-    }
-  }
+  if (!/^(en|zh|zh_TW|ja|ko)$/.test(letters || ''))
+    letters = { 'zh-CN': 'zh', 'zh-TW': 'zh_TW', ja: 'ja', ko: 'ko' }[lang] || 'en';
   splash.querySelector('.name').textContent = WORDS.name;
   splash.querySelector('.tagline').textContent = WORDS.tagline;
 
@@ -213,7 +207,7 @@
       FS.writeFile(f[0], f[1]);
     });
     // The marker is written last: a scene that waits for the package opens only now.
-    FS.writeFile('/assets/.' + name.replace(/-(en|zh)$/, '') + '-ready', '');
+    FS.writeFile('/assets/.' + name.replace(/-(en|zh|zh_TW|ja|ko)$/, '') + '-ready', '');
     if (Module._md_web_files_arrived) Module._md_web_files_arrived();
   }
 
