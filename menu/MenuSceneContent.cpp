@@ -216,7 +216,7 @@ GameObject* BuildProgressRow(World& w) {
     row->AddComponent<engine::Button>();
     MakePanel(w, row, "Badge", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", kGold, 32);
     MakeText(w, row, "NoText", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", 32, kDarkInk, engine::TextAlign::Center, true);
-    MakeText(w, row, "LevelText", {0.5f, 0.5f}, {-20, 17}, {360, 38}, "", 28, kInk, engine::TextAlign::Left, true);
+    MakeText(w, row, "LevelText", {0.5f, 0.5f}, {-20, 17}, {360, 44}, "", 28, kInk, engine::TextAlign::Left, true);
     MakeText(w, row, "DateText", {0.5f, 0.5f}, {-20, -22}, {360, 28}, "", 20, kMutedInk, engine::TextAlign::Left);
     MakeText(w, row, "AmountText", {0.5f, 0.5f}, {150, -22}, {120, 28}, "", 20, kMutedInk, engine::TextAlign::Right);
     GameObject* go = MakePanel(w, row, "Go", {1.0f, 0.5f}, {-62, 0}, {96, 56}, "", kJade, 18);
@@ -349,6 +349,8 @@ const HelpSection kHelpSections[] = {
     {"Menu/Help/clock", N_("Clear every tile to win: your best time for each level is kept.")},
 };
 constexpr int kHelpCount = static_cast<int>(std::size(kHelpSections));
+constexpr float kHelpFont = 26.0f;    // the sections' text, reference pixels
+constexpr float kHelpBodyCss = 14.0f;  // the least size the layout gives read text (ThumbFit)
 
 class HelpLayout : public engine::Component {
 public:
@@ -368,13 +370,21 @@ public:
                              static_cast<float>(w.screenSize.y) / scale - inset - 32.0f);
         const bool wide = Wide(w);
         const int columns = wide ? 2 : 1, rows = kHelpCount / columns;
-        constexpr float kPad = 24.0f, kHead = 76.0f, kFoot = 52.0f;
+        constexpr float kPad = 24.0f, kHead = 76.0f, kFoot = 64.0f;
         const float width = std::min(room.x, wide ? 1240.0f : 720.0f);
         const float rowH = std::min((room.y - kHead - kFoot - 2.0f * kPad) / static_cast<float>(rows), wide ? 180.0f : 190.0f);
         card->anchor = card->pivot = {0.5f, 0.5f};
         card->offset = {0.0f, inset * 0.5f};
         card->size = {width, kHead + kFoot + 2.0f * kPad + rowH * static_cast<float>(rows)};
         const float colW = (width - 2.0f * kPad) / static_cast<float>(columns);
+        // On a small phone the layout grows a text to its least readable size, box and all,
+        // from the box's anchor: each box is set that much smaller, so it grows into its place.
+        const float unitsPerCss = std::max(w.dpiScale, 0.1f) / scale;
+        auto grown = [&](float fontSize) { return std::max(1.0f, kHelpBodyCss * unitsPerCss / fontSize); };
+        for (const char* name : {"Heading", "Footer"})
+            if (GameObject* o = gameObject()->Find(name))
+                if (auto* r = o->GetComponent<engine::UIRect>(); r && o->GetComponent<engine::Text>())
+                    r->size.x = (width - 2.0f * kPad) / grown(o->GetComponent<engine::Text>()->fontSize);
         for (int i = 0; i < kHelpCount; ++i) {
             GameObject* section = gameObject()->Find("Section" + std::to_string(i));
             auto* r = section ? section->GetComponent<engine::UIRect>() : nullptr;
@@ -386,7 +396,7 @@ public:
             if (auto* t = section->Find("Text") ? section->Find("Text")->GetComponent<engine::UIRect>() : nullptr) {
                 t->anchor = t->pivot = {0.0f, 0.5f};
                 t->offset = {112.0f, 0.0f};
-                t->size = {colW - 124.0f, rowH - 8.0f};
+                t->size = glm::vec2(colW - 124.0f, rowH - 8.0f) / grown(kHelpFont);
             }
         }
     }
@@ -401,10 +411,10 @@ void BuildHelp(World& w, GameObject* help) {
         GameObject* section = engine::MakeUI(w, card, "Section" + std::to_string(i), {0, 1}, {0, 0}, {600, 150});
         GameObject* icon = MakePanel(w, section, "Icon", {0.0f, 0.5f}, {54, 0}, {88, 88}, "", kSlate, 44);
         if (!UsePicture(w, icon, kHelpSections[i].picture)) icon->GetComponent<engine::Image>()->color = kSlate;
-        MakeText(w, section, "Text", {0.0f, 0.5f}, {112, 0}, {480, 140}, Tr(kHelpSections[i].text), 26, kInk,
+        MakeText(w, section, "Text", {0.0f, 0.5f}, {112, 0}, {480, 140}, Tr(kHelpSections[i].text), kHelpFont, kInk,
                  engine::TextAlign::Left);
     }
-    MakeText(w, card, "Footer", {0.5f, 0.0f}, {0, 20}, {640, 40}, Tr("Tap anywhere to close."), 24, kMutedInk,
+    MakeText(w, card, "Footer", {0.5f, 0.0f}, {0, 16}, {640, 56}, Tr("Tap anywhere to close."), 24, kMutedInk,
              engine::TextAlign::Center, true, {0.5f, 0.0f});
     card->AddComponent<HelpLayout>();
 }

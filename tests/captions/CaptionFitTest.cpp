@@ -150,7 +150,9 @@ protected:
         // MD_CAPTIONS_LIST=1 lists every text checked with its drawn size.
         if (std::getenv("MD_CAPTIONS_LIST")) std::printf("%s %.1f px\n", at.c_str(), static_cast<double>(px));
         if (px < least - 0.05f) ADD_FAILURE() << at << " is " << px << " px";
-        if (float by = Overflow(t, box, px); by > 1.0f) ADD_FAILURE() << at << " leaves its box by " << by << " px";
+        // A pixel and a half: the layout rounds a line's start to a whole pixel, and a bold
+        // capital's ink may start a little left of its origin.
+        if (float by = Overflow(t, box, px); by > 1.5f) ADD_FAILURE() << at << " leaves its box by " << by << " px";
     }
 
     void CheckScreen(const std::string& size, const std::string& screen, const std::vector<Filled>& filled) {
@@ -181,7 +183,8 @@ protected:
 TEST_P(CaptionFit, EveryTextOfEveryScreenFitsAndReads) {
     const catalogue::Language* l = catalogue::ByCode(GetParam());
     ASSERT_NE(l, nullptr) << GetParam();
-    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {390, 844}};
+    // The three of the brief, and the smallest phone, where the layout grows the most.
+    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {390, 844}, {320, 568}};
     for (glm::ivec2 size : sizes)
         for (const Screen& s : Screens()) {
             ResetCrossSceneState();
