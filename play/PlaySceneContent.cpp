@@ -666,13 +666,23 @@ void HudLayout::Apply() {
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
-    } else {
+    } else if (undoLeft - radarRight >= kBottomButtonW * std::max(shuffleZoom, nextZoom)) {
         const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
         placeX("ButtonReshuffle", x);
         placeX("ButtonNextShape", x);
         placeY("ButtonNextShape", 16.0f);
         placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
         bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
+    } else {
+        // The smallest phones have no room between the two: the pair stands on the radar.
+        const float w2 = 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
+        const float x = 14.0f + inset + w2 - refWidth * 0.5f;
+        const float base = 14.0f + 150.0f + gap;
+        placeX("ButtonReshuffle", x);
+        placeX("ButtonNextShape", x);
+        placeY("ButtonNextShape", base);
+        placeY("ButtonReshuffle", base + 60.0f * nextZoom + gap);
+        bottomRowTop_ = base + 60.0f * (shuffleZoom + nextZoom) + gap;
     }
     placeX("FishStyles", 14.0f + inset);
     placeX("Raders", 14.0f + inset);
@@ -701,8 +711,13 @@ void HudLayout::Apply() {
         bar->offset = {0.0f, barTop};
     }
     // The level's label takes what room the bar leaves beside it (long in some languages).
-    if (auto* r = rect("TextLevel"))
-        r->size.x = portrait ? 380.0f : std::clamp((refWidth - barW) * 0.5f - 20.0f - inset - gap, 240.0f, 380.0f);
+    if (auto* r = rect("TextLevel")) {
+        const float besideCorner = refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset;
+        const float besideBar = portrait ? besideCorner : (refWidth - barW) * 0.5f - 20.0f - inset - gap;
+        r->size.x = std::clamp(std::min(besideCorner, besideBar), 160.0f, 380.0f);
+        // On a narrow portrait screen a long label takes a second line, above the dropped bar.
+        r->size.y = portrait && r->size.x < 379.0f ? 68.0f : 40.0f;
+    }
     // The tiles caption is the longest in every language: its cell takes a larger share.
     const float cellWidths[3] = {barW * 0.42f, barW * 0.29f, barW * 0.29f};
     float left = -barW * 0.5f;
