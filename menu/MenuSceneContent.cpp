@@ -404,7 +404,6 @@ public:
 
 void BuildHelp(World& w, GameObject* help) {
     GameObject* card = MakePanel(w, help, "Card", {0.5f, 0.5f}, {0, 0}, {720, 900}, "", {0.04f, 0.14f, 0.2f, 0.97f}, 28);
-    card->GetComponent<engine::Image>()->raycastTarget = true;
     MakeText(w, card, "Heading", {0.5f, 1.0f}, {0, -24}, {640, 64}, Tr("How to play"), 40, kGold,
              engine::TextAlign::Center, true, {0.5f, 1.0f});
     for (int i = 0; i < kHelpCount; ++i) {
@@ -518,7 +517,8 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         Stretch(MakePanel(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.06f, 0.8f}));
     SwallowTaps(help);
     // Whatever size the card takes, the whole screen belongs to the help while it shows.
-    AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), nullptr);
+    // A tap closes it as it goes down; Return on the keyboard presses the catcher itself.
+    AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), [ms] { ms->CloseHelp(); });
     BuildHelp(w, help);
     auto* clear = main->AddComponent<ClearOfBanner>();
     clear->Keep(style);
