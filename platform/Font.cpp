@@ -23,9 +23,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Glyphs above this size are rasterised at it and scaled: big titles stay cheap in the atlas.
 constexpr int kMaxRasterPx = 160;
 
+// Chinese and Japanese lines may break between any two characters. Korean is written with
+// spaces between words and breaks there, as Latin does: its syllables are not counted here.
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ TEST_F(Layout, BreaksAtNewlinesAndWrapsToTheWidth) {
     auto cjk = Bounds(Lay("\xE9\xBA\xBB\xE5\xB0\x86\xE9\xBA\xBB\xE5\xB0\x86\xE9\xBA\xBB\xE5\xB0\x86", engine::TextAlign::Left,
                           {0, 0, 45, 200}));
     EXPECT_LE(cjk.w, 47) << "CJK breaks between characters";
+    // Korean breaks between words: "패를 모두" in a box narrower than the two words.
+    const auto hangul = Lay("\xED\x8C\xA8\xEB\xA5\xBC \xEB\xAA\xA8\xEB\x91\x90", engine::TextAlign::Left, {0, 0, 1000, 200});
+    const float twoWords = Bounds(hangul).w;
+    auto wrappedKo = Lay("\xED\x8C\xA8\xEB\xA5\xBC \xEB\xAA\xA8\xEB\x91\x90", engine::TextAlign::Left,
+                         {0, 0, twoWords * 0.75f, 200});
+    EXPECT_EQ(wrappedKo.size(), hangul.size());
+    EXPECT_GT(Bounds(wrappedKo).h, Bounds(hangul).h * 1.6f) << "two lines";
+    EXPECT_LE(Bounds(wrappedKo).w, twoWords * 0.6f) << "each line a whole word";
 }
 
 // A soft hyphen is unseen where the word fits, and breaks a long word with a hyphen where
