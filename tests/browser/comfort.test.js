@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, sleep, Game, freshDir } = require('./driver');
+const { PHONE, serve, launch, sleep, Game, freshDir } = require('./driver');
 const { PAGE, check, toMenu, startFirstLevel } = require('./flows');
 
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -33,7 +33,7 @@ async function watchCamera(g) {
 async function main() {
   const host = await serve(site);
   const profile = freshDir('md-browser-calm-');
-  const context = await launch(profile, [], { reducedMotion: 'reduce' });
+  const context = await launch(profile, [], PHONE, { reducedMotion: 'reduce' });
   const g = await Game.open(context, host.url + PAGE);
   await toMenu(g);
   const watching = watchCamera(g);
