@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -27,6 +28,25 @@ constexpr int kMaxRasterPx = 160;
 // spaces between words and breaks there, as Latin does: its syllables are not counted here.
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Closing punctuation, small kana and the prolonged sound mark never start a line, and
+// opening brackets never end one: "，" or "ッ" alone at the head of a line reads as a fault.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kSet =
+        U"、。〉》」』】〕〗〙〟々〻ゝゞヽヾ"
+        U"ー・゛゜"
+        U"ぁぃぅぇぉっゃゅょゎゕゖ"
+        U"ァィゥェォッャュョヮヵヶ"
+        U"！），．：；？］｝｠"
+        U"｡｣､･ｧｨｩｪｫｬｭｮｯｰﾞﾟ";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kSet =
+        U"〈《「『【〔〖〘〝（［｛｟｢";
+    return kSet.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -329,6 +349,7 @@ namespace {
 struct Line {
     std::size_t begin, end;  // indices into the text
     float width;
+    bool hyphen = false;  // broken at the soft hyphen it ends with, which is drawn
 };
 
 }  // namespace
@@ -348,11 +369,33 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
         std::vector<FontAtlas::Glyph> gl;
         gl.reserve(text.size());
         for (char32_t c : text) gl.push_back(atlas.GetGlyph(c == '\n' ? U' ' : c == kSoftHyphen ? U'-' : c, px, bold));
+        // An unseen soft hyphen must not change the kerning of the letters on either side of it.
+        auto nextShown = [&](std::size_t i) {
+            while (i < text.size() && text[i] == kSoftHyphen) ++i;
+            return i;
+        };
         auto advanceAt = [&](std::size_t i) {
             if (text[i] == kSoftHyphen) return 0.0f;
             float a = gl[i].advance;
-            if (i + 1 < text.size() && text[i + 1] != '\n') a += atlas.Kern(gl[i], gl[i + 1], px);
+            const std::size_t j = nextShown(i + 1);
+            if (j < text.size() && text[j] != '\n') a += atlas.Kern(gl[i], gl[j], px);
             return a;
+        };
+        // The advance as drawn on line l: its closing hyphen shows, kerned to the letter before it.
+        auto drawnAdvance = [&](const Line& l, std::size_t i) {
+            if (!l.hyphen || i + 2 != l.end) return advanceAt(i);
+            if (text[i] == kSoftHyphen) return 0.0f;
+            return gl[i].advance + atlas.Kern(gl[i], gl[l.end - 1], px);
+        };
+        auto lineWidth = [&](const Line& l) {
+            float w = 0.0f;
+            for (std::size_t i = l.begin; i + 1 < l.end; ++i) w += drawnAdvance(l, i);
+            return w + gl[l.end - 1].advance;
+        };
+        // A line may break before character i: at a space, or between CJK characters where
+        // neither the one after is closing nor the one before is opening.
+        auto cjkBreakBefore = [&](std::size_t i, std::size_t start) {
+            return i > start && IsCjk(text[i]) && !NoBreakBefore(text[i]) && !NoBreakAfter(text[i - 1]);
         };
         std::vector<Line> lines;
         float maxW = rect.w > 1.0f ? rect.w : 1e30f;
@@ -367,8 +410,8 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
                 float a = advanceAt(i);
                 if (w + a > maxW && i > start) break;
                 if (text[i] == ' ') { breakAt = i; widthAtBreak = w; }
-                else if (text[i] == kSoftHyphen && w + gl[i].advance <= maxW) { breakAt = i; widthAtBreak = w + gl[i].advance; }
-                else if (IsCjk(text[i]) && i > start) { breakAt = i; widthAtBreak = w; }
+                else if (text[i] == kSoftHyphen && w + gl[i].advance <= maxW) { breakAt = i; widthAtBreak = w; }
+                else if (cjkBreakBefore(i, start)) { breakAt = i; widthAtBreak = w; }
                 w += a;
             }
             if (i >= text.size() || hardBreak) {
@@ -378,14 +421,19 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
                 continue;
             }
             if (breakAt != std::string::npos && breakAt > start) {
-                // A line broken at a soft hyphen ends with it, drawn.
-                const bool hyphen = text[breakAt] == kSoftHyphen;
-                lines.push_back({start, hyphen ? breakAt + 1 : breakAt, widthAtBreak});
-                start = text[breakAt] == ' ' || hyphen ? breakAt + 1 : breakAt;
+                if (text[breakAt] == kSoftHyphen) {
+                    Line l{start, breakAt + 1, 0.0f, true};
+                    l.width = lineWidth(l);
+                    lines.push_back(l);
+                } else {
+                    lines.push_back({start, breakAt, widthAtBreak});
+                }
+                start = text[breakAt] == ' ' || text[breakAt] == kSoftHyphen ? breakAt + 1 : breakAt;
                 if (start >= text.size()) break;
             } else {
                 // A word longer than the line stays whole and overflows the rectangle.
-                for (; i < text.size() && text[i] != ' ' && text[i] != '\n' && !IsCjk(text[i]); ++i) w += advanceAt(i);
+                for (; i < text.size() && text[i] != ' ' && text[i] != '\n' && !cjkBreakBefore(i, start); ++i)
+                    w += advanceAt(i);
                 lines.push_back({start, i, w});
                 start = i < text.size() && (text[i] == ' ' || text[i] == '\n') ? i + 1 : i;
                 if (start >= text.size()) break;
@@ -408,9 +456,9 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
             float by = std::round(baseline);
             for (std::size_t i = l.begin; i < l.end; ++i) {
                 auto& g = gl[i];
-                if (text[i] == kSoftHyphen && i + 1 != l.end) continue;  // no break here: unseen
+                if (text[i] == kSoftHyphen && !(l.hyphen && i + 1 == l.end)) continue;  // no break here: unseen
                 if (!g.empty) out.push_back({x + g.x0, by + g.y0, x + g.x1, by + g.y1, g.u0, g.v0, g.u1, g.v1});
-                x += advanceAt(i);
+                x += drawnAdvance(l, i);
             }
             baseline -= lineH;
         }

@@ -104,6 +104,92 @@ TEST_F(Layout, ASoftHyphenBreaksALongWordWithAHyphenOnlyWhereItMust) {
     EXPECT_GT(Bounds(broken).h, Bounds(whole).h * 1.6f) << "two lines";
 }
 
+// A line ending with a soft hyphen for any other reason (the end of the text, a newline, a
+// wrap at the space after it) shows no hyphen; the one line broken at it shows one and
+// counts it in its width, so centred text stays centred.
+TEST_F(Layout, ASoftHyphenShowsOnlyWhereTheLineBrokeAtIt) {
+    const engine::Rect wide{0, 0, 1000, 200};
+    const float abcd = Bounds(Lay("abcd", engine::TextAlign::Left, wide)).w;
+    struct Case {
+        const char* name;
+        const char* text;
+        float width;
+        std::size_t glyphs;
+    } cases[] = {
+        {"at the end of the text", "abc\xC2\xAD", 1000, 3},
+        {"before a newline", "abc\xC2\xAD\ndef", 1000, 6},
+        {"before a space the line wraps at", "abcd\xC2\xAD efgh", abcd * 1.4f, 8},
+        {"alone", "\xC2\xAD", 1000, 0},
+        {"broken at it", "abcd\xC2\xAD" "efgh", abcd * 1.4f, 9},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Lay(c.text, engine::TextAlign::Left, {0, 0, c.width, 200}).size(), c.glyphs) << c.name;
+    const engine::Rect narrow{0, 0, abcd * 1.4f, 200};
+    auto broken = Lay("abcd\xC2\xAD" "efgh", engine::TextAlign::Center, narrow);
+    ASSERT_EQ(broken.size(), 9u);
+    const engine::Rect first = Bounds({broken.begin(), broken.begin() + 5});
+    EXPECT_NEAR(first.x + first.w / 2, narrow.w / 2, 2.5f) << "the line with its hyphen is centred";
+}
+
+// Letters either side of an unseen soft hyphen sit where they would in the word without it.
+TEST_F(Layout, AnUnseenSoftHyphenLeavesTheKerningAlone) {
+    for (const char* word : {"AVAVAT", "To Yo We", "LTAVTy"}) {
+        std::string soft;
+        for (const char* p = word; *p; ++p) {
+            soft += *p;
+            if (p[1]) soft += "\xC2\xAD";
+        }
+        const auto plain = Lay(word, engine::TextAlign::Left, {0, 0, 1000, 200}, 40);
+        const auto hyphened = Lay(soft.c_str(), engine::TextAlign::Left, {0, 0, 1000, 200}, 40);
+        ASSERT_EQ(plain.size(), hyphened.size()) << word;
+        for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_FLOAT_EQ(plain[i].x0, hyphened[i].x0) << word << " glyph " << i;
+    }
+}
+
+// CJK lines never start with closing punctuation, a small kana or the prolonged sound mark,
+// and never end with an opening bracket. Each case is laid out in a width that would break
+// right before the character at `at`; that character must not then start a line.
+TEST_F(Layout, CjkLinesKeepPunctuationAndSmallKanaWithTheirNeighbours) {
+    auto lineStarts = [](const std::vector<PlacedGlyph>& g) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 1; i < g.size(); ++i)
+            if (g[i].x0 < g[i - 1].x0) starts.push_back(i);  // left-aligned: back to the left edge
+        return starts;
+    };
+    const std::u32string closers =
+        U"。、，．！？：；）」』】〉》ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ｡､｣ｰｯ";
+    const std::u32string openers = U"（「『【〈《｢";
+    struct Case {
+        std::string text;
+        std::size_t at;  // the glyph index the too-narrow width would break before
+        std::string name;
+    };
+    std::vector<Case> cases = {
+        {"ランダムかんたん：260", 8, "ja level"},
+        {"左右两侧，至少一侧", 4, "zh comma"},
+        {"カードをシャッフル", 6, "ja small tsu"},
+        {"ボード", 1, "ja prolonged mark"},
+    };
+    auto utf8 = [](char32_t c) {
+        std::string s;
+        if (c < 0x800) { s += char(0xC0 | (c >> 6)); s += char(0x80 | (c & 0x3F)); }
+        else { s += char(0xE0 | (c >> 12)); s += char(0x80 | ((c >> 6) & 0x3F)); s += char(0x80 | (c & 0x3F)); }
+        return s;
+    };
+    for (char32_t c : closers) cases.push_back({"漢字" + utf8(c) + "漢字", 2, "closer " + utf8(c)});
+    for (char32_t c : openers) cases.push_back({"漢字" + utf8(c) + "漢字", 3, "opener " + utf8(c)});
+    for (auto& c : cases) {
+        const auto wide = Lay(c.text.c_str(), engine::TextAlign::Left, {0, 0, 1000, 200});
+        ASSERT_GT(wide.size(), c.at) << c.name;
+        const float width = (wide[c.at].x0 + wide[c.at].x1) * 0.5f;
+        const auto laid = Lay(c.text.c_str(), engine::TextAlign::Left, {0, 0, width, 200});
+        ASSERT_EQ(laid.size(), wide.size()) << c.name;
+        const auto starts = lineStarts(laid);
+        EXPECT_GT(starts.size(), 1u) << c.name << ": broken";
+        EXPECT_EQ(std::count(starts.begin(), starts.end(), c.at), 0) << c.name << ": a line starts at glyph " << c.at;
+    }
+}
+
 TEST_F(Layout, TheAtlasStartsSmallAndGrowsToItsLargestSizeBeforeStartingAgain) {
     FontAtlas atlas(1024);
     std::string err;
