@@ -9,6 +9,7 @@
 #include "menu/MenuAniProc.h"
 #include "menu/MenuScript.h"
 #include "SavedTiles.h"
+#include "state/Catalogue.h"
 #include "state/StoreNotice.h"
 #include "state/SavedKeys.h"
 
@@ -269,6 +270,7 @@ TEST_F(ScenesTest, TheTitleAndTheHelpAreWrittenInThePlayersLanguage) {
     };
     EXPECT_EQ(text("MenuGroup/Canvas/title/Name/Text"), "麻将漂流");
     EXPECT_EQ(text("MenuGroup/Canvas/title/Tagline"), "立体麻将消除");
-    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Heading"), "玩法");
-    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Section0/Text"), "点击两张图案相同的空闲牌即可消除。");
+    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Heading"), catalogue::LookupIn("zh_CN", "How to play"));
+    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Section0/Text"),
+              catalogue::LookupIn("zh_CN", "Tap two free tiles with the same face to take them."));
 }
