@@ -34,7 +34,8 @@ std::string SharedName(std::string_view systemName);
 // The pseudo-language (scripts/po-tables --pseudo): every text with accents and 40 % longer,
 // for the layout tests and a developer's look at a long language (--lang Pseudo on the
 // desktop). The menu never offers it; ByCode("pseudo") and BySystemName("Pseudo") find it
-// once the build has added its table. Its catalogue_pseudo table is built beside the game's.
+// once the build has added its table: `catalogue::pseudo::Table()`, from the `md_pseudo` library
+// built beside the game's tables.
 void AddPseudo(const tables::Table& table);
 const Language& Pseudo();
 

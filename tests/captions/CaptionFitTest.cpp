@@ -183,7 +183,7 @@ protected:
 TEST_P(CaptionFit, EveryTextOfEveryScreenFitsAndReads) {
     const catalogue::Language* l = catalogue::ByCode(GetParam());
     ASSERT_NE(l, nullptr) << GetParam();
-    // The three of the brief, and the smallest phone, where the layout grows the most.
+    // A wide screen, a tall one and a phone, and the smallest phone, where the layout grows the most.
     const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {390, 844}, {320, 568}};
     for (glm::ivec2 size : sizes)
         for (const Screen& s : Screens()) {

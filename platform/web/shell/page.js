@@ -15,11 +15,13 @@
   // The page's own few words (the splash, the loading and update notes, and the page shown
   // when the browser cannot draw the game), in the first of the player's languages the game
   // speaks; the game's own texts come from its catalogue.
+  // A code is the tag's whole first part ("ko-KR", not "kok"); a name is the platform's.
   var PAGE_LANGUAGES = [
-    [/^(zh.*[-_](tw|hk|mo|hant)|chinesetraditional)/i, 'zh-TW'], [/^(zh|chinese)/i, 'zh-CN'], [/^(ja|japanese)/i, 'ja'],
-    [/^(ko|korean)/i, 'ko'], [/^(es|spanish)/i, 'es'], [/^(pt|portuguese)/i, 'pt-BR'], [/^(fr|french)/i, 'fr'],
-    [/^(de|german)/i, 'de'], [/^(it|italian)/i, 'it'], [/^(ru|russian)/i, 'ru'], [/^(tr|turkish)/i, 'tr'],
-    [/^(en|english)/i, 'en']];
+    [/^(zh(?![a-z]).*[-_](tw|hk|mo|hant)(?![a-z])|chinesetraditional)/i, 'zh-TW'], [/^(zh(?![a-z])|chinese)/i, 'zh-CN'],
+    [/^(ja(?![a-z])|japanese)/i, 'ja'], [/^(ko(?![a-z])|korean)/i, 'ko'], [/^(es(?![a-z])|spanish)/i, 'es'],
+    [/^(pt(?![a-z])|portuguese)/i, 'pt-BR'], [/^(fr(?![a-z])|french)/i, 'fr'], [/^(de(?![a-z])|german)/i, 'de'],
+    [/^(it(?![a-z])|italian)/i, 'it'], [/^(ru(?![a-z])|russian)/i, 'ru'], [/^(tr(?![a-z])|turkish)/i, 'tr'],
+    [/^(en(?![a-z])|english)/i, 'en']];
   var lang = 'en';
   var asked = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
   pick: for (var a = 0; a < asked.length; a++)
