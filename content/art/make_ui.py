@@ -244,7 +244,6 @@ def play_hud():
     A.save_png(callout(520, 112, "right"), "PlayUi/Tips/HintImage")
     # plain faces: the scene writes the captions
     A.save_png(U.button(192, 104, U.BUTTON_COLORS["red"]), "PlayUi/Buttons/Exit")
-    A.save_png(U.button(224, 224, U.BUTTON_COLORS["gold"], round_button=True), "PlayUi/Buttons/Hint")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["blue"]), "PlayUi/Buttons/Reshuffle")
     A.save_png(U.button(256, 120, U.BUTTON_COLORS["jade"]), "PlayUi/Buttons/NextShape")
     A.save_png(U.button(224, 112, U.BUTTON_COLORS["grey"]), "PlayUi/Buttons/Undo")
