@@ -54,9 +54,9 @@ float ReferenceHeight(const World& w) {
 }
 
 // The theme buttons grow to a thumb's size on a phone. On a narrow canvas they widen to
-// fill the row, so their grown labels fit, and once tall enough they stack the face above
-// the label; the glowing edge round the chosen one stays a little larger than they are,
-// and their panel keeps room for them under its caption.
+// fill the row, so their grown labels fit; each stacks its face above its label. The
+// glowing edge round the chosen one stays a little larger than they are, and their panel
+// keeps room for them under its caption.
 class ThemeRow : public engine::Component {
 public:
     void Add(GameObject* button) { buttons_.push_back(button); }
@@ -89,17 +89,17 @@ public:
             if (!b) continue;
             b->size.x = width;
             b->offset.x = (static_cast<float>(i) - 1.5f) * step;
-            const bool stacked = true;
+            // The face above the label, both centred.
             GameObject* icon = buttons[i]->Find("Icon");
             GameObject* label = buttons[i]->Find("Label");
             if (auto* ir = icon ? icon->GetComponent<engine::UIRect>() : nullptr) {
-                ir->anchor = stacked ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
-                ir->offset = stacked ? glm::vec2(0.0f, -30.0f) : glm::vec2(20.0f, 0.0f);
+                ir->anchor = {0.5f, 1.0f};
+                ir->offset = {0.0f, -30.0f};
             }
             if (auto* lr = label ? label->GetComponent<engine::UIRect>() : nullptr) {
-                lr->anchor = stacked ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 0.5f);
-                lr->offset = stacked ? glm::vec2(0.0f, 26.0f) : glm::vec2(icon ? 19.0f : 0.0f, 0.0f);
-                lr->size.x = icon && !stacked ? width - 38.0f : width;
+                lr->anchor = {0.5f, 0.0f};
+                lr->offset = {0.0f, 26.0f};
+                lr->size.x = width;
             }
         }
         if (!chosen) return;
@@ -349,8 +349,7 @@ const HelpSection kHelpSections[] = {
     {"Menu/Help/clock", N_("Clear every tile to win: your best time for each level is kept.")},
 };
 constexpr int kHelpCount = static_cast<int>(std::size(kHelpSections));
-constexpr float kHelpFont = 26.0f;    // the sections' text, reference pixels
-constexpr float kHelpBodyCss = 14.0f;  // the least size the layout gives read text (ThumbFit)
+constexpr float kHelpFont = 26.0f;  // the sections' text, reference pixels
 
 class HelpLayout : public engine::Component {
 public:
@@ -359,9 +358,11 @@ public:
         World& w = world();
         auto* card = gameObject()->GetComponent<engine::UIRect>();
         float scale = 1.0f;
+        const engine::ThumbFit* fit = nullptr;
         for (const GameObject* o = gameObject(); o; o = o->parent())
             if (auto* c = o->GetComponent<engine::Canvas>()) {
                 scale = c->scale(w);
+                fit = o->GetComponent<engine::ThumbFit>();
                 break;
             }
         if (!card || scale <= 0.0f) return;
@@ -377,10 +378,12 @@ public:
         card->offset = {0.0f, inset * 0.5f};
         card->size = {width, kHead + kFoot + 2.0f * kPad + rowH * static_cast<float>(rows)};
         const float colW = (width - 2.0f * kPad) / static_cast<float>(columns);
-        // On a small phone the layout grows a text to its least readable size, box and all,
-        // from the box's anchor: each box is set that much smaller, so it grows into its place.
+        // On a small phone the canvas's ThumbFit grows a text to its least readable size, box
+        // and all, from the box's anchor: each box is set that much smaller, so it grows into
+        // its place.
         const float unitsPerCss = std::max(w.dpiScale, 0.1f) / scale;
-        auto grown = [&](float fontSize) { return std::max(1.0f, kHelpBodyCss * unitsPerCss / fontSize); };
+        const float leastBody = fit ? fit->minBody : 0.0f;
+        auto grown = [&](float fontSize) { return std::max(1.0f, leastBody * unitsPerCss / fontSize); };
         for (const char* name : {"Heading", "Footer"})
             if (GameObject* o = gameObject()->Find(name))
                 if (auto* r = o->GetComponent<engine::UIRect>(); r && o->GetComponent<engine::Text>())
@@ -409,7 +412,7 @@ void BuildHelp(World& w, GameObject* help) {
     for (int i = 0; i < kHelpCount; ++i) {
         GameObject* section = engine::MakeUI(w, card, "Section" + std::to_string(i), {0, 1}, {0, 0}, {600, 150});
         GameObject* icon = MakePanel(w, section, "Icon", {0.0f, 0.5f}, {54, 0}, {88, 88}, "", kSlate, 44);
-        if (!UsePicture(w, icon, kHelpSections[i].picture)) icon->GetComponent<engine::Image>()->color = kSlate;
+        UsePicture(w, icon, kHelpSections[i].picture);  // else the slate disc stands in
         MakeText(w, section, "Text", {0.0f, 0.5f}, {112, 0}, {480, 140}, Tr(kHelpSections[i].text), kHelpFont, kInk,
                  engine::TextAlign::Left);
     }
