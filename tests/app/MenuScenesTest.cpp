@@ -5,6 +5,7 @@
 #include "app/MenuScenes.h"
 #include "app/StartScript.h"
 #include "engine/Ads.h"
+#include "engine/UiKit.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuAniProc.h"
 #include "menu/MenuScript.h"
@@ -273,4 +274,32 @@ TEST_F(ScenesTest, TheTitleAndTheHelpAreWrittenInThePlayersLanguage) {
     EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Heading"), catalogue::LookupIn("zh_CN", "How to play"));
     EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Section0/Text"),
               catalogue::LookupIn("zh_CN", "Tap two free tiles with the same face to take them."));
+}
+
+// The help sets each text's box so that, grown by its canvas's ThumbFit to the least
+// readable size, it lands inside its section: grown further (a larger least size), the
+// boxes follow rather than spill over the section beside or below.
+TEST_F(ScenesTest, TheHelpsTextsGrowIntoTheirSectionsWhateverTheLeastReadableSize) {
+    w.screenSize = {390 * 3, 844 * 3};
+    w.dpiScale = 3;
+    StartGame();
+    auto* fit = w.Find("MenuGroup/Canvas")->GetComponent<engine::ThumbFit>();
+    ASSERT_NE(fit, nullptr);
+    for (float least : {14.0f, 20.0f}) {
+        fit->minBody = least;
+        Click("MenuGroup/Canvas/MainPanel/PbHelp");
+        Run(1.3f);
+        ASSERT_TRUE(Shown("MenuGroup/Canvas/MainPanel/HelpImage"));
+        const std::string card = "MenuGroup/Canvas/MainPanel/HelpImage/Card/";
+        for (int i = 0; i < 6; ++i) {
+            const std::string section = card + "Section" + std::to_string(i);
+            const engine::Rect s = w.Find(section)->GetComponent<engine::UIRect>()->ScreenRect();
+            const engine::Rect t = w.Find(section + "/Text")->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_LE(t.x + t.w, s.x + s.w + 1) << least << " px, section " << i;
+            EXPECT_GE(t.y, s.y - 1) << least << " px, section " << i;
+            EXPECT_LE(t.y + t.h, s.y + s.h + 1) << least << " px, section " << i;
+        }
+        Click("MenuGroup/Canvas/MainPanel/HelpImage");
+        Run(1.3f);
+    }
 }
