@@ -16,7 +16,12 @@ struct UiBox {
     float x, y, w, h;      // screen pixels, origin top left
     bool pressable;        // a button that does something when tapped
     float textPx;          // drawn height of the text's em box; negative for no text
+    std::string name;      // a pressable control's name for a screen reader; empty otherwise
 };
+
+// A control's name for a screen reader: its spoken name when the scene gave one, else the
+// words drawn on it and inside it (shown texts only, in tree order, joined by spaces).
+std::string SpokenName(const engine::GameObject* control);
 
 // Every UI element drawn now (shown, on a canvas, with a visible picture or colour, a text
 // or a working button), in the order the tree is walked.

@@ -95,6 +95,7 @@ void PlayScript::Update() {
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
     CheckNotes(dt);
+    AnnouncePairs(dt);
     if constexpr (engine::kDebugBuild) ShowBuildProblems();
 
     // The end is noticed first; a pending button request waits for the next frame.
@@ -353,6 +354,7 @@ void PlayScript::ShowFinalDialog() {
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* b = w.Find(kFinalButtons + std::string(names[i])))
             if (auto* r = b->GetComponent<engine::UIRect>()) r->offset.x = x[next ? 1 : 0][i];
+    if (!MenuScriptState::DemoRun) w.announcer.Say(FinishSentence());
 }
 
 void PlayScript::CreateExpFinal() {

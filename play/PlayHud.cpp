@@ -1,6 +1,7 @@
 // The play HUD: finding and insetting its elements, the labels, the hint button, the
 // button handlers and the sounds.
 #include "play/PlayScript.h"
+#include "state/SettingsPage.h"
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
@@ -256,8 +257,15 @@ void PlayScript::OnButtonResume() {
     SetGamePaused(false);
 }
 
+void PlayScript::OnButtonSettings() {
+    if (!GamePaused || KeyBusyTime > 0.0f || !SettingsPage) return;
+    KeyBusyTime = 0.3f;
+    SettingsPage->Open();
+}
+
 void PlayScript::SetGamePaused(bool paused) {
     GamePaused = paused;
+    if (!paused && SettingsPage) SettingsPage->Close();
     if (engine::GameObject* pause = world().Get(PauseDialogObject)) pause->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;

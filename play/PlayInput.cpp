@@ -5,6 +5,7 @@
 // passes of one frame each count; they also keep those passes from handling the same
 // press or release twice.
 #include "play/PlayScript.h"
+#include "state/SettingsPage.h"
 
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
@@ -116,6 +117,14 @@ void PlayScript::CheckPauseKeys() {
     // On the final dialog Escape is its Menu button (a back key leaves the finished level).
     if (GameOverType == savedgame::kFinalShown) {
         if (in.GetKeyDown("Escape")) OnButtonExit();
+        return;
+    }
+    // Over the pause panel, the settings page takes Escape for itself: back to the panel.
+    if (SettingsPage && SettingsPage->IsOpen()) {
+        if (in.GetKeyDown("Escape") && KeyBusyTime <= 0.0f) {
+            KeyBusyTime = 0.3f;
+            SettingsPage->Close();
+        }
         return;
     }
     if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;

@@ -13,6 +13,7 @@
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
+#include "state/SettingsPage.h"
 #include "state/Sounds.h"
 
 namespace play {
@@ -151,6 +152,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     for (float x : {-7.0f, 7.0f}) {
         MakePanel(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22}, "", kWhite, 3);
     }
+    pause->GetComponent<engine::Button>()->spokenName = Tr("Pause");
 
     // Bottom right: the hint button under the thumb, with the hints left as a badge.
     engine::GameObject* hint =
@@ -323,14 +325,14 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
     auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
-    fit->minWidth = 560.0f;
+    fit->minWidth = 620.0f;
     fit->smallestText = 18.0f;
     canvasObj->AddComponent<engine::ThumbFit>();
     canvasObj->AddComponent<LabelledButtonsGrowWhole>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
-    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Paused"), 38, kGold,
              engine::TextAlign::Center, true);
@@ -340,15 +342,21 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
              Tr("The tiles are hidden while the game is paused"), 18, kCaption);
     MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
-        MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
+        MakeButton(w, canvasObj, "ButtonResume", mid, {-176, -100}, {156, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
-    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Tr("Resume"), 24, kWhite, engine::TextAlign::Center,
+    MakeText(w, resume, "Text", mid, {0, 0}, {150, 44}, Tr("Resume"), 22, kWhite, engine::TextAlign::Center,
+             true);
+    // The settings page opens over the panel, the game still paused beneath it.
+    engine::GameObject* settings =
+        MakeButton(w, canvasObj, "ButtonSettings", mid, {0, -100}, {156, 64}, "PlayUi/Buttons/Menu",
+                   {0.16f, 0.3f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonSettings(); });
+    MakeText(w, settings, "Text", mid, {0, 0}, {150, 44}, Tr("Settings"), 22, kWhite, engine::TextAlign::Center,
              true);
     // Menu leaves as Exit does: through the board, which saves the game in its slot.
     engine::GameObject* menu =
-        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, "PlayUi/Buttons/Menu",
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {176, -100}, {156, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Tr("Menu"), 24, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     pausePanel->SetActive(false);
 }
 
@@ -461,6 +469,7 @@ void BuildPlaySceneObjects(engine::World& w) {
     BuildHud(w, uiPanel, ps);
     BuildFinalPanel(w, uiPanel, ps);
     BuildPausePanel(w, uiPanel, ps);
+    ps->SettingsPage = settingspage::BuildPage(w, uiPanel, 11);
 }
 
 // ---- BubbleBurst ----

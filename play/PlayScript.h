@@ -24,6 +24,10 @@
 #include <array>
 #include <string>
 
+namespace settingspage {
+class Page;
+}
+
 class PlayScript : public engine::Component, public PlayScriptState {
 public:
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
@@ -104,12 +108,26 @@ public:
     // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
     void OnButtonPause();
     void OnButtonResume();
+    // The pause panel's Settings: the one settings page, over the panel (Escape closes it).
+    void OnButtonSettings();
+    settingspage::Page* SettingsPage = nullptr;  // set by the scene
     void SetGamePaused(bool paused);
     // "Deal 4F7K-2Q" for a random level's deal, empty for any other game.
     std::string DealLabel() const;
     // True while play stands still: paused by the player or the application, or under a
     // full-screen advert. The clock does not run and the board takes no input meanwhile.
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
+
+    // What is said for a player who cannot see the board (play/PlayAnnounce.cpp): a pair
+    // taken or put back, with the pairs left and those free in the shape in focus, and the
+    // finish with its time.
+    void AnnouncePairs(float dtime);
+    static std::string PairSentence(bool taken, int tilesLeft, int tilesInShape, int freePairs);
+    std::string FinishSentence() const;
+    int SaidTiles = -1;
+    bool PairNewsTaken = true;
+    float PairNewsTime = -1.0f;
+    static constexpr float kPairNewsDelay = 0.1f;
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);
