@@ -93,7 +93,7 @@ struct RowShape {
 constexpr RowShape kWide{kRowSize, kCaptionWidth, kChoiceWidth, false};
 constexpr RowShape kCompact{{540, 64}, 290, 230, false};
 constexpr RowShape kStacked{{440, 116}, 440, 440, true};
-constexpr RowShape kNarrow{{400, 64}, 190, 200, false};
+constexpr RowShape kNarrow{{360, 64}, 170, 180, false};
 
 void Shape(engine::GameObject* row, const RowShape& shape) {
     auto* r = row->GetComponent<engine::UIRect>();
@@ -122,7 +122,7 @@ void Shape(engine::GameObject* row, const RowShape& shape) {
 
 // Lays the page out for the screen it has now: the first of the shapes below whose rows fit
 // (one column of wide rows, two of compact ones for a phone on its side, the caption over its
-// choice for a narrow phone, a narrow row beside it for a small one), in a card that holds them; everything keeps the size the thumb
+// choice for a narrow phone, narrow rows for a small one either way), in a card that holds them; everything keeps the size the thumb
 // rule grew it to.
 class PageLayout : public engine::Component {
 public:
@@ -136,7 +136,7 @@ public:
         const float scale = canvas->scale(w);
         if (scale <= 0.0f) return;
         const glm::vec2 room(sw / scale - 16.0f, sh / scale - 16.0f);
-        const float gap = std::max(kRowGap, 8.0f * fit->UnitsPerCss()), columnGap = 3.0f * gap;
+        const float gap = std::max(kRowGap, 8.0f * fit->UnitsPerCss()), columnGap = 2.0f * gap;
 
         std::vector<engine::GameObject*> rows;
         float zoom = 1.0f;
@@ -155,7 +155,7 @@ public:
 
         struct Layout { const RowShape* shape; int columns; };
         // The last is taken when none fits: the narrowest.
-        const Layout layouts[] = {{&kWide, 1}, {&kCompact, 2}, {&kStacked, 1}, {&kNarrow, 1}};
+        const Layout layouts[] = {{&kWide, 1}, {&kCompact, 2}, {&kStacked, 1}, {&kNarrow, 1}, {&kNarrow, 2}};
         auto cardOf = [&](const Layout& l) {
             const glm::vec2 row = l.shape->size * zoom;
             const int perColumn = (n + l.columns - 1) / l.columns;
