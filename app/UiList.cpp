@@ -78,6 +78,18 @@ std::vector<UiBox> ShownUi(engine::World& w) {
     return out;
 }
 
+std::vector<UiBox> ControlsToName(engine::World& w) {
+    std::vector<UiBox> out;
+    const float screenH = static_cast<float>(w.screenSize.y);
+    for (UiBox& b : ShownUi(w)) {
+        if (!b.pressable || b.name.empty()) continue;
+        const engine::Button* top = w.ButtonAt({b.x + b.w * 0.5f, screenH - (b.y + b.h * 0.5f)});
+        const engine::GameObject* o = w.Find(b.path);
+        if (top && o && top == o->GetComponent<engine::Button>()) out.push_back(std::move(b));
+    }
+    return out;
+}
+
 std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels) {
     const float k = unitPixels > 0.0f ? unitPixels : 1.0f;
     std::string out = "[";

@@ -27,6 +27,11 @@ std::string SpokenName(const engine::GameObject* control);
 // or a working button), in the order the tree is walked.
 std::vector<UiBox> ShownUi(engine::World& w);
 
+// The controls a screen reader is offered: the pressable ones with a name that a finger can
+// press where they are drawn (nothing that takes taps lies over their middle: a page over
+// the menu, a dialog's backdrop), in the same order.
+std::vector<UiBox> ControlsToName(engine::World& w);
+
 // The list as a JSON array, every length divided by unitPixels (1 for screen pixels, the
 // device-pixel ratio for CSS pixels).
 std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels);

@@ -69,8 +69,7 @@ void MirrorControls(engine::World& w) {
     std::vector<std::string> paths;
     std::string json = "[";
     char buf[128];
-    for (const app::UiBox& b : app::ShownUi(w)) {
-        if (!b.pressable || b.name.empty()) continue;
+    for (const app::UiBox& b : app::ControlsToName(w)) {
         if (paths.size()) json += ',';
         json += "{\"name\":";
         JsonText(json, b.name);
@@ -96,7 +95,10 @@ EMSCRIPTEN_KEEPALIVE void md_web_press(int i) {
     if (!world || i < 0 || static_cast<std::size_t>(i) >= shownPaths.size()) return;
     engine::GameObject* o = world->Find(shownPaths[static_cast<std::size_t>(i)]);
     auto* b = o && o->activeInHierarchy() ? o->GetComponent<engine::Button>() : nullptr;
-    if (b && b->enabled) b->Click();
+    if (!b || !b->enabled) return;
+    // Still where the page's button stands for it, and not covered since.
+    const engine::Rect r = o->GetComponent<engine::UIRect>()->ScreenRect();
+    if (world->ButtonAt({r.x + r.w * 0.5f, r.y + r.h * 0.5f}) == b) b->Click();
 }
 
 }  // extern "C"

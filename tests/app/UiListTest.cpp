@@ -65,6 +65,21 @@ TEST(UiList, NamesEachPressableControlByItsShownWords) {
         if (b.pressable) names.push_back(b.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Easy 140 levels", "How to play", "7"}));
     EXPECT_NE(app::UiJson(app::ShownUi(w), 1.0f).find("\"name\": \"How to play\""), std::string::npos);
+
+    // A page over the screen takes its taps: only its own controls are offered to a screen
+    // reader, the covered ones are not.
+    auto offered = [&] {
+        std::vector<std::string> n;
+        for (const app::UiBox& b : app::ControlsToName(w)) n.push_back(b.name);
+        return n;
+    };
+    EXPECT_EQ(offered(), names);
+    engine::GameObject* over = w.Create("Over");
+    over->AddComponent<engine::Canvas>()->sortOrder = 5;
+    engine::SwallowTaps(engine::Stretch(engine::MakePanel(w, over, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", glm::vec4(0, 0, 0, 0.5f))));
+    engine::GameObject* done = engine::MakeButton(w, over, "Done", {0.5f, 0.5f}, {0, 100}, {80, 40}, "", glm::vec4(1), 0, [] {});
+    engine::MakeText(w, done, "Label", {0.5f, 0.5f}, {0, 0}, {80, 20}, "Done", 20);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"Done"}));
 }
 
 }  // namespace

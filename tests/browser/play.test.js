@@ -102,6 +102,19 @@ async function captionsDrawn(context, g, png) {
   return onScreen.length;
 }
 
+// Once the menu is up nothing of the page lies over the game where a finger lands: the
+// progress bar stays, unseen, where a landscape phone has its Play button.
+async function nothingOverTheGame(g) {
+  const over = await g.page.evaluate(() => {
+    const bar = document.getElementById('bar').getBoundingClientRect();
+    const points = [[bar.left + bar.width / 2, bar.top + bar.height / 2]];
+    for (let i = 1; i < 6; ++i) for (let j = 1; j < 10; ++j) points.push([innerWidth * i / 6, innerHeight * j / 10]);
+    return points.map(([x, y]) => [x, y, document.elementFromPoint(x, y)]).filter(([, , e]) => !e || e.id !== 'canvas')
+      .map(([x, y, e]) => `${x.toFixed(0)},${y.toFixed(0)}: ${e ? e.tagName + '#' + e.id + ' in #' + (e.parentElement && e.parentElement.id) : 'nothing'}`);
+  });
+  check(over.length === 0, `the page lies over the game at ${JSON.stringify(over)}`);
+}
+
 // A normal start says nothing wrong: no file missing, no warning or error of the page or the
 // game. (Headless Chromium's software compositing reads each WebGL frame back, and its GL
 // driver says so: the browser's own note, not the page's.)
@@ -258,6 +271,7 @@ async function main() {
   let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
   const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  await nothingOverTheGame(g);
   await fingerKeepsFractions(g);
   step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
