@@ -315,6 +315,44 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
 
 // ---- the pause panel ----
 
+// The panel's three buttons side by side where they fit with the size a thumb grew them to;
+// on a narrow phone Resume and Menu share the row and Settings goes under them, the card
+// growing to hold it.
+class PauseButtons : public engine::Component {
+public:
+    void LateUpdate() override {
+        engine::GameObject* c = gameObject();
+        auto* fit = c->GetComponent<engine::ThumbFit>();
+        engine::GameObject* resume = c->Find("ButtonResume");
+        engine::GameObject* settings = c->Find("ButtonSettings");
+        engine::GameObject* menu = c->Find("ButtonMenu");
+        engine::GameObject* card = c->Find("Card");
+        if (!fit || !resume || !settings || !menu || !card) return;
+        const float zoom = std::max({fit->ZoomOf(resume), fit->ZoomOf(settings), fit->ZoomOf(menu)});
+        const glm::vec2 size = kButton * zoom;
+        const float gap = std::max(12.0f, 8.0f * fit->UnitsPerCss());
+        const bool oneRow = 3.0f * size.x + 2.0f * gap <= kCard.x - 2.0f * gap;
+        const float below = oneRow ? 0.0f : size.y + gap;
+        auto place = [](engine::GameObject* o, glm::vec2 at) { o->GetComponent<engine::UIRect>()->offset = at; };
+        if (oneRow) {
+            const float step = std::max(176.0f, size.x + gap);
+            place(resume, {-step, kRowY});
+            place(settings, {0, kRowY});
+            place(menu, {step, kRowY});
+        } else {
+            const float half = (size.x + gap) * 0.5f;
+            place(resume, {-half, kRowY});
+            place(menu, {half, kRowY});
+            place(settings, {0, kRowY - below});
+        }
+        auto* r = card->GetComponent<engine::UIRect>();
+        r->size = {kCard.x, kCard.y + below};
+        r->offset = {0, -below * 0.5f};
+    }
+    static constexpr glm::vec2 kButton{156, 64}, kCard{580, 330};
+    static constexpr float kRowY = -100.0f;
+};
+
 // Over the board while the game is paused: the whole screen is the panel's (its backdrop is
 // a button that does nothing, so no HUD control under it can be pressed), and a card like
 // the final dialog's offers Resume and Menu.
@@ -329,6 +367,7 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     fit->smallestText = 18.0f;
     canvasObj->AddComponent<engine::ThumbFit>();
     canvasObj->AddComponent<LabelledButtonsGrowWhole>();
+    canvasObj->AddComponent<PauseButtons>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
