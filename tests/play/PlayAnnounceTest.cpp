@@ -103,3 +103,35 @@ TEST_F(PlayAnnounce, TheSettingsPageOverThePausePanel) {
     Key("Escape");
     EXPECT_FALSE(ps()->GamePaused);
 }
+
+// The pause panel's three buttons stay apart and on their card on every screen, grown to a
+// thumb's size: on a narrow phone Settings goes under the other two.
+TEST_F(PlayAnnounce, ThePausePanelsButtonsStayApartOnTheirCard) {
+    struct Screen { glm::ivec2 css; float dpr; };
+    for (const Screen s : {Screen{{1280, 720}, 1}, Screen{{390, 844}, 3}, Screen{{320, 568}, 2}, Screen{{844, 390}, 3}}) {
+        SCOPED_TRACE(std::to_string(s.css.x) + "x" + std::to_string(s.css.y));
+        ResetCrossSceneState();
+        Build(glm::ivec2(glm::vec2(s.css) * s.dpr));
+        w->dpiScale = s.dpr;
+        AddTile("MJ:0:0:1:0:0:0", {500, 500, 500});
+        RunUntilLive();
+        ps()->OnButtonPause();
+        Frames(3);
+        auto box = [&](const std::string& name) {
+            return w->Find("UiPanel/PausePanel/Canvas/" + name)->GetComponent<engine::UIRect>()->ScreenRect();
+        };
+        const engine::Rect card = box("Card");
+        const char* names[] = {"ButtonResume", "ButtonSettings", "ButtonMenu"};
+        for (int i = 0; i < 3; ++i) {
+            const engine::Rect a = box(names[i]);
+            EXPECT_TRUE(a.x >= card.x && a.y >= card.y && a.x + a.w <= card.x + card.w && a.y + a.h <= card.y + card.h)
+                << names[i] << " leaves the card";
+            EXPECT_GE(a.h / s.dpr, 43.9f) << names[i];
+            for (int j = i + 1; j < 3; ++j) {
+                const engine::Rect b = box(names[j]);
+                EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+                    << names[i] << " meets " << names[j];
+            }
+        }
+    }
+}
