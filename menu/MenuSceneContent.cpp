@@ -727,6 +727,8 @@ void BuildLevelScene(World& w) {
                                   [ls] { ls->OnButtonLeft(); });
     GameObject* right = TextButton(w, canvas, "PbRight", {0.5f, 0.0f}, {200, 42}, {96, 72}, kSea, ">", 40,
                                    [ls] { ls->OnButtonRight(); });
+    left->GetComponent<engine::Button>()->spokenName = Tr("Previous page");
+    right->GetComponent<engine::Button>()->spokenName = Tr("Next page");
     GameObject* page = MakeText(w, canvas, "PageText", {0.5f, 0.0f}, {0, 42}, {200, 40}, "", 28, kInk,
                                 engine::TextAlign::Center, true);
     page->AddComponent<PageLabel>(ls);
