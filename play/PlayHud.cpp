@@ -1,12 +1,12 @@
 // The play HUD: finding and insetting its elements, the labels, the hint button, the
 // button handlers and the sounds.
 #include "play/PlayScript.h"
-#include "state/SettingsPage.h"
 
 #include "play/UiPlace.h"
 #include "state/BoardMessages.h"
 #include "state/DealCode.h"
 #include "state/SavedKeys.h"
+#include "state/SettingsPage.h"
 #include "state/StoreNotice.h"
 
 #include "engine/UiKit.h"

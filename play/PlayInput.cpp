@@ -5,12 +5,12 @@
 // passes of one frame each count; they also keep those passes from handling the same
 // press or release twice.
 #include "play/PlayScript.h"
-#include "state/SettingsPage.h"
 
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
+#include "state/SettingsPage.h"
 #include "state/TileNames.h"
 
 #include "engine/Physics.h"

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Object.h"
 
 #include <functional>
 #include <string>
