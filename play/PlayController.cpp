@@ -95,7 +95,7 @@ void PlayScript::Update() {
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
     CheckNotes(dt);
-    AnnouncePairs(dt);
+    AnnouncePlay(dt);
     if constexpr (engine::kDebugBuild) ShowBuildProblems();
 
     // The end is noticed first; a pending button request waits for the next frame.
@@ -112,7 +112,10 @@ void PlayScript::Update() {
     switch (SelMenuFunction) {
     case MenuReshuffle:
         SelMenuFunction = 0;
-        if (ReshuffleCount != 0) SendToBoard(boardmsg::SetReshuffle, 0);
+        if (ReshuffleCount != 0) {
+            SendToBoard(boardmsg::SetReshuffle, 0);
+            AnnounceDealt();
+        }
         break;
     case MenuPlayAgain:
         SelMenuFunction = 0;

@@ -119,15 +119,21 @@ public:
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
 
     // What is said for a player who cannot see the board (play/PlayAnnounce.cpp): a pair
-    // taken or put back, with the pairs left and those free in the shape in focus, and the
-    // finish with its time.
-    void AnnouncePairs(float dtime);
+    // taken or put back, with the pairs left and those free in the shape in focus, a new
+    // shape in focus, a shape dealt anew, and the finish with its time.
+    void AnnouncePlay(float dtime);
+    // A reshuffle asked for: said once the board has dealt and counted.
+    void AnnounceDealt();
     static std::string PairSentence(bool taken, int tilesLeft, int tilesInShape, int freePairs);
+    static std::string FocusSentence(int slot, int tilesInShape, int freePairs);
     std::string FinishSentence() const;
-    int SaidTiles = -1;
-    bool PairNewsTaken = true;
-    float PairNewsTime = -1.0f;
-    static constexpr float kPairNewsDelay = 0.1f;
+    struct PlayNews {
+        enum Pair { None, Taken, PutBack } pair = None;
+        bool focus = false, dealt = false;
+        float time = -1.0f;  // seconds until it is said; negative: nothing to say
+    } News;
+    int SaidTiles = -1, SaidFocus = -1, SaidFree = -1;
+    static constexpr float kNewsDelay = 0.1f;
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);

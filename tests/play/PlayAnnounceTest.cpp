@@ -9,44 +9,52 @@ using namespace playtest;
 
 class PlayAnnounce : public PlayFixture {
 protected:
-    void Live() {
+    void Live(int freePairs = 7) {
         Build();
         AddTile("MJ:0:0:1:0:0:0", {500, 500, 500});
         MakeCubeState::CardAmount = 144;
         MakeCubeState::CardSeledAmount = 36;
-        PlayScriptState::EnPairCount = 7;
+        MakeCubeState::TouchLocShape = 0;
+        PlayScriptState::EnPairCount = freePairs;
         RunUntilLive();
         w->announcer.Capture(true);
     }
     const std::vector<std::string>& Said() const { return w->announcer.said(); }
 };
 
-// A pair taken or put back is said once the board has counted the free pairs again, with
-// what is left; quick changes are said once, with the counts after the last.
-TEST_F(PlayAnnounce, SaysEachPairWithWhatIsLeftOnceTheCountsSettle) {
+// A pair taken or put back, a new shape in focus and a shape dealt anew are each said once
+// the board has counted the free pairs again, with what is left; quick changes are said
+// once, with the counts after the last.
+TEST_F(PlayAnnounce, SaysEachChangeWithWhatIsLeftOnceTheCountsSettle) {
     struct Case {
         const char* what;
-        std::vector<int> tiles;  // CardAmount set frame by frame
-        int inShape, freePairs;
+        std::vector<int> tiles;  // CardAmount set frame by frame ({} leaves it)
+        int focus, inShape, freeBefore, freePairs;
         const char* said;
     };
     const Case cases[] = {
-        {"a pair taken", {142}, 34, 6, "Pair taken. 71 pairs left. 6 free pairs in this shape."},
-        {"one free pair left", {142}, 34, 1, "Pair taken. 71 pairs left. One free pair in this shape."},
-        {"none free", {142}, 34, 0, "Pair taken. 71 pairs left. No free pair in this shape."},
-        {"the shape cleared", {142}, 0, 0, "Pair taken. 71 pairs left. Shape cleared."},
-        {"undone", {146}, 38, 8, "Pair put back. 73 pairs left. 8 free pairs in this shape."},
-        {"two at once", {142, 140}, 32, 5, "Pair taken. 70 pairs left. 5 free pairs in this shape."},
-        {"the last but one", {2}, 2, 1, "Pair taken. One pair left. One free pair in this shape."},
+        {"a pair taken", {142}, 0, 34, 7, 6, "Pair taken. 71 pairs left. 6 free pairs in this shape."},
+        {"one free pair left", {142}, 0, 34, 7, 1, "Pair taken. 71 pairs left. One free pair in this shape."},
+        {"none free", {142}, 0, 34, 7, 0, "Pair taken. 71 pairs left. No free pair in this shape."},
+        {"the shape cleared", {142}, 0, 0, 7, 0, "Pair taken. 71 pairs left. Shape cleared."},
+        {"undone", {146}, 0, 38, 7, 8, "Pair put back. 73 pairs left. 8 free pairs in this shape."},
+        {"two at once", {142, 140}, 0, 32, 7, 5, "Pair taken. 70 pairs left. 5 free pairs in this shape."},
+        {"the last but one", {2}, 0, 2, 7, 1, "Pair taken. One pair left. One free pair in this shape."},
+        {"another shape", {}, 1, 40, 7, 6, "Shape 2 in focus: 40 tiles left. 6 free pairs in this shape."},
+        {"the shape cleared hands on", {142}, 1, 62, 7, 9,
+         "Pair taken. 71 pairs left. Shape cleared. Shape 2 in focus: 62 tiles left. 9 free pairs in this shape."},
+        {"dealt anew when stuck", {}, 0, 36, 0, 4, "Shape dealt anew. 4 free pairs in this shape."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetCrossSceneState();
-        Live();
+        Live(c.freeBefore);
         for (int t : c.tiles) {
             MakeCubeState::CardAmount = t;
             Frames(1);
         }
+        MakeCubeState::TouchLocShape = c.focus;
+        Frames(1);
         EXPECT_TRUE(Said().empty()) << "said before the board counted again: " << Said().front();
         MakeCubeState::CardSeledAmount = c.inShape;
         PlayScriptState::EnPairCount = c.freePairs;
@@ -56,6 +64,18 @@ TEST_F(PlayAnnounce, SaysEachPairWithWhatIsLeftOnceTheCountsSettle) {
         Seconds(1.0f);
         EXPECT_EQ(Said().size(), 1u) << "said again: " << Said().back();
     }
+}
+
+// The reshuffle button's deal is said too, with the free pairs it brought, though their
+// number may be what it was.
+TEST_F(PlayAnnounce, AReshuffleIsSaidWithItsFreePairs) {
+    Live();
+    Frames(40);
+    ps()->OnButtonReshuffle();
+    Seconds(1.0f);
+    EXPECT_EQ(board()->Count("SetReshuffle"), 1);
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0], "Shape dealt anew. 7 free pairs in this shape.");
 }
 
 // The last pair is said with the finish, its time and a new best; the counts the board
