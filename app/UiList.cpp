@@ -73,7 +73,7 @@ std::vector<UiBox> ShownUi(engine::World& w) {
         engine::Rect r = rect->ScreenRect();
         if (r.w <= 0.0f || r.h <= 0.0f) return;
         out.push_back({o->PathName(), r.x, screenH - (r.y + r.h), r.w, r.h, pressable,
-                       drawnText ? text->drawnSize() * scale : -1.0f, pressable ? SpokenName(o) : std::string()});
+                       drawnText ? text->drawnSize() * scale : -1.0f, pressable ? SpokenName(o) : std::string(), o});
     });
     return out;
 }
@@ -84,7 +84,7 @@ std::vector<UiBox> ControlsToName(engine::World& w) {
     for (UiBox& b : ShownUi(w)) {
         if (!b.pressable || b.name.empty()) continue;
         const engine::Button* top = w.ButtonAt({b.x + b.w * 0.5f, screenH - (b.y + b.h * 0.5f)});
-        const engine::GameObject* o = w.Find(b.path);
+        const engine::GameObject* o = w.Get(b.object);
         if (top && o && top == o->GetComponent<engine::Button>()) out.push_back(std::move(b));
     }
     return out;

@@ -17,6 +17,7 @@ struct UiBox {
     bool pressable;        // a button that does something when tapped
     float textPx;          // drawn height of the text's em box; negative for no text
     std::string name;      // a pressable control's name for a screen reader; empty otherwise
+    engine::ObjectRef object;  // the element itself (paths need not be unique)
 };
 
 // A control's name for a screen reader: its spoken name when the scene gave one, else the

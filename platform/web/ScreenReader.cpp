@@ -21,7 +21,7 @@ EM_JS(void, PageControls, (const char* json, const char* lang), {
 });
 
 engine::World* world = nullptr;
-std::vector<std::string> shownPaths;  // the controls the page's buttons stand for, in order
+std::vector<engine::ObjectRef> shown;  // the controls the page's buttons stand for, in order
 std::string shownJson;
 double lastLook = -1.0;
 constexpr double kLookEvery = 0.25;  // seconds between looks at the screen
@@ -66,22 +66,22 @@ void MirrorControls(engine::World& w) {
     if (lastLook >= 0.0 && now - lastLook < kLookEvery && now >= lastLook) return;
     lastLook = now;
     const float k = w.dpiScale > 0.0f ? w.dpiScale : 1.0f;
-    std::vector<std::string> paths;
+    std::vector<engine::ObjectRef> controls;
     std::string json = "[";
     char buf[128];
     for (const app::UiBox& b : app::ControlsToName(w)) {
-        if (paths.size()) json += ',';
+        if (!controls.empty()) json += ',';
         json += "{\"name\":";
         JsonText(json, b.name);
         std::snprintf(buf, sizeof buf, ",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", static_cast<double>(b.x / k),
                       static_cast<double>(b.y / k), static_cast<double>(b.w / k), static_cast<double>(b.h / k));
         json += buf;
-        paths.push_back(b.path);
+        controls.push_back(b.object);
     }
     json += ']';
     if (json == shownJson) return;
     shownJson = json;
-    shownPaths = std::move(paths);
+    shown = std::move(controls);
     PageControls(shownJson.c_str(), PageLanguage().c_str());
 }
 
@@ -92,8 +92,8 @@ extern "C" {
 // The page's button number i was pressed: the control it stands for is pressed, if it is
 // still shown and pressable (its own lock-outs apply as to a finger's press).
 EMSCRIPTEN_KEEPALIVE void md_web_press(int i) {
-    if (!world || i < 0 || static_cast<std::size_t>(i) >= shownPaths.size()) return;
-    engine::GameObject* o = world->Find(shownPaths[static_cast<std::size_t>(i)]);
+    if (!world || i < 0 || static_cast<std::size_t>(i) >= shown.size()) return;
+    engine::GameObject* o = world->Get(shown[static_cast<std::size_t>(i)]);
     auto* b = o && o->activeInHierarchy() ? o->GetComponent<engine::Button>() : nullptr;
     if (!b || !b->enabled) return;
     // Still where the page's button stands for it, and not covered since.
