@@ -110,9 +110,7 @@ void MenuScript::Checkray() {
             KeyBusyTime = 0.3f;
             break;
         case PAGE_HELP:
-            SetShown(HelpDialogObject, false);
-            MainPage = PAGE_MAIN;
-            CheckRayTime = 0.5f;
+            CloseHelp();
             break;
         case PAGE_SETTINGS:
             if (SettingsPage) SettingsPage->Close();
@@ -132,11 +130,14 @@ void MenuScript::Checkray() {
         }
         return;
     }
-    if (w.input.PointerDown() && MainPage == PAGE_HELP) {
-        SetShown(HelpDialogObject, false);
-        MainPage = PAGE_MAIN;
-        CheckRayTime = 0.5f;
-    }
+    if (w.input.PointerDown() && MainPage == PAGE_HELP) CloseHelp();
+}
+
+void MenuScript::CloseHelp() {
+    if (MainPage != PAGE_HELP) return;
+    SetShown(HelpDialogObject, false);
+    MainPage = PAGE_MAIN;
+    CheckRayTime = 0.5f;
 }
 
 void MenuScript::ShowMainPage() {

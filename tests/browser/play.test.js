@@ -5,7 +5,8 @@
 // page, and the live region reading the pair taken); and with the network gone, the service
 // worker starts the game and it plays.
 //
-// usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
+// usage: node play.test.js SITE_DIR OUT_DIR [TEST_SITE_DIR]   (screenshots go to OUT_DIR; the
+// test page, the site's sibling test-site/ by default, plays a pair taken by keys)
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -13,7 +14,8 @@ const path = require('path');
 const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
 const { PAGE, check, toMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
-const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, out, testSiteArg] = process.argv.slice(2).map((p) => path.resolve(p));
+const testSite = testSiteArg || path.join(site || '.', '..', 'test-site');
 if (!site || !out) {
   console.error('usage: node play.test.js SITE_DIR OUT_DIR');
   process.exit(2);
@@ -83,6 +85,39 @@ async function liveRegionDuring(g, run) {
   const result = await run();
   for (let i = 0; i < 30 && !(await g.page.evaluate(() => window.mdSaid.length)); ++i) await sleep(100);
   return { result, said: await g.page.evaluate(() => window.mdSaid) };
+}
+
+// A pair taken with the keyboard's tile cursor, read from the live region as a screen reader
+// would: the test page plays keys-pair.script (real key presses through the game's input:
+// the tile cursor walks to a free pair and Return takes each tile) while the page's region
+// is watched from its first paint.
+async function keyboardPairHeard() {
+  const host = await serve(testSite, { '/browser/': __dirname });
+  const profile = freshDir('md-browser-k-');
+  const context = await launch(profile);
+  try {
+    await context.addInitScript(() => {
+      window.mdSaid = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const r = document.getElementById('said');
+        new MutationObserver(() => { if (r.textContent) window.mdSaid.push(r.textContent); })
+          .observe(r, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    const g = await Game.open(context, `${host.url}?script=browser/keys-pair.script&dpr=1&seed=7`);
+    for (let i = 0; i < 900 && await g.page.evaluate(() => window.mdExitStatus) === undefined; ++i) await sleep(100);
+    const status = await g.page.evaluate(() => window.mdExitStatus);
+    check(status === 0, `the keys' run ended with ${status}:\n  ${g.lines.slice(-8).join('\n  ')}`);
+    const said = await g.page.evaluate(() => window.mdSaid);
+    const tiles = said.filter((t) => /, (free|held)/.test(t));
+    const pair = said.find((t) => /^Pair taken\. \d+ pairs left\. /.test(t));
+    check(tiles.length > 0 && pair, `the live region read ${JSON.stringify(said.slice(-12))} while the keys took a pair`);
+    return `${tiles.length} tiles under the cursor, then "${pair}"`;
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // Every caption the menu shows is in its tree and lettered in its picture; the renderer never
@@ -317,7 +352,7 @@ async function main() {
   const named = await menuForAScreenReader(g);
   step(`a screen reader finds the menu's ${named} buttons by name, and the page's Play and Back press them`);
   await startFirstLevel(g);
-  // The pair is taken by finger: the keyboard's tile cursor is not in this build.
+  // Here by finger; keyboardPairHeard takes one by keys.
   const { result: kept, said } = await liveRegionDuring(g, () => takePair(g));
   const news = said.find((t) => /^Pair taken\. \d+ pairs left\. /.test(t));
   check(news && news.includes(`${kept / 2} pairs left`), `the live region read ${JSON.stringify(said)} for a pair taken (${kept} tiles left)`);
@@ -341,6 +376,8 @@ async function main() {
 
   await noWebGl2(site);
   step('without WebGL 2 the page says why and what to try');
+
+  step(`by keys the live region read ${await keyboardPairHeard()}`);
 
   await versions;
   if (versionFailure) throw versionFailure;
