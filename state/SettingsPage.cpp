@@ -5,6 +5,7 @@
 #include "engine/UiKit.h"
 #include "engine/World.h"
 #include "state/Catalogue.h"
+#include "state/Comfort.h"
 #include "state/CrossScene.h"
 #include "state/SavedKeys.h"
 
@@ -50,7 +51,7 @@ const std::vector<Row>& Rows() {
         {"IndexMarks", N_("Index marks on the faces"), keys::IndexMarks, {{0, N_("Off")}, {1, N_("On")}}, 0},
         {"HighContrast", N_("High contrast"), keys::HighContrast, {{0, N_("Off")}, {1, N_("On")}}, 0},
         {"ReducedMotion", N_("Reduced motion"), keys::ReducedMotion,
-         {{-1, N_("As the system asks")}, {1, N_("On")}, {0, N_("Off")}}, 0},
+         {{-1, N_("As the system asks")}, {1, N_("On")}, {0, N_("Off")}}, 0, -1},
         {"UiScale", N_("Text and button size"), keys::UiScale, {{100, N_("100 %")}, {125, N_("125 %")}, {150, N_("150 %")}}, 0},
     };
     return rows;
@@ -68,7 +69,11 @@ std::size_t ChoiceOf(const Row& row, int stored) {
     return row.fallback;
 }
 
-int Stored(engine::SettingsStore& s, const Row& row) { return s.GetInt(row.key()); }
+int Stored(engine::SettingsStore& s, const Row& row) {
+    // A fresh store has no motion choice yet, which means the system's, not "off".
+    if (row.missing != 0 && !s.HasInt(row.key())) return row.missing;
+    return s.GetInt(row.key());
+}
 
 const Choice& StepOn(engine::World& w, const Row& row) {
     engine::SettingsStore& s = w.settings();
@@ -76,6 +81,9 @@ const Choice& StepOn(engine::World& w, const Row& row) {
     s.SetInt(row.key(), next.value);
     for (const RowEffect& e : kEffects)
         if (std::string_view(e.name) == row.name) e.apply(next.value);
+    // The looks and the motion are read into the world's comfort at once, for what is on
+    // screen now.
+    comfort::Load(w);
     return next;
 }
 

@@ -30,6 +30,7 @@ struct Row {
     std::string (*key)();
     std::vector<Choice> choices;  // in the order a tap steps through them
     std::size_t fallback;         // the choice a stored value none of them has reads as
+    int missing = 0;              // what a store without the key reads as
 };
 
 // Every row of the page, top to bottom.

@@ -55,6 +55,12 @@ TEST(SettingsPage, ATapStoresTheNextChoiceAtOnce) {
     EXPECT_EQ(stored, (std::vector<int>{125, 150, 100, 125}));
     EXPECT_EQ(w.settings().GetInt(keys::UiScale()), 125);
 
+    // A fresh store has no motion choice: it reads as the system's, and the next is On.
+    const Row& motion = *settingspage::RowNamed("ReducedMotion");
+    EXPECT_EQ(settingspage::Stored(w.settings(), motion), -1);
+    EXPECT_EQ(settingspage::StepOn(w, motion).value, 1);
+    EXPECT_TRUE(w.comfort.reducedMotion) << "the world's comfort follows the page at once";
+
     MenuScriptState::SelSound = true;
     settingspage::StepOn(w, *settingspage::RowNamed("Sound"));
     EXPECT_EQ(w.settings().GetInt(keys::SelSound()), 1);
