@@ -72,8 +72,6 @@ public:
     void SetFocus(int group, const std::vector<int>& order);
     int Focus() const { return focus_; }
     const std::vector<int>& FocusTiles() const { return focusList_; }  // taken tiles stay listed
-    // The next group after the one in focus that still has tiles, round; -1 none.
-    int NextGroupWithTiles(int groups) const;
 
     // ---- pairs of the group in focus ----
     struct Pair {

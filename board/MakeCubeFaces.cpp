@@ -245,25 +245,9 @@ void MakeCube::OrientFaces(int rei, bool force) {
 // ---- re-deal of the group in focus ----
 
 void MakeCube::RandomStartup() {
-    ForgetTakenPairsOf(TouchLocShape);
-    std::vector<std::size_t> cells;
-    std::vector<int> codes;
-    const int listed = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
-    for (int i = 0; i < listed; ++i) {
-        const std::size_t e = static_cast<std::size_t>(i);
-        if (UsedingchildCubeIdx[e] < 0) continue;
-        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
-        if (GridIdx(x, y, z) < 0) continue;
-        cells.push_back(CellIndex(x, y, z));
-        codes.push_back(childCubeObjType[cells.back()]);
-    }
     engine::Random& rnd = DealRandom();
-    const int n = static_cast<int>(codes.size());
-    for (int k = 0; k < 300; ++k) {
-        int a = rnd.Range(0, n), b = rnd.Range(0, n);
-        if (n > 0) std::swap(codes[static_cast<std::size_t>(a)], codes[static_cast<std::size_t>(b)]);
-    }
-    for (std::size_t i = 0; i < cells.size(); ++i) childCubeObjType[cells[i]] = codes[i];
+    board_.Redeal([&rnd](int n) { return rnd.Range(0, n); });
+    PublishUndoCounts();
     ChangeCubeMaterial(TouchLocShape, SelStyle);
 }
 

@@ -52,12 +52,15 @@ void PlayScript::CheckKeyboard() {
         // Home also brings the group in focus back into view, as a double tap on the water does.
         if (Framer) Framer->Reframe();
     }
-    if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
-    if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
-    if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
+    if (in.GetKeyDown("Q"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(20);
+    if (in.GetKeyDown("W"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(15);
+    if (in.GetKeyDown("E"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(10);
     if (in.GetKeyDown("Tab")) {
         KeyBusyTime = 0.3f;
-        SendToBoard(boardmsg::FindShape, -2);
+        if (BoardControl* b = BoardLink()) b->FocusGroup(-2);
     }
     // The desktop names each Ctrl and Shift key; the browser names one of each.
     const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
@@ -99,7 +102,8 @@ void PlayScript::Checkray() {
     } else if (in.PointerDown()) {
         // The shape stands still from the press, not from the release: a tap aimed at a
         // drifting tile lands on that tile, not on the neighbour that drifted under it.
-        if (PressOnTile()) SendToBoard(boardmsg::HoldShape, 0);
+        if (PressOnTile())
+            if (BoardControl* b = BoardLink()) b->HoldShape();
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -140,8 +144,9 @@ bool PlayScript::PressOnTile() {
     const glm::vec2 p = w.input.mousePosition();
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
     engine::RaycastHit hit;
-    return engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) && hit.object &&
-           TileNames::IsTileName(hit.object->name);
+    if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
+    BoardControl* b = BoardLink();
+    return b && b->TileIdOf(hit.object) >= 0;
 }
 
 bool PlayScript::CheckRayed() {
@@ -152,7 +157,9 @@ bool PlayScript::CheckRayed() {
     if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
     // The top-right HUD corner belongs to its buttons, whatever lies behind it.
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
-    SendToBoard(boardmsg::SeledObject, hit.object->name);
+    // The board names the tile it hit by id; anything else the ray met is no tap.
+    if (BoardControl* b = BoardLink())
+        if (const int tile = b->TileIdOf(hit.object); tile >= 0) b->TapTile(tile);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "state/CrossScene.h"
+#include "state/BoardEvents.h"
 #include "state/Sounds.h"
 
 #include <glm/glm.hpp>
@@ -24,8 +25,16 @@
 #include <array>
 #include <string>
 
-class PlayScript : public engine::Component, public PlayScriptState {
+class PlayScript : public engine::Component, public BoardEvents, public PlayScriptState {
 public:
+    // What the board tells the play screen (BoardEvents): the group panel is refreshed after
+    // a build, a pair, a focus move; a sound wanted waits in PlayAudioIndex for the sound.
+    void LevelBuilt() override { CardStyleStatus = 1; }
+    void PairTaken(int, int) override { CardStyleStatus = 2; }
+    void SoundWanted(int id) override { PlayAudioIndex = id; }
+    void FocusChanged(int) override { CardStyleStatus = 2; }
+    void OnDestroy() override;
+
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
     // already handed to the board.
     static constexpr int MenuReshuffle = 5;
@@ -242,8 +251,10 @@ public:
     static const std::array<std::string, 56> FishStyleDefbuf;
 
 private:
-    // Sends a named message to the board object; a missing board is no error.
-    void SendToBoard(const std::string& name, const engine::MessageArg& arg);
+    // The board on "Scripts", told to report to this screen when first found; nullptr
+    // when there is none (no error).
+    BoardControl* BoardLink();
+    BoardControl* board_ = nullptr;
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
     // P and Escape pause and resume; they work while the rest of the input is held.

@@ -52,12 +52,8 @@ TEST_F(HintSight, BothTilesOfTheHintAreInSight) {
     // The markers stay through a tap on another free tile, and go soon after one of the pair.
     MakeCube* b = Board();
     int other = -1;
-    for (int i = 0; i < b->UsedingchildCubeMax && other < 0; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        const int x = b->UsedingchildCubeLocX[e], y = b->UsedingchildCubeLocY[e], z = b->UsedingchildCubeLocZ[e];
-        const int s = b->GridIdx(x, y, z);
-        if (s >= 0 && s != b->HintSerial0 && s != b->HintSerial1 && b->CheckOneCanbeSelect(x, y, z) == 0) other = s;
-    }
+    for (int s : b->FocusTiles())
+        if (other < 0 && s != b->HintSerial0 && s != b->HintSerial1 && b->rules().IsFree(s)) other = s;
     ASSERT_GE(other, 0);
     Seconds(0.5f);
     w.SendMessage("Scripts", "SeledObject", b->TileObject(other)->name);
