@@ -1,7 +1,7 @@
 // The sounds the board and the play screen ask for, in one table: each request id with its
 // clip path and the volume it plays at.
 //
-// A request is an id posted in PlayScriptState::PlayAudioIndex (0 none): the board posts
+// A request is an id the board raises by BoardEvents::SoundWanted, kept in PlayScriptState::PlayAudioIndex (0 none): the board asks for
 // Change, Hint and FinalOne, the play controller Start and Completed, and the play screen
 // plays it and clears it. The board cannot see the play screen, so the ids live here, below
 // both; the play screen's scene content loads every clip of the table.
