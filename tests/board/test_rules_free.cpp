@@ -171,3 +171,26 @@ TEST_F(RulesBoard, ATapOnATileThatHasGoneChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tap of the player names what the ray hit by object: only a live tile of this board
+// gives a tile id, and that id is the tile's.
+TEST_F(RulesBoard, OnlyALiveTileObjectHasATileId) {
+    StartEasy();
+    Settle();
+    for (int s : {0, 61, 62, 123}) EXPECT_EQ(board->TileIdOf(Tile(s)), s);
+    EXPECT_EQ(board->TileIdOf(nullptr), -1);
+    EXPECT_EQ(board->TileIdOf(w.Get(board->childCubeMask0)), -1);
+    EXPECT_EQ(board->TileIdOf(w.Create("MJ:0:0:5:1:2:3")), -1);  // a tile's name is not enough
+    OneFace(0);
+    int a = -1, b = -1;
+    ASSERT_TRUE(board->FindFreePair(a, b));
+    engine::GameObject* taken = Tile(a);
+    board->TapTile(a);
+    board->TapTile(b);
+    EXPECT_EQ(board->TileIdOf(taken), -1);  // still shrinking, but off the board
+    EXPECT_EQ(MakeCube::CardAmount, 122);
+}
+
+}  // namespace
