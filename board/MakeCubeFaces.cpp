@@ -139,11 +139,8 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
             }
             continue;
         }
-        TileNameFields f;
-        if (ParseTileName(tile->name, f)) {
-            int idx = FaceIndex(GridType(f.x, f.y, f.z));
-            if (idx >= 0) face = idx;  // not a face: keep the one shown before
-        }
+        const int idx = FaceIndex(board_.TypeOf(TileIdOf(tile)));
+        if (idx >= 0) face = idx;  // not a face: keep the one shown before
         if (mr) {
             mr->SetMaterial(1, faces[static_cast<std::size_t>(face)]);
             mr->SetMaterial(0, ObjMaterialEdge);
