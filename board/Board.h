@@ -88,7 +88,7 @@ public:
     // ---- a tap ----
     enum class TapKind {
         Ignored,     // no live tile, or the first tile again
-        FocusMoved,  // a tile of another group: that group takes the focus (raise by caller)
+        FocusMoved,  // a tile of another group: the caller moves the focus there (SetFocus)
         Held,        // a held tile: held tells along which axis
         Selected,    // the first tile of a pair (also after a tile of another face)
         PairTaken,   // the second tile: both are off the grid
