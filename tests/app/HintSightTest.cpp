@@ -83,3 +83,22 @@ TEST_F(HintSight, WithNothingInSightTheCameraTurnsUntilThePairIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play screen hears the board it found on its own: a hint asked for through the board's
+// interface wants its sound (kept while the sound is off), and a focus move refreshes the panel.
+TEST_F(HintSight, ThePlayScreenHearsTheBoard) {
+    MenuScriptState::SelSound = false;
+    PlayScriptState::HintCount = 5;
+    PlayScriptState::PlayAudioIndex = 0;
+    static_cast<BoardControl*>(Board())->ShowHint();
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Hint);
+    Seconds(0.5f);
+    PlayScriptState::CardStyleStatus = 0;
+    static_cast<BoardControl*>(Board())->FocusGroup(-1);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Change);
+    EXPECT_EQ(PlayScriptState::CardStyleStatus, 2);
+}
+
+}  // namespace
