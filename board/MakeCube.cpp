@@ -141,6 +141,10 @@ int MakeCube::TileIdOf(const engine::GameObject* hit) const {
     return TileObject(tile) == hit && !hit->destroyPending() && board_.Alive(tile) ? tile : -1;
 }
 
+const engine::GameObject* MakeCube::TileObjectOf(int tile) const {
+    return board_.Alive(tile) ? TileObject(tile) : nullptr;
+}
+
 void MakeCube::HoldShape() { CheckSpeedProc(TouchLocShape, TouchLocShape); }
 
 // Taken up by the next frame step, as a tap is: the pair taken in this frame is saved too.

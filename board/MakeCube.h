@@ -53,6 +53,10 @@ public:
     int TileIdOf(const engine::GameObject* hit) const override;
     void TapTile(int tile) override;
     void HoldShape() override;
+    const std::vector<int>& FocusTileIds() const override { return board_.FocusTiles(); }
+    const engine::GameObject* TileObjectOf(int tile) const override;
+    int FaceOf(int tile) const override { return board_.TypeOf(tile); }
+    bool IsFreeTile(int tile) const override { return board_.IsFree(tile); }
     void StartLevel(int level) override { Start0(level); }
     void ContinueLevel(int level) override { StartContinue(level); }
     void FocusGroup(int slot) override { FindShape(slot); }

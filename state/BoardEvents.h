@@ -7,6 +7,8 @@
 // state/BoardMessages.h, which end in the same calls.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
@@ -41,6 +43,14 @@ public:
     virtual void TapTile(int tile) = 0;
     // A finger went down on a tile: the group in focus holds still from now.
     virtual void HoldShape() = 0;
+
+    // What a screen may read of the group in focus (a keyboard cursor, a reader): its tile
+    // ids in list order, taken ones included; a tile's object (nullptr once gone), its face
+    // code (0 none) and whether it can be taken now.
+    virtual const std::vector<int>& FocusTileIds() const = 0;
+    virtual const engine::GameObject* TileObjectOf(int tile) const = 0;
+    virtual int FaceOf(int tile) const = 0;
+    virtual bool IsFreeTile(int tile) const = 0;
 
     // A new game of level, or the saved game of level whose tile string was just loaded.
     virtual void StartLevel(int level) = 0;

@@ -191,6 +191,17 @@ TEST_F(RulesBoard, OnlyALiveTileObjectHasATileId) {
     board->TapTile(b);
     EXPECT_EQ(board->TileIdOf(taken), -1);  // still shrinking, but off the board
     EXPECT_EQ(MakeCube::CardAmount, 122);
+    // What a screen reads through the interface says the same.
+    const BoardControl& control = *board;
+    EXPECT_EQ(control.FocusTileIds(), board->FocusTiles());
+    EXPECT_EQ(control.TileObjectOf(a), nullptr);
+    EXPECT_EQ(control.FaceOf(a), 0);
+    EXPECT_FALSE(control.IsFreeTile(a));
+    const int c = FindTile(0, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(control.TileObjectOf(c), Tile(c));
+    EXPECT_EQ(control.FaceOf(c), 5);
+    EXPECT_TRUE(control.IsFreeTile(c));
 }
 
 }  // namespace

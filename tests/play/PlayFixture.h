@@ -43,6 +43,10 @@ public:
     }
     void TapTile(int tile) override { Add("SeledObject", tapped[static_cast<std::size_t>(tile)]); }
     void HoldShape() override { Add("HoldShape", 0); }
+    const std::vector<int>& FocusTileIds() const override { return focus; }
+    const engine::GameObject* TileObjectOf(int) const override { return nullptr; }
+    int FaceOf(int) const override { return 0; }
+    bool IsFreeTile(int) const override { return false; }
     void StartLevel(int level) override { Add("Start0", level); }
     void ContinueLevel(int level) override { Add("StartContinue", level); }
     void FocusGroup(int slot) override { Add("FindShape", slot); }
@@ -68,6 +72,7 @@ public:
     }
     std::vector<Msg> msgs;
     BoardEvents* listener = nullptr;
+    std::vector<int> focus;
 
 private:
     void Add(const std::string& name, engine::MessageArg arg) { msgs.push_back({name, std::move(arg), world().time.time}); }
