@@ -154,9 +154,13 @@ TEST_F(Model, UndoPutsBackAndRedoTakesAgain) {
     b.Tap(0);
     b.Tap(2);
     EXPECT_EQ(b.RedoDepth(), 0u);
-    // Nothing to undo twice over.
-    b.Undo(pair, restored);
-    EXPECT_FALSE(b.Undo(pair, restored));
+    // A pair whose cell was filled since comes back in part and waits for no redo.
+    b.Place(30, 0, 5, {12, 2, 10});
+    ASSERT_TRUE(b.Undo(pair, restored));
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(b.TileAt({12, 2, 10}), 30);
+    EXPECT_EQ(b.RedoDepth(), 0u);
+    EXPECT_FALSE(b.Undo(pair, restored));  // nothing left to undo
 }
 
 TEST_F(Model, ARedealShufflesTheFacesLeftAndForgetsTheGroupsPairs) {
