@@ -56,9 +56,17 @@ bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, floa
             const float degrees = 15.0f * static_cast<float>(step * side);
             const glm::vec3 eye = pivot + glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (camAt - pivot);
             const glm::vec3* from = step == 0 ? nullptr : &eye;
+            // From a turned view the tile must also land on the screen clear of the HUD:
+            // turning the camera by degrees about the pivot shows the world turned back.
+            const glm::quat back = glm::angleAxis(glm::radians(-degrees), glm::vec3(0, 1, 0));
+            auto clearOnScreen = [&](const engine::GameObject* t) {
+                const glm::vec3 sp = cam->WorldToScreenPoint(pivot + back * (t->position() - pivot));
+                return sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < static_cast<float>(w.screenSize.x) &&
+                       sp.y < static_cast<float>(w.screenSize.y) && !w.UIBlocks({sp.x, sp.y});
+            };
             auto seen = [&](int tile) {
                 const engine::GameObject* t = TileObject(tile);
-                return t && !t->destroyPending() && TileSeen(t, cam, from, nullptr, nullptr);
+                return t && !t->destroyPending() && (!from || clearOnScreen(t)) && TileSeen(t, cam, from, nullptr, nullptr);
             };
             int s0 = -1, s1 = -1;
             if (ChooseHint(seen, s0, s1)) {
