@@ -139,7 +139,7 @@ private:
         struct Free { int serial; int type; glm::vec2 at; };
         std::vector<Free> free;
         const Sight sight = LookAround(w);
-        for (const int serial : board.FocusTiles()) {
+        for (const int serial : board.FocusTileIds()) {
         if (!board.rules().IsFree(serial)) continue;
         engine::GameObject* tile = board.TileObject(serial);
         glm::vec2 at;

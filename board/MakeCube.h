@@ -22,6 +22,7 @@
 #include "engine/Settings.h"
 #include "state/BoardEvents.h"
 #include "state/CrossScene.h"
+#include "state/FocusTiles.h"
 #include "state/TileNames.h"
 
 #include <glm/glm.hpp>
@@ -44,6 +45,7 @@ class PathFollower;
 
 class MakeCube : public engine::Component,
                  public BoardControl,
+                 public FocusTileSource,
                  public MakeCubeState,
                  public LevelReader,
                  public TileNames {
@@ -211,8 +213,8 @@ public:
     // ---- focus tile list (MakeCubeFocus.cpp) ----
     // Lists the tiles of group rep for the model, in the order its root holds them.
     void GetUsedingObject(int rep);
-    // The tile ids of the group in focus (taken ones stay listed until the focus moves).
-    const std::vector<int>& FocusTiles() const { return board_.FocusTiles(); }
+    // FocusTileIds(): the tile ids of the group in focus (taken ones stay listed until the
+    // focus moves).
     int FocusCount() const { return static_cast<int>(board_.FocusTiles().size()); }
     int SelectedCount() const { return board_.Selected() >= 0 ? 1 : 0; }  // 1 while a first tile waits
 
@@ -385,6 +387,9 @@ public:
     // free pair shows from any side.
     bool PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, float& turn) const;
     bool IsBusy() const;
+    // The keyboard cursor's view of the group in focus (board/MakeCubeCursor.cpp).
+    std::vector<FocusTile> FocusTiles() const override;
+    bool InSight(int serial) const override;
     engine::GameObject* TileObject(int serial) const;
     int SelectedSerial() const { return board_.Selected(); }
     int NextGroupWithTiles() const;

@@ -34,7 +34,7 @@ void MakeCube::ShowFreeTiles(float dtime) {
     for (int serial : TintedSerials)
         if (engine::MeshRenderer* mr = Look(TileObject(serial))) mr->tint = glm::vec4(1.0f);
     TintedSerials.clear();
-    for (int serial : FocusTiles()) {
+    for (int serial : FocusTileIds()) {
         engine::MeshRenderer* mr = board_.Alive(serial) ? Look(TileObject(serial)) : nullptr;
         if (!mr) continue;
         glm::vec4 tint(1.0f);

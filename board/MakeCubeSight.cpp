@@ -45,7 +45,7 @@ bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, floa
     turn = 0.0f;
     engine::World& w = world();
     const engine::Camera* cam = engine::Camera::main(w);
-    if (!cam || FocusTiles().empty()) return false;
+    if (!cam || FocusTileIds().empty()) return false;
     // The current view first, then the camera turned either way, nearest first.
     const glm::vec3 camAt = cam->gameObject()->position();
     const engine::GameObject* rig = world().Get(MainCameraObject);

@@ -111,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_free_pair() {
     const PlayScript* play = world->FindComponent<PlayScript>();
     struct Free { int serial, type; glm::vec2 at; };
     std::vector<Free> seen;
-    for (const int serial : board->FocusTiles()) {
+    for (const int serial : board->FocusTileIds()) {
         if (!board->rules().IsFree(serial)) continue;
         engine::GameObject* tile = board->TileObject(serial);
         glm::vec2 at;

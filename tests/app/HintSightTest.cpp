@@ -52,7 +52,7 @@ TEST_F(HintSight, BothTilesOfTheHintAreInSight) {
     // The markers stay through a tap on another free tile, and go soon after one of the pair.
     MakeCube* b = Board();
     int other = -1;
-    for (int s : b->FocusTiles())
+    for (int s : b->FocusTileIds())
         if (other < 0 && s != b->HintSerial0 && s != b->HintSerial1 && b->rules().IsFree(s)) other = s;
     ASSERT_GE(other, 0);
     Seconds(0.5f);

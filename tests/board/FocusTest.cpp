@@ -38,7 +38,7 @@ TEST_F(BoardTest, FocusListHoldsTheGroupsRemainingTilesInChildOrder) {
     for (int s = 62; s < 124; ++s) {
         if (s == 70) continue;
         const auto i = static_cast<std::size_t>(e++);
-        EXPECT_EQ(board->FocusTiles()[i], s);
+        EXPECT_EQ(board->FocusTileIds()[i], s);
         MakeCube::TileNameFields f;
         MakeCube::ParseTileName(Tile(s)->name, f);
         EXPECT_EQ(board->rules().CellOf(s), (BoardCell{f.x, f.y, f.z}));

@@ -193,7 +193,7 @@ TEST_F(RulesBoard, OnlyALiveTileObjectHasATileId) {
     EXPECT_EQ(MakeCube::CardAmount, 122);
     // What a screen reads through the interface says the same.
     const BoardControl& control = *board;
-    EXPECT_EQ(control.FocusTileIds(), board->FocusTiles());
+    EXPECT_EQ(control.FocusTileIds(), board->rules().FocusTiles());
     EXPECT_EQ(control.TileObjectOf(a), nullptr);
     EXPECT_EQ(control.FaceOf(a), 0);
     EXPECT_FALSE(control.IsFreeTile(a));

@@ -59,7 +59,7 @@ TEST_F(Selection, ATileOfAnotherGroupMovesTheFocusAndSelectsNothing) {
     EXPECT_EQ(PlayScriptState::CardStyleStatus, 2);
     EXPECT_EQ(MakeCube::CardSeledAmount, 62);
     EXPECT_EQ(board->FocusCount(), 62);
-    EXPECT_EQ(board->FocusTiles()[0], 62);
+    EXPECT_EQ(board->FocusTileIds()[0], 62);
     EXPECT_FLOAT_EQ(board->MaskCanbeSelectTime, 0.1f);
     // Only the group in focus shows faces.
     auto face = [&](int s) { return Tile(s)->GetComponent<engine::MeshRenderer>()->materials[1]->path; };
