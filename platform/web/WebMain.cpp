@@ -49,6 +49,10 @@ EM_JS(char*, PageLanguage, (), {
 });
 // The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
 // Null when the player cancelled.
+// The browser's (and so the phone's) wish for calm motion.
+EM_JS(int, PageAsksCalm, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(char*, PagePrompt, (const char* question), {
     var answer = window.prompt(UTF8ToString(question), "");
     return answer === null ? 0 : stringToNewUTF8(answer);
@@ -530,6 +534,8 @@ int main() {
         return catalogue::BySystemName(name) != nullptr;
     });
     w.resources.assetRoot = "/assets";
+    w.comfort.systemAsksCalm = PageAsksCalm() != 0;
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the browser asks for calm motion");
 
     if (scripted) {
         // Even a test page keeps a script's saves apart from whatever the origin has stored:
@@ -558,7 +564,11 @@ int main() {
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
-    attrs.depth = EM_FALSE;  // the renderer draws into its own framebuffer
+    // With a depth buffer of its own the canvas takes a full-scale frame straight, without a
+    // copy of every pixel from the renderer's framebuffer each frame (a software rasteriser's
+    // dearest pass on a ratio-2 phone after the tiles); a frame drawn smaller still goes
+    // through the renderer's framebuffer.
+    attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
