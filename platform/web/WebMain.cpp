@@ -15,6 +15,7 @@
 #include "state/StoreNotice.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
+#include "platform/web/ScreenReader.h"
 #include "platform/web/TestHooks.h"
 #include "platform/web/WebAds.h"
 #include "platform/web/WebAudio.h"
@@ -344,6 +345,7 @@ void Frame() {
         // performance.now() counts from the navigation: the figure a player waits. A stand-in
         // is not the scene's first frame.
         if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+        platform::web::MirrorControls(game.world);
         if (!game.restAsked && game.world.sceneName() == "Menu") {
             game.restAsked = true;
             PageEvent("load-rest", 0);
@@ -558,6 +560,7 @@ int main() {
         });
     }
     platform::web::InstallTestHooks(w);
+    platform::web::InstallScreenReader(w);
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
