@@ -76,7 +76,7 @@ TEST_F(PlayTips, PanelReadsInTheLanguage) {
         const char* line0;
         const char* hint;
     } cases[] = {{"en", "Tap two free tiles with the same face to clear them", "Hint: shows a free pair"},
-                 {"zh_CN", "点击两张相同且未被挡住的牌来消除", "提示：显示一对可消的牌"},
+                 {"zh_CN", "点击两张图案相同的可选牌来消除", "提示：显示一对可选牌"},
                  {"de", "Tippe zwei freie gleiche Steine an, um sie abzuräumen", "Tipp: zeigt ein freies Paar"}};
     for (const Case& c : cases) {
         ResetCrossSceneState();
