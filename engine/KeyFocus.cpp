@@ -189,8 +189,8 @@ void KeyFocus::Frame(World& w) {
     for (const char* k : kKeys) any = any || in.GetKeyDown(k);
     // While the ring shows it follows a page or a dialog that replaces its control, looking
     // ten times a second between keys.
-    if (!any && (!shown_ || ++sinceLook_ < kLookEvery)) return;
-    sinceLook_ = 0;
+    if (!any && (!shown_ || (sinceLook_ += w.time.unscaledDeltaTime) < kLookEvery)) return;
+    sinceLook_ = 0.0f;
     const std::vector<Button*> walk = Walkable(w);
     if (walk.empty()) return;
     GameObject* current = w.Get(focused_);
@@ -249,7 +249,7 @@ void KeyFocus::Frame(World& w) {
     }
     // Space typed into an open entry field is a letter, not a press; Alt+Return is the
     // window's full screen.
-    const bool typing = !in.typed().empty();
+    const bool typing = in.textEntryOpen;
     const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
     bool press = !alt && take("Return");
     press = (!alt && take("Keypad Enter")) || press;

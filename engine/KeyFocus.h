@@ -72,8 +72,8 @@ private:
     ObjectRef focused_;
     ObjectRef before_;  // the control that had the focus before the current layer
     bool shown_ = false;
-    static constexpr int kLookEvery = 6;  // frames between looks while no key comes
-    int sinceLook_ = 0;
+    static constexpr float kLookEvery = 0.1f;  // real seconds between looks while no key comes
+    float sinceLook_ = 0.0f;
 };
 
 }  // namespace engine

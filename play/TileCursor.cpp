@@ -36,8 +36,9 @@ const std::array<const char*, 7> kHonours = {N_("East wind"), N_("South wind"), 
 // seven honours from 49; -1 for a code no face has.
 int FaceIndexOf(int code) {
     if (code >= 49 && code <= 55) return 27 + code - 49;
+    if (code < 1) return -1;
     const int suit = (code - 1) / 16, rank = (code - 1) % 16;
-    if (code < 1 || suit > 2 || rank > 8) return -1;
+    if (suit > 2 || rank > 8) return -1;
     return suit * 9 + rank;
 }
 
@@ -183,8 +184,8 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     if (group_ != MakeCubeState::TouchLocShape || !Standing(w)) {
         // While the camera swings to a new group nothing may be in sight yet: look again a
         // few times a second, not every frame.
-        if (frame < nextLookFrame_) return;
-        nextLookFrame_ = frame + 10;
+        if (w.time.realtimeSinceStartup < nextLookTime_) return;
+        nextLookTime_ = w.time.realtimeSinceStartup + kLookEvery;
         // The focus moved on: the new group's tile nearest the middle, said. Its tile was
         // taken: the nearest tile left, quietly, so the pair's own words are not talked over.
         const bool moved = group_ != MakeCubeState::TouchLocShape;

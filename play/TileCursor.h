@@ -68,7 +68,9 @@ private:
     engine::ObjectRef tile_;
     int group_ = -1;
     glm::vec2 lastAt_{-1.0f};  // where the cursor's tile was last drawn
-    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1, nextLookFrame_ = 0;
+    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1;
+    double nextLookTime_ = 0.0;            // real seconds: the next look while the camera swings
+    static constexpr double kLookEvery = 1.0 / 6;
 };
 
 }  // namespace play

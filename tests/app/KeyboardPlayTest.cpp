@@ -11,6 +11,7 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(TileSentence, EveryKindOfFaceInEveryTheme) {
     };
     for (const Case& c : cases) EXPECT_EQ(play::TileSentence(c.theme, c.code, c.held), c.want) << c.code;
     // Codes no face has are named by nothing.
-    for (int code : {0, 10, 16, 42, 48, 56, -3}) EXPECT_EQ(play::FaceName(0, code), "") << code;
+    for (int code : {0, 10, 16, 42, 48, 56, -3, std::numeric_limits<int>::min()}) EXPECT_EQ(play::FaceName(0, code), "") << code;
     catalogue::Use("de");
     EXPECT_EQ(play::TileSentence(0, 35, 0), "Bambus 3, frei");
     EXPECT_EQ(play::TileSentence(0, 51, -2), "Westwind, auf beiden Seiten blockiert");
