@@ -78,6 +78,8 @@ std::vector<int> ReadingOrder(std::span<const Rect> boxes) {
 
 bool ShiftHeld(const Input& in) { return in.GetKey("Left Shift") || in.GetKey("Right Shift") || in.GetKey("Shift"); }
 
+bool AltHeld(const Input& in) { return in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt"); }
+
 namespace {
 
 struct Drawn {
@@ -250,7 +252,7 @@ void KeyFocus::Frame(World& w) {
     // Space typed into an open entry field is a letter, not a press; Alt+Return is the
     // window's full screen.
     const bool typing = in.textEntryOpen;
-    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
+    const bool alt = AltHeld(in);
     bool press = !alt && take("Return");
     press = (!alt && take("Keypad Enter")) || press;
     press = (!typing && take("Space")) || press;

@@ -39,7 +39,7 @@ void PlayScript::CheckKeyboard() {
     // The desktop names each Ctrl, Shift and Alt key; the browser names one of each.
     const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
     const bool shift = engine::ShiftHeld(in);
-    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
+    const bool alt = engine::AltHeld(in);
     if (in.GetKeyDown("PageUp")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 2;

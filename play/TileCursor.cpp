@@ -208,7 +208,8 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     lastRingFrame_ = frame;
     const float dpi = std::max(w.dpiScale, 1.0f);
     const glm::vec2 size = hi - lo;
-    // A small tile keeps square corners to its ring, so the ring still reads as its box.
+    // A small tile's ring is rounded less, so it still reads as the tile's box (the drawn
+    // ring adds its gap to this radius, so its corners are never quite square).
     const float radius = std::min(4.0f * dpi, 0.2f * std::min(size.x, size.y));
     w.rings.push_back({{lo.x, lo.y, size.x, size.y}, radius, kRingPixels * dpi});
 }

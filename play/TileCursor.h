@@ -40,7 +40,6 @@ public:
     // Once a frame: hides at a pointer press, finds a new tile when its own went or the
     // focus moved, and puts its ring on the tile. Not shown while show is false.
     void Frame(engine::World& w, engine::Camera* cam, bool show);
-    void Hide() { shown_ = false; }
 
     bool shown() const { return shown_; }
     int serial() const { return shown_ ? serial_ : -1; }
