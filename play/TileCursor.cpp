@@ -133,9 +133,6 @@ bool TileCursor::PlaceNear(engine::World& w, engine::Camera* cam, glm::vec2 near
 }
 
 void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
-    // The GUI pass runs more than once a frame; a key moves once.
-    if (lastMoveFrame_ == static_cast<long long>(w.time.frameCount)) return;
-    lastMoveFrame_ = static_cast<long long>(w.time.frameCount);
     const std::vector<Spot> spots = Spots(w, cam);
     auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
     if (!shown_ || group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
@@ -164,8 +161,7 @@ void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
 }
 
 bool TileCursor::Tap(engine::World& w) {
-    if (!shown_ || lastTapFrame_ == static_cast<long long>(w.time.frameCount)) return false;
-    lastTapFrame_ = static_cast<long long>(w.time.frameCount);
+    if (!shown_) return false;
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
     engine::GameObject* tile = Standing(w);
     if (!board || !tile) return false;

@@ -67,7 +67,7 @@ private:
     engine::ObjectRef tile_;
     int group_ = -1;
     glm::vec2 lastAt_{-1.0f};  // where the cursor's tile was last drawn
-    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1;
+    long long lastRingFrame_ = -1;
     double nextLookTime_ = 0.0;            // real seconds: the next look while the camera swings
     static constexpr double kLookEvery = 1.0 / 6;
 };

@@ -108,6 +108,19 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     EXPECT_TRUE(w.rings.back().box.Contains({sp.x, sp.y}));
 }
 
+// Two arrows pressed in the same frame are two moves, as the same presses a frame apart are.
+TEST_F(KeyboardPlay, TwoArrowsInOneFrameAreTwoMoves) {
+    Key("Right");
+    const std::size_t before = w.announcer.said().size();
+    w.input.SetKey("Down", true);
+    w.input.SetKey("Right", true);
+    w.Step(kDt);
+    w.input.SetKey("Down", false);
+    w.input.SetKey("Right", false);
+    Seconds(0.2f);
+    EXPECT_EQ(w.announcer.said().size(), before + 2);
+}
+
 TEST_F(KeyboardPlay, ReturnTakesTheTileUnderTheCursorAsATapWould) {
     Key("Right");
     // To a free tile: Return then marks it, as the first tap of a pair.
