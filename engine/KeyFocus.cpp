@@ -269,7 +269,7 @@ bool KeyFocus::RingFor(const World& w, Ring& out) const {
     float scale = 1.0f;
     for (const GameObject* p = o; p; p = p->parent())
         if (auto* c = p->GetComponent<Canvas>()) {
-            scale = c->referenceHeight > 0 ? static_cast<float>(w.screenSize.y) / c->referenceHeight : 1.0f;
+            scale = c->scale(p->world());
             break;
         }
     const auto* img = o->GetComponent<Image>();
