@@ -1,5 +1,6 @@
 #include "play/TileCursor.h"
 
+#include "state/BoardEvents.h"
 #include "state/BoardMessages.h"
 #include "state/Catalogue.h"
 #include "state/CrossScene.h"
@@ -163,11 +164,11 @@ void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
 bool TileCursor::Tap(engine::World& w) {
     if (!shown_) return false;
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
-    engine::GameObject* tile = Standing(w);
-    if (!board || !tile) return false;
+    BoardControl* control = board ? board->GetComponent<BoardControl>() : nullptr;
+    if (!control || !Standing(w)) return false;
     // As a finger's press and release: the shape stands still, then the tile is taken up.
-    w.SendMessage(board, boardmsg::HoldShape, 0);
-    w.SendMessage(board, boardmsg::SeledObject, tile->name);
+    control->HoldShape();
+    control->TapTile(serial_);
     return true;
 }
 
