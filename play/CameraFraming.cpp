@@ -304,6 +304,7 @@ bool CameraFramer::Measure(float swing) {
         }
     }
     framedDistance = std::clamp(d, 6.0f, 900.0f);
+    zoomGoal = framedDistance;
     zoomNear = framedDistance * kNearShare;
     zoomFar = framedDistance * kFarShare;
     centreGoal_ = c;
@@ -317,7 +318,49 @@ bool CameraFramer::Measure(float swing) {
     return true;
 }
 
+float CameraFramer::ReadingFace(const engine::World& w) {
+    const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
+    const float shortCss = static_cast<float>(std::min(w.screenSize.x, w.screenSize.y)) / dpi;
+    return (shortCss < 600.0f ? 36.0f : 40.0f) * dpi;
+}
+
+void CameraFramer::ZoomToRead(const engine::GameObject* tile, glm::vec2 screenPoint) {
+    engine::World& w = world();
+    engine::Camera* cam = Cam();
+    engine::GameObject* target = w.Find(kTargetPath);
+    if (!tile || !cam || !target || w.screenSize.y <= 0) return;
+    const auto* box = tile->GetComponent<engine::BoxCollider>();
+    const glm::vec3 at = tile->TransformPoint(box ? box->center : glm::vec3(0.0f));
+    const glm::vec3 eye = cam->gameObject()->position();
+    // The face's short side as drawn now, from the tile's edge across the view.
+    const glm::vec3 c = box ? box->center : glm::vec3(0.0f);
+    const float half = (box ? box->size.x : 1.0f) * 0.5f;
+    const float edge = glm::distance(tile->TransformPoint(c + glm::vec3(half, 0, 0)), tile->TransformPoint(c - glm::vec3(half, 0, 0)));
+    const glm::vec3 side = cam->gameObject()->right() * edge * 0.5f;
+    const float drawn = glm::distance(glm::vec2(cam->WorldToScreenPoint(at + side)), glm::vec2(cam->WorldToScreenPoint(at - side)));
+    const float reading = ReadingFace(w) / 0.8f;  // a face seen aslant draws short
+    if (!(drawn > 0.0f) || drawn >= reading) return;
+    // The tile becomes the pivot, drawn where the finger is, and the camera comes in by
+    // the share its face is short of the reading size.
+    const float dist = glm::distance(eye, at) * drawn / reading;
+    target->setPosition(at);
+    pivotOnTile_ = true;
+    const glm::vec2 screen(w.screenSize);
+    centreGoal_ = glm::clamp(screenPoint / screen * 2.0f - 1.0f, glm::vec2(-0.95f), glm::vec2(0.95f));
+    zoomGoal = std::max(dist, 1.0f);
+    zoomNear = std::min(zoomNear, zoomGoal * 0.8f);
+    zooming_ = true;
+    playerZoomed_ = true;
+}
+
 void CameraFramer::Reframe() {
+    // The whole group again, about its own centre when a double tap on a tile moved the pivot.
+    std::vector<glm::vec3> points;
+    float lowest = 0.0f;
+    glm::vec3 centre(0.0f);
+    if (pivotOnTile_ && GroupPoints(points, lowest, centre))
+        if (engine::GameObject* target = world().Find(kTargetPath)) target->setPosition(centre);
+    pivotOnTile_ = false;
     if (Measure()) {
         zooming_ = true;
         playerZoomed_ = false;
@@ -431,9 +474,9 @@ void CameraFramer::Update() {
     }
     if (zooming_) {
         float& z = Zoom();
-        z += (framedDistance - z) * play::SmoothingFraction(settleShare, dt);
-        if (std::abs(z - framedDistance) < framedDistance * 0.002f) {
-            z = framedDistance;
+        z += (zoomGoal - z) * play::SmoothingFraction(settleShare, dt);
+        if (std::abs(z - zoomGoal) < zoomGoal * 0.002f) {
+            z = zoomGoal;
             zooming_ = false;
         }
     }

@@ -74,11 +74,19 @@ public:
     bool Measure(float swing = 0.0f);
     // Measures and moves the camera there smoothly.
     void Reframe();
+    // A double tap on a tile of a group whose faces are drawn under the reading size: the
+    // camera comes in until that tile's face reads, with the tile staying under the finger.
+    void ZoomToRead(const engine::GameObject* tile, glm::vec2 screenPoint);
+    // The least size of a face's short side a player reads without effort, in screen pixels:
+    // 40 in a desktop window, 36 CSS pixels on a phone.
+    static float ReadingFace(const engine::World& w);
     // The player zoomed: the framing stops pulling the distance.
     void StopZoom() {
         zooming_ = false;
         playerZoomed_ = true;
     }
+    // The distance the framing eases to: the framed one, or a reading one after a double tap.
+    float zoomGoal = 0.0f;
     // Starts watching the focus and the drift (the play screen, once the opening shot ends).
     void GoLive() { live_ = true; }
 
@@ -119,6 +127,7 @@ private:
     engine::Rect tipHome_, tipSpot_;
     bool following_ = false;
     bool playerZoomed_ = false;
+    bool pivotOnTile_ = false;  // a double tap on a tile made it the pivot
     float hudSignature_ = 0.0f;
     // A framing the HUD asked for waits until the pointer has rested a moment: the board must
     // not slide away between the two taps of a pair.

@@ -153,6 +153,16 @@ bool PlayScript::CheckRayed() {
     // The top-right HUD corner belongs to its buttons, whatever lies behind it.
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
     SendToBoard(boardmsg::SeledObject, hit.object->name);
+    // A second tap on the shape close by: where its faces are too small to read, the camera
+    // comes in to a reading size on that spot.
+    const float now = w.time.time;
+    if (now - TileTapTime <= kWaterDoubleTap && glm::distance(p, TileTapPos) <= kWaterDoubleTapPixels) {
+        TileTapTime = -100.0f;
+        if (Framer) Framer->ZoomToRead(hit.object, p);
+        return true;
+    }
+    TileTapTime = now;
+    TileTapPos = p;
     return true;
 }
 

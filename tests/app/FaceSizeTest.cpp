@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
 #include "play/CameraFraming.h"
+#include "play/CameraRig.h"
 #include "play/PlayScript.h"
 #include "state/SavedKeys.h"
 
@@ -180,6 +181,49 @@ TEST_P(FaceSize, TheTipCardLeavesTheGroupInSight) {
             EXPECT_FALSE(play::Overlaps(card->GetComponent<engine::UIRect>()->ScreenRect(), box))
                 << where << ": the tip card lies over the group";
         }
+}
+
+// A group too large to read whole: a double tap on it comes in to the reading size on the
+// tapped spot, and a double tap on the water frames the whole group again.
+TEST_F(FaceSize, ADoubleTapOnALargeGroupZoomsToReadOnTheSpot) {
+    const Shape& s = kShapes[4];  // 320x568
+    ASSERT_TRUE(Start(s, 1, 199));
+    engine::Rect box;
+    const float before = Faces(s, box)[Faces(s, box).size() / 2];
+    ASSERT_LT(before, s.reading) << "Hard 200 opens smaller than the reading size on a small phone";
+    const float framed = w.Find("Cameras/FreeLookCameraRig")->GetComponent<CameraFramer>()->framedDistance;
+    auto tap = [&](glm::vec2 p) {
+        for (int k = 0; k < 2; ++k) {
+            w.input.SetPointer(p);
+            w.input.SetButton(0, true);
+            for (int i = 0; i < 2; ++i) w.Step(kDt);
+            w.input.SetButton(0, false);
+            for (int i = 0; i < 3; ++i) w.Step(kDt);
+        }
+        for (int i = 0; i < 60; ++i) w.Step(kDt);
+    };
+    // A spot on the group where a tile lies.
+    const engine::Camera* cam = engine::Camera::main(w);
+    glm::vec2 spot(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(w, cam->ScreenPointToRay(spot), hit) && hit.object &&
+                MakeCube::IsTileName(hit.object->name));
+    const engine::GameObject* tile = hit.object;
+    tap(spot);
+    const float after = Faces(s, box)[Faces(s, box).size() / 2];
+    EXPECT_GE(after, s.reading * 0.9f) << "faces " << before << " -> " << after << " CSS px";
+    const glm::vec3 at = cam->WorldToScreenPoint(tile->position());
+    EXPECT_LT(glm::distance(glm::vec2(at), spot), 40.0f * s.dpr) << "the tapped tile stays under the finger";
+    // The water: a spot clear of the HUD and the tiles.
+    glm::vec2 water(-1.0f);
+    for (int y = 1; y < 20 && water.x < 0.0f; ++y)
+        for (int x = 1; x < 10 && water.x < 0.0f; ++x) {
+            const glm::vec2 p(static_cast<float>(w.screenSize.x * x) / 10.0f, static_cast<float>(w.screenSize.y * y) / 20.0f);
+            if (!w.UIBlocks(p) && !engine::Physics::Raycast(w, cam->ScreenPointToRay(p), hit)) water = p;
+        }
+    ASSERT_GE(water.x, 0.0f) << "some water is in sight";
+    tap(water);
+    EXPECT_NEAR(ProtectCameraFromWallClipState::closestDistance1, framed, framed * 0.1f) << "the whole group again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FaceSize, ::testing::ValuesIn(kShapes),
