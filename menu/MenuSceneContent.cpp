@@ -83,11 +83,22 @@ public:
             // The menu moves the frame onto the choice: the nearest button before this move.
             if (!chosen || std::fabs(b->offset.x - r->offset.x) < std::fabs(chosen->offset.x - r->offset.x)) chosen = b;
         }
+        // A larger interface grows the buttons past the row: they stand two by two then.
+        float grownW = width, grownH = 0.0f;
+        for (GameObject* o : buttons)
+            if (auto* b = o->GetComponent<engine::UIRect>()) {
+                grownW = std::max(grownW, b->minSize.x);
+                grownH = std::max({grownH, b->size.y, b->minSize.y});
+            }
+        const float rowGap = step - width;
+        const bool square = 4.0f * grownW + 3.0f * rowGap > static_cast<float>(w.screenSize.x) / scale - 20.0f;
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
             if (!b) continue;
             b->size.x = width;
-            b->offset.x = (static_cast<float>(i) - 1.5f) * step;
+            b->offset.x = square ? (static_cast<float>(i % 2) - 0.5f) * (grownW + rowGap)
+                                 : (static_cast<float>(i) - 1.5f) * std::max(step, grownW + rowGap);
+            b->offset.y = square && i < 2 ? 11.0f + grownH + rowGap : 11.0f;
             const bool stacked = std::max(b->size.y, b->minSize.y) >= 90.0f;
             GameObject* icon = buttons[i]->Find("Icon");
             GameObject* label = buttons[i]->Find("Label");
@@ -107,7 +118,9 @@ public:
         r->anchor = chosen->anchor;
         r->pivot = {0.5f, 0.0f};
         r->offset = {chosen->offset.x, chosen->offset.y - 6.0f};
-        panel->minSize.y = size.y + 42.0f;
+        panel->minSize.y = (square ? 2.0f * size.y + rowGap : size.y) + 42.0f;
+        panel->minSize.x = square ? 2.0f * size.x + rowGap + 40.0f
+                                  : (grownW > width + 0.5f ? 4.0f * size.x + 3.0f * rowGap + 40.0f : 0.0f);
     }
 
 private:
@@ -118,7 +131,7 @@ private:
 // either grew: measured on screen, from the boxes of both and of their shown children.
 class StandClear : public engine::Component {
 public:
-    enum Side { Below, Right };
+    enum Side { Below, Right, Above };
     StandClear(GameObject* other, Side side) : other_(other), side_(side) {}
     void LateUpdate() override {
         auto* r = gameObject()->GetComponent<engine::UIRect>();
@@ -134,6 +147,11 @@ public:
         const engine::Rect a = Box(other), mine = Box(gameObject());
         const float gap = 10.0f * std::max(world().dpiScale, 0.1f);
         if (side_ == Below) r->offset.y += (a.y - gap - (mine.y + mine.h)) / scale;
+        else if (side_ == Above) {
+            // Only where the two share a column, and only upwards: the layout places it
+            // afresh each frame, this keeps it off the other when that grew.
+            if (mine.x < a.x + a.w && a.x < mine.x + mine.w) r->offset.y += std::max(0.0f, a.y + a.h + gap - mine.y) / scale;
+        }
         else r->offset.x += (a.x + a.w + gap - mine.x) / scale;
     }
 
@@ -422,6 +440,8 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     MakeText(w, main, "Notice", {0.5f, 1.0f}, {0, -186}, {640, 30}, "", 19, kGold, engine::TextAlign::Center, true);
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
+    // Grown two by two for a larger interface, the theme buttons keep clear of Play above.
+    play->AddComponent<StandClear>(style, StandClear::Above);
     MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Tr("Tile theme"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});

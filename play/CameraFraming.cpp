@@ -21,6 +21,7 @@ const char* const kTargetPath = "MastTargetObj";
 // finds a place clear of the group, the callouts stand beside what they explain.
 const char* const kTipsName = "TipsPanel";
 const char* const kCardPath = "UiPanel/MenuPanel/Canvas/TipsPanel/TipCard";
+const char* const kNotePath = "UiPanel/MenuPanel/Canvas/NoteCard";
 }  // namespace
 
 namespace play {
@@ -419,6 +420,107 @@ bool CameraFramer::Resting() const {
 }
 
 void CameraFramer::LateUpdate() {
+    PlaceTipCard();
+    KeepTipsClear();
+}
+
+namespace {
+
+engine::Rect Shown(const engine::GameObject* o) {
+    const auto* r = o ? o->GetComponent<engine::UIRect>() : nullptr;
+    return r && o->activeInHierarchy() ? r->ScreenRect() : engine::Rect{};
+}
+
+bool HitsAny(const engine::Rect& r, const std::vector<engine::Rect>& boxes) {
+    for (const engine::Rect& b : boxes)
+        if (b.w > 0.0f && play::Overlaps(r, b)) return true;
+    return false;
+}
+
+// Puts a canvas element's box at `at` (screen pixels), whatever its anchor was.
+void PlaceAt(engine::World& w, engine::GameObject* o, const engine::Rect& at) {
+    auto* r = o->GetComponent<engine::UIRect>();
+    const engine::Canvas* canvas = nullptr;
+    for (const engine::GameObject* p = o; p && !canvas; p = p->parent()) canvas = p->GetComponent<engine::Canvas>();
+    const float scale = canvas ? std::max(canvas->scale(w), 1e-3f) : 1.0f;
+    const auto* pr = o->parent() ? o->parent()->GetComponent<engine::UIRect>() : nullptr;
+    const engine::Rect parent = pr ? pr->ScreenRect() : engine::Rect{0, 0, static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y)};
+    r->anchor = r->pivot = glm::vec2(0.0f);
+    r->offset = glm::vec2(at.x - parent.x, at.y - parent.y) / scale;
+}
+
+// The nearest place to `home` clear of every box, inside the largest clear room that holds
+// it; an empty rectangle when none does.
+engine::Rect Aside(const engine::Rect& home, const std::vector<engine::Rect>& boxes, glm::vec2 screen) {
+    engine::Rect spot = play::LargestClearRect(screen, boxes, home.w / std::max(home.h, 1.0f));
+    if (HitsAny(spot, boxes)) return {};
+    spot = {spot.x + 1.0f, spot.y + 1.0f, spot.w - 2.0f, spot.h - 2.0f};  // not edge to edge
+    if (spot.w < home.w || spot.h < home.h) return {};
+    return {std::clamp(home.x, spot.x, spot.x + spot.w - home.w), std::clamp(home.y, spot.y, spot.y + spot.h - home.h),
+            home.w, home.h};
+}
+
+}  // namespace
+
+void CameraFramer::KeepTipsClear() {
+    engine::World& w = world();
+    const glm::vec2 screen(static_cast<float>(std::max(1, w.screenSize.x)), static_cast<float>(std::max(1, w.screenSize.y)));
+    engine::GameObject* card = w.Find(kCardPath);
+    engine::GameObject* note = w.Find(kNotePath);
+    const engine::Rect noteBox = Shown(note);
+    // The HUD itself, the note aside (it moves below).
+    std::vector<engine::Rect> hud;
+    for (const engine::Rect& b : play::HudBoxes(w))
+        if (!(noteBox.w > 0.0f && std::abs(b.x - noteBox.x) < 0.5f && std::abs(b.y - noteBox.y) < 0.5f &&
+              std::abs(b.w - noteBox.w) < 0.5f))
+            hud.push_back(b);
+    // The card, where no framing has found it a place clear of the group, keeps off the HUD;
+    // a screen with no room for it at all (a large interface on a small phone) leaves it out.
+    if (card && cardOut_) card->SetActive(true);
+    cardOut_ = false;
+    engine::Rect cardBox = Shown(card);
+    if (cardBox.w > 0.0f && HitsAny(cardBox, hud)) {
+        const engine::Rect at = Aside(cardBox, hud, screen);
+        if (at.w > 0.0f) {
+            PlaceAt(w, card, at);
+            cardBox = at;
+        } else {
+            card->SetActive(false);
+            cardOut_ = true;
+            cardBox = {};
+        }
+    }
+    // A callout stands beside what it explains; where this screen gives it no room clear of
+    // the rest, it is left out rather than laid over a control.
+    std::vector<engine::Rect> taken = hud;
+    if (cardBox.w > 0.0f) taken.push_back(cardBox);
+    for (int i = 0; i < 3; ++i) {
+        static const char* const kCallouts[3] = {"UiPanel/MenuPanel/Canvas/TipsPanel/FishImage",
+                                                 "UiPanel/MenuPanel/Canvas/TipsPanel/RadarImage",
+                                                 "UiPanel/MenuPanel/Canvas/TipsPanel/HintImage"};
+        engine::GameObject* c = w.Find(kCallouts[i]);
+        if (!c || !c->parent() || !c->parent()->activeInHierarchy()) continue;
+        // Put back what was left out on an earlier frame: the screen may have turned.
+        if (calloutOut_[i]) c->SetActive(true);
+        calloutOut_[i] = false;
+        if (!c->activeSelf()) continue;
+        const engine::Rect box = Shown(c);
+        if (HitsAny(box, taken)) {
+            c->SetActive(false);
+            calloutOut_[i] = true;
+        } else {
+            taken.push_back(box);
+        }
+    }
+    // The one-time note (undo after the first pair) may come while the tips still show: it
+    // keeps off them and off the HUD.
+    if (noteBox.w > 0.0f && HitsAny(noteBox, taken)) {
+        const engine::Rect at = Aside(noteBox, taken, screen);
+        if (at.w > 0.0f) PlaceAt(w, note, at);
+    }
+}
+
+void CameraFramer::PlaceTipCard() {
     // The HUD has laid the card out at its own place this frame: noted, then moved aside.
     engine::World& w = world();
     engine::GameObject* card = w.Find(kCardPath);
@@ -443,14 +545,7 @@ void CameraFramer::LateUpdate() {
         }
     }
     if (tipSpot_.w <= 0.0f || (std::abs(tipSpot_.x - tipHome_.x) < 0.5f && std::abs(tipSpot_.y - tipHome_.y) < 0.5f)) return;
-    const engine::Canvas* canvas = nullptr;
-    for (const engine::GameObject* o = card; o && !canvas; o = o->parent()) canvas = o->GetComponent<engine::Canvas>();
-    const float scale = canvas ? canvas->scale(w) : 1.0f;
-    const engine::GameObject* panel = card->parent();
-    const auto* pr = panel ? panel->GetComponent<engine::UIRect>() : nullptr;
-    const engine::Rect parent = pr ? pr->ScreenRect() : engine::Rect{0, 0, static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y)};
-    r->anchor = r->pivot = glm::vec2(0.0f);
-    r->offset = glm::vec2(tipSpot_.x - parent.x, tipSpot_.y - parent.y) / std::max(scale, 1e-3f);
+    PlaceAt(w, card, tipSpot_);
 }
 
 void CameraFramer::Update() {

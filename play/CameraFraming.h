@@ -112,6 +112,12 @@ private:
     ProtectCameraFromWallClip* Clip() const;
     engine::Camera* Cam() const;
     void Follow();
+    // The tip card stands where the last framing found room; it, the callouts and the
+    // one-time note keep off the HUD and each other.
+    void PlaceTipCard();
+    void KeepTipsClear();
+    bool calloutOut_[3] = {false, false, false};
+    bool cardOut_ = false;
     // No finger on the glass, nor a moment ago: the board may move.
     bool Resting() const;
     // Changes whenever an element of the HUD shows, hides or moves.

@@ -533,7 +533,10 @@ void CanvasMinWidth::Apply() {
     if (smallestText <= 0.0f) return;
     const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
     const float units = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
-    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton});
+    // The interface size grows the whole dialog, card and all, rather than its words alone.
+    const float scale = w.uiScale > 0.5f && w.uiScale < 3.0f ? w.uiScale : 1.0f;
+    if (auto* thumbs = gameObject()->GetComponent<engine::ThumbFit>()) thumbs->followsScale = false;
+    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton}) * scale;
     const float room = aspect * canvas->referenceHeight / std::max(minWidth, 1.0f);
     canvas->referenceHeight /= std::clamp(want, 1.0f, std::max(1.0f, room));
 }
@@ -558,11 +561,11 @@ void HudLayout::FitStyleStrip() {
     if (shown.empty()) return;
     // The slots grow to a thumb's size on a phone, with a thumb's gap between them; when a
     // column of them would reach the radar they take a second column.
-    const float slot = std::max(58.0f, 44.0f * unitsPerCss_);
+    const float slot = std::max(58.0f, 44.0f * unitsPerCss_) * uiScale_;
     const float step = slot + std::max(4.0f, 8.0f * unitsPerCss_ + 1.0f);
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     const float height = canvas ? canvas->referenceHeight : 720.0f;
-    const float room = height + stripTop_ - (164.0f + 8.0f * unitsPerCss_) - 6.0f;
+    const float room = height + stripTop_ - (std::max(164.0f, bottomRowTop_) + 8.0f * unitsPerCss_) - 6.0f;
     const int n = static_cast<int>(shown.size());
     const int rowsFit = std::max(1, static_cast<int>((room - slot) / step) + 1);
     const int cols = (n + rowsFit - 1) / rowsFit;
@@ -595,7 +598,10 @@ void HudLayout::Apply() {
     // main tip card moves down under the board; on narrow screens the radar's callout
     // rises above the bottom buttons.
     float refWidth = aspect * canvas->referenceHeight;
-    bool narrow = refWidth < 1100.0f;
+    // A larger interface lays out as a narrower screen would.
+    uiScale_ = 1.0f;
+    if (auto* thumbs = gameObject()->GetComponent<engine::ThumbFit>()) uiScale_ = thumbs->Scale();
+    bool narrow = refWidth / uiScale_ < 1100.0f;
     const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
     unitsPerCss_ = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
     auto rect = [&](const std::string& name) -> engine::UIRect* {
@@ -639,7 +645,7 @@ void HudLayout::Apply() {
     // Redo sits beside Undo; on a narrow screen, where the bottom-centre buttons would reach
     // it, it stands on Undo instead, under the hint button.
     const float redoZoom = zoomOf("ButtonRedo");
-    const bool redoBeside = refWidth >= 760.0f;
+    const bool redoBeside = refWidth / uiScale_ >= 760.0f;
     placeX("ButtonRedo", redoBeside ? -24.0f - inset - 112.0f * undoZoom - gap : -24.0f - inset);
     placeY("ButtonRedo", redoBeside ? 20.0f : 20.0f + 56.0f * undoZoom + gap);
     const float rightStackTop = redoBeside ? 20.0f + 56.0f * std::max(undoZoom, redoZoom)
@@ -661,6 +667,19 @@ void HudLayout::Apply() {
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
+        bottomRowLeft_ = refWidth * 0.5f - 128.0f * shuffleZoom - halfGap;
+    } else if (undoLeft - radarRight < 128.0f * std::max(shuffleZoom, nextZoom)) {
+        // Not even one above the other fits between (a larger interface on a narrow phone):
+        // side by side in a row of their own over the bottom corners, the hint button above.
+        const float rowY = std::max(14.0f + 150.0f, rightStackTop) + gap;
+        placeX("ButtonReshuffle", -64.0f * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", 64.0f * nextZoom + halfGap);
+        placeY("ButtonReshuffle", rowY);
+        placeY("ButtonNextShape", rowY);
+        bottomRowTop_ = rowY + 60.0f * std::max(shuffleZoom, nextZoom);
+        bottomRowLeft_ = refWidth * 0.5f - 128.0f * shuffleZoom - halfGap;
+        placeY("ButtonHint", bottomRowTop_ + gap);
+        hintTop_ = bottomRowTop_ + gap + 112.0f * hintZoom;
     } else {
         const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
         placeX("ButtonReshuffle", x);
@@ -668,10 +687,16 @@ void HudLayout::Apply() {
         placeY("ButtonNextShape", 16.0f);
         placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
         bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
+        bottomRowLeft_ = refWidth * 0.5f + x - 64.0f * std::max(shuffleZoom, nextZoom);
     }
     placeX("FishStyles", 14.0f + inset);
     placeX("Raders", 14.0f + inset);
     placeX("TextLevel", 20.0f + inset);
+    // The label's box ends short of the corner's buttons, however far its words grew.
+    if (auto* label = rect("TextLevel"))
+        label->size.x = std::clamp((refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset) /
+                                       std::max(1.0f, label->minSize.x / std::max(label->size.x, 1.0f)),
+                                   120.0f, 240.0f);
     // The one-time note stands above the bottom-right buttons and zooms whole with its words.
     if (auto* note = rect("NoteCard")) {
         note->fitAsOne = true;
@@ -687,10 +712,17 @@ void HudLayout::Apply() {
     // captions need (12 CSS pixels) and no wider than the screen; on a portrait screen it
     // sits below the corner's buttons, the tiles cell wider than the other two.
     const float units = unitsPerCss_;
-    const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f});
+    const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f}) * uiScale_;
     const float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
     const float barH = 58.0f * captionZoom;
-    const float barTop = portrait ? -(14.0f + rowH + gap) : -10.0f;
+    // Where the bar would reach the level label or the corner's buttons (a larger
+    // interface on a landscape screen) it drops below them, as on a portrait one.
+    float labelZoom = 1.0f;
+    if (auto* label = rect("TextLevel"); label && label->size.x > 0.0f) labelZoom = std::max(1.0f, label->minSize.x / label->size.x);
+    const float labelRight = 20.0f + inset + 240.0f * labelZoom;
+    const float pauseLeft = refWidth + pauseX - 52.0f * pauseZoom;
+    const bool barBelow = portrait || (refWidth - barW) * 0.5f < labelRight + gap || (refWidth + barW) * 0.5f > pauseLeft - gap;
+    const float barTop = barBelow ? -(14.0f + std::max(rowH, 40.0f * labelZoom) + gap) : -10.0f;
     if (auto* bar = rect("TopBar")) {
         bar->size = {barW, barH};
         bar->offset = {0.0f, barTop};
@@ -716,16 +748,18 @@ void HudLayout::Apply() {
     }
     const float below = barTop - barH;  // the bar's bottom edge
     placeY("TextMessage", below - 24.0f);
-    stripTop_ = portrait ? below - gap : -66.0f;
+    stripTop_ = barBelow ? below - gap : std::min(-66.0f, -(16.0f + 40.0f * labelZoom + gap));
 
     // The callouts and the tip card are groups that zoom as one (ThumbFit); their places
     // leave room for the zoom they will take.
-    const float calloutZoom = std::max(1.0f, 14.0f * units / 18.0f);
-    const float tipZoom = std::max(1.0f, 14.0f * units / 20.0f);
+    const float calloutZoom = std::max(1.0f, 14.0f * units / 18.0f) * uiScale_;
+    const float tipZoom = std::max(1.0f, 14.0f * units / 20.0f) * uiScale_;
     const float calloutH = 56.0f * calloutZoom;
     // The radar's callout stands beside the radar, above the bottom row on a narrow screen;
     // where it would reach the hint button it rises above that too.
-    float radarCallout = narrow ? std::max(176.0f, bottomRowTop_ + gap) : 40.0f;
+    // Beside the radar it must also clear the bottom row, however far that grew.
+    const bool besideRadar = !narrow && 174.0f + inset + 260.0f * calloutZoom + gap <= bottomRowLeft_;
+    float radarCallout = !besideRadar ? std::max(176.0f, bottomRowTop_ + gap) : 40.0f;
     if (174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarCallout < hintTop_ + gap)
         radarCallout = std::max(radarCallout, narrow ? hintTop_ + gap : radarCallout);
     const float hintCallout = portrait ? radarCallout + calloutH + gap : std::max(150.0f, hintY + 40.0f * hintZoom);
@@ -763,7 +797,7 @@ void HudLayout::Apply() {
         placeY(p + "RadarImage", radarCallout);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f + inset);
-        placeX(p + "HintImage", -148.0f - inset);
+        placeX(p + "HintImage", portrait ? -148.0f - inset : -24.0f - inset - 112.0f * hintZoom - gap);
     }
 }
 
