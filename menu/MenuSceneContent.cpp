@@ -91,7 +91,8 @@ public:
                 grownH = std::max({grownH, b->size.y, b->minSize.y});
             }
         const float rowGap = step - width;
-        const bool square = 4.0f * grownW + 3.0f * rowGap > static_cast<float>(w.screenSize.x) / scale - 20.0f;
+        const bool square = 4.0f * grownW + 3.0f * rowGap > std::min(static_cast<float>(w.screenSize.x) / scale - 20.0f,
+                                                                       panel->size.x + 40.0f);
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
             if (!b) continue;
@@ -131,7 +132,7 @@ private:
 // either grew: measured on screen, from the boxes of both and of their shown children.
 class StandClear : public engine::Component {
 public:
-    enum Side { Below, Right, Above };
+    enum Side { Below, Right, Above, LeftOf, Under };
     StandClear(GameObject* other, Side side) : other_(other), side_(side) {}
     void LateUpdate() override {
         auto* r = gameObject()->GetComponent<engine::UIRect>();
@@ -147,7 +148,14 @@ public:
         const engine::Rect a = Box(other), mine = Box(gameObject());
         const float gap = 10.0f * std::max(world().dpiScale, 0.1f);
         if (side_ == Below) r->offset.y += (a.y - gap - (mine.y + mine.h)) / scale;
-        else if (side_ == Above) {
+        else if (side_ == Under) {
+            // Only down, and only where the two would come within a thumb's gap side by side.
+            const bool near = mine.x < a.x + a.w + gap && a.x < mine.x + mine.w + gap;
+            if (near && mine.y + mine.h > a.y - gap) r->offset.y -= (mine.y + mine.h - (a.y - gap)) / scale;
+        } else if (side_ == LeftOf) {
+            // Only where the two share a row, and only leftwards, as Above does.
+            if (mine.y < a.y + a.h && a.y < mine.y + mine.h) r->offset.x -= std::max(0.0f, mine.x + mine.w + gap - a.x) / scale;
+        } else if (side_ == Above) {
             // Only where the two share a column, and only upwards: the layout places it
             // afresh each frame, this keeps it off the other when that grew.
             if (mine.x < a.x + a.w && a.x < mine.x + mine.w) r->offset.y += std::max(0.0f, a.y + a.h + gap - mine.y) / scale;
@@ -335,6 +343,39 @@ private:
     std::vector<engine::ObjectRef> corners_;
 };
 
+// The four mode buttons stand two by two round the page's middle, Continue under them, each
+// a thumb's gap from the next however far a larger interface grew them.
+class ModeGrid : public engine::Component {
+public:
+    void LateUpdate() override {
+        World& w = world();
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(w);
+                break;
+            }
+        if (scale <= 0.0f) return;
+        glm::vec2 cell(310.0f, 112.0f);
+        engine::UIRect* modes[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* o = gameObject()->Find("PbPlay" + std::to_string(i));
+            modes[i] = o ? o->GetComponent<engine::UIRect>() : nullptr;
+            if (modes[i]) {
+                const engine::Rect r = modes[i]->ScreenRect();
+                cell = glm::max(cell, glm::vec2(r.w, r.h) / scale);
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            if (modes[i])
+                modes[i]->offset = {(i % 2 ? 1.0f : -1.0f) * (cell.x * 0.5f + 10.0f),
+                                    -25.0f + (i < 2 ? 1.0f : -1.0f) * (cell.y * 0.5f + 9.0f)};
+        if (GameObject* load = gameObject()->Find("PbLoad"))
+            if (auto* r = load->GetComponent<engine::UIRect>())
+                r->offset.y = -25.0f - (cell.y + 9.0f) - 31.0f - r->ScreenRect().h / scale * 0.5f;
+    }
+};
+
 // A tall screen sees less of the scene sideways; the view opens up so the tiles still fit.
 class FitFieldOfView : public engine::Component {
 public:
@@ -431,9 +472,9 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
     // Under help: watch the game play itself (it also starts when the menu is left alone).
     // Beside help it met the title on a portrait phone, where the title spans nearly the width.
-    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
-               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
-        ->AddComponent<StandClear>(helpButton, StandClear::Below);
+    GameObject* demo = TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
+                                  [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f});
+    demo->AddComponent<StandClear>(helpButton, StandClear::Below);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -490,9 +531,14 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
     // Under that, the language, named in itself so that a player lost in another one finds
     // their own.
-    TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate, catalogue::Current().nativeName, 20,
-               [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f})
-        ->AddComponent<StandClear>(freeTiles, StandClear::Below);
+    GameObject* language = TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate,
+                                      catalogue::Current().nativeName, 20, [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f});
+    language->AddComponent<StandClear>(freeTiles, StandClear::Below);
+    // Grown on a narrow phone the column meets the Demo button: it goes on under it.
+    language->AddComponent<StandClear>(demo, StandClear::Under);
+    // On a landscape screen Play stands beside the theme row, under this column: a larger
+    // interface grows the column down to it, and Play then steps left.
+    play->AddComponent<StandClear>(language, StandClear::LeftOf);
 
     // The help picture lies over the whole main page and closes on a tap anywhere.
     GameObject* help =
@@ -535,6 +581,7 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
                                   [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
     auto* clear = sub->AddComponent<ClearOfBanner>();
     sub->AddComponent<MenuOrientation>(clear, nullptr, nullptr, std::vector<GameObject*>{back});
+    sub->AddComponent<ModeGrid>();
 
     GameObject* progress = MakeFill(w, sub, "ProgressPanel");
     GameObject* shade = Stretch(MakePanel(w, progress, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade));

@@ -172,7 +172,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* redo =
         MakeButton(w, canvasObj, "ButtonRedo", botRight, {-144, 20}, {96, 56}, "PlayUi/Buttons/Undo",
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
-    MakeText(w, redo, "Caption", mid, {0, 0}, {90, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, redo, "Caption", mid, {0, 0}, {94, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
              true);
     // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
     // state reads as off.
@@ -561,7 +561,9 @@ void HudLayout::FitStyleStrip() {
     if (shown.empty()) return;
     // The slots grow to a thumb's size on a phone, with a thumb's gap between them; when a
     // column of them would reach the radar they take a second column.
-    const float slot = std::max(58.0f, 44.0f * unitsPerCss_) * uiScale_;
+    // The slot's own size; ThumbFit draws it the interface size larger.
+    const float own = std::max(58.0f, 44.0f * unitsPerCss_);
+    const float slot = own * uiScale_;
     const float step = slot + std::max(4.0f, 8.0f * unitsPerCss_ + 1.0f);
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     const float height = canvas ? canvas->referenceHeight : 720.0f;
@@ -574,7 +576,7 @@ void HudLayout::FitStyleStrip() {
         auto* sr = shown[static_cast<size_t>(i)]->GetComponent<engine::UIRect>();
         if (!sr) continue;
         sr->anchor = sr->pivot = {0.0f, 1.0f};
-        sr->size = {slot, slot};
+        sr->size = {own, own};
         sr->offset = {5.0f + static_cast<float>(i / rows) * step, -3.0f - static_cast<float>(i % rows) * step};
     }
     r->size = {10.0f + slot + static_cast<float>(cols - 1) * step, 6.0f + slot + static_cast<float>(rows - 1) * step};
@@ -692,11 +694,20 @@ void HudLayout::Apply() {
     placeX("FishStyles", 14.0f + inset);
     placeX("Raders", 14.0f + inset);
     placeX("TextLevel", 20.0f + inset);
-    // The label's box ends short of the corner's buttons, however far its words grew.
-    if (auto* label = rect("TextLevel"))
-        label->size.x = std::clamp((refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset) /
-                                       std::max(1.0f, label->minSize.x / std::max(label->size.x, 1.0f)),
-                                   120.0f, 240.0f);
+    // The level label beside the corner's buttons, its box ending short of them; where its
+    // grown words leave no room there (a larger interface on a portrait phone) it stands
+    // under them.
+    float labelZoom = 1.0f;
+    if (engine::GameObject* o = gameObject()->Find("TextLevel"))
+        if (auto* t = o->GetComponent<engine::Text>(); t && t->fontSize > 0.0f) labelZoom = std::max(1.0f, t->minFontSize / t->fontSize);
+    const float pauseLeft = refWidth + pauseX - 52.0f * pauseZoom;
+    const float besideRoom = (pauseLeft - gap - 20.0f - inset) / labelZoom;
+    const bool labelUnder = besideRoom < 240.0f;
+    if (auto* label = rect("TextLevel")) {
+        label->size.x = labelUnder ? 240.0f : std::min(240.0f, besideRoom);
+        label->offset.y = labelUnder ? -(14.0f + rowH + gap) : -16.0f;
+    }
+    const float labelBottom = labelUnder ? 14.0f + rowH + gap + 40.0f * labelZoom : std::max(rowH, 40.0f * labelZoom);
     // The one-time note stands above the bottom-right buttons and zooms whole with its words.
     if (auto* note = rect("NoteCard")) {
         note->fitAsOne = true;
@@ -717,12 +728,9 @@ void HudLayout::Apply() {
     const float barH = 58.0f * captionZoom;
     // Where the bar would reach the level label or the corner's buttons (a larger
     // interface on a landscape screen) it drops below them, as on a portrait one.
-    float labelZoom = 1.0f;
-    if (auto* label = rect("TextLevel"); label && label->size.x > 0.0f) labelZoom = std::max(1.0f, label->minSize.x / label->size.x);
-    const float labelRight = 20.0f + inset + 240.0f * labelZoom;
-    const float pauseLeft = refWidth + pauseX - 52.0f * pauseZoom;
+    const float labelRight = 20.0f + inset + std::min(240.0f, besideRoom) * labelZoom;
     const bool barBelow = portrait || (refWidth - barW) * 0.5f < labelRight + gap || (refWidth + barW) * 0.5f > pauseLeft - gap;
-    const float barTop = barBelow ? -(14.0f + std::max(rowH, 40.0f * labelZoom) + gap) : -10.0f;
+    const float barTop = barBelow ? -(14.0f + std::max(rowH, labelBottom - 14.0f) + gap) : -10.0f;
     if (auto* bar = rect("TopBar")) {
         bar->size = {barW, barH};
         bar->offset = {0.0f, barTop};

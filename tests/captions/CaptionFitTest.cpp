@@ -21,10 +21,13 @@ protected:
         glyphs.clear();
         platform::LayoutText(font, platform::DecodeUtf8(t.text), px, t.bold, t.align, box, glyphs);
         float out = 0.0f;
-        // Accents and descenders may reach a little past a box cut close to the letters.
+        // Accents and descenders may reach a little past a box cut close to the letters, and
+        // a line set from the box's left edge starts its first letter's ink a side bearing
+        // left of it (Cyrillic Л at a large interface size: 2 px at 50 px).
         const float slack = std::max(2.0f, px * 0.2f);
+        const float bearing = t.align == engine::TextAlign::Left ? px * 0.05f : 0.0f;
         for (const platform::PlacedGlyph& g : glyphs) {
-            out = std::max({out, box.x - g.x0, g.x1 - (box.x + box.w)});
+            out = std::max({out, box.x - bearing - g.x0, g.x1 - (box.x + box.w)});
             out = std::max({out, box.y - g.y0 - slack, g.y1 - (box.y + box.h) - slack});
         }
         return out;
@@ -50,18 +53,21 @@ TEST_F(CaptionFit, EveryTextFitsItsBoxInEveryLanguage) {
     std::string err;
     ASSERT_TRUE(font.Load(platform::DefaultFontCandidates(""), err)) << err;
     const glm::ivec2 screens[] = {{1280, 720}, {720, 1280}, {390, 844}};
+    // At every interface size the player may choose.
+    for (float uiScale : {1.0f, 1.25f, 1.5f})
     for (const catalogue::Language& l : catalogue::Languages())
         for (glm::ivec2 screen : screens) {
             ResetCrossSceneState();
             catalogue::Use(l.code);
             StartScriptState::Langauge = catalogue::SharedName(l.systemName);
             w.screenSize = screen;
+            w.uiScale = uiScale;
             app::RegisterGame(w);
             for (const char* scene : {"Menu", "Level", "MainGame_UnderSea"}) {
                 w.LoadSceneNow(scene);
                 Run(2.0f);
                 CheckScene(std::string(l.code) + " " + std::to_string(screen.x) + "x" + std::to_string(screen.y) +
-                           " " + scene);
+                           " at " + std::to_string(static_cast<int>(uiScale * 100.0f)) + " % " + scene);
             }
         }
 }
