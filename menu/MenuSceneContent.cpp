@@ -615,18 +615,33 @@ void BuildOrnaments(World& w) {
 // ---- the level select ----
 
 // The current level's cell gets a bright plate behind its number, so the number's dark
-// highlight colour reads against it.
+// highlight colour reads against it, and a gold frame round the cell, as the menu frames the
+// chosen theme; on another page neither shows.
 class CurrentCellMarker : public engine::Component {
 public:
     explicit CurrentCellMarker(LevelScript* level) : level_(level) {}
     void Update() override {
+        GameObject* frame = gameObject()->Find("CurrentFrame");
+        bool framed = false;
         for (int i = 0; i < level_->DefMaxXY && i < LevelScript::kCellTable; ++i) {
             GameObject* cell = world().Get(level_->ChildCellObjects[static_cast<std::size_t>(i)]);
             GameObject* plate = cell ? cell->Find("Highlight") : nullptr;
             if (!plate) continue;
             long long n = i + static_cast<long long>(level_->SelLevelPage) * level_->DefMaxXY;
-            plate->SetActive(n == level_->SelLevelOld);
+            const bool current = n == level_->SelLevelOld;
+            plate->SetActive(current);
+            auto* fr = frame ? frame->GetComponent<engine::UIRect>() : nullptr;
+            auto* cr = cell->GetComponent<engine::UIRect>();
+            if (!current || !fr || !cr) continue;
+            // A little larger than the cell however far it grew: its edge shows all round.
+            const glm::vec2 size = glm::max(cr->size, cr->minSize) * cr->zoom;
+            fr->anchor = cr->anchor;
+            fr->pivot = cr->pivot;
+            fr->offset = cr->offset;
+            fr->size = size + glm::vec2(12.0f);
+            framed = true;
         }
+        if (frame) frame->SetActive(framed);
     }
 
 private:
@@ -781,6 +796,8 @@ void BuildLevelScene(World& w) {
                [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});
     TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Tr("Random"), 24,
                [ls] { ls->OnButtonRandom(); }, {1.0f, 1.0f});
+    // The current level's frame: a gold edge round its cell, drawn under the cells.
+    MakePanel(w, canvas, "CurrentFrame", {0.5f, 0.5f}, {0, 0}, {130, 116}, "", kGold, 20)->SetActive(false);
     for (int i = 0; i < 20; ++i) BuildCell(w, canvas, ls, i);
     GameObject* left = TextButton(w, canvas, "PbLeft", {0.5f, 0.0f}, {-200, 42}, {96, 72}, kSea, "<", 40,
                                   [ls] { ls->OnButtonLeft(); });

@@ -137,6 +137,26 @@ TEST_F(ScenesTest, TheLevelSelectHasEveryObjectTheScriptFinds) {
     EXPECT_EQ(w.Find(c + "PageText")->GetComponent<engine::Text>()->text, "1 / 7");
 }
 
+// The current level's cell is framed, as the chosen theme is in the menu; another page
+// shows no frame.
+TEST_F(ScenesTest, TheLevelSelectFramesTheCurrentLevel) {
+    w.settings().SetInt(keys::RunMaxLevel(0), 6);
+    w.settings().SetInt(keys::CurrentLevel(0), 3);
+    w.LoadSceneNow(kLevelScene);
+    Frames(2);
+    const std::string c = "UiPanel/Canvas/";
+    engine::GameObject* frame = w.Find(c + "CurrentFrame");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->activeInHierarchy());
+    const engine::Rect f = frame->GetComponent<engine::UIRect>()->ScreenRect();
+    const engine::Rect cell = w.Find(c + "LvCell3")->GetComponent<engine::UIRect>()->ScreenRect();
+    EXPECT_TRUE(f.x < cell.x && f.y < cell.y && f.x + f.w > cell.x + cell.w && f.y + f.h > cell.y + cell.h)
+        << "the frame lies round the cell of level 4";
+    w.Find("UiPanel")->GetComponent<LevelScript>()->OnButtonRight();
+    Frames(2);
+    EXPECT_FALSE(frame->activeInHierarchy()) << "level 4 is not on page 2";
+}
+
 TEST_F(ScenesTest, PagesFitPhonesAndTabletsInBothOrientations) {
     for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1125, 2436), glm::ivec2(2436, 1125), glm::ivec2(768, 1024)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
