@@ -595,6 +595,69 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
                [ms] { ms->OnButtonReturn(); });
 }
 
+// An ornament drifts to a place on screen clear of every control: the first of a few spots
+// round the tile mound where no button lies, at the depth it was designed at. With none
+// clear (a large interface on a small phone) it keeps out of sight.
+class OrnamentKeepsClear : public engine::Component {
+public:
+    explicit OrnamentKeepsClear(glm::vec3 designed) : designed_(designed) {}
+    // In the GUI pass: after every layout of the frame has placed the controls.
+    void OnGUI() override {
+        World& w = world();
+        const engine::Camera* cam = engine::Camera::main(w);
+        auto* mover = gameObject()->GetComponent<FreeMoveScript>();
+        const GameObject* canvas = w.Find("MenuGroup/Canvas");
+        if (!cam || !mover || !canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
+        std::vector<engine::Rect> buttons;
+        Buttons(canvas, buttons);
+        const glm::vec2 screen(w.screenSize);
+        const glm::vec3 at = cam->WorldToScreenPoint(designed_);
+        if (at.z <= 0.0f) return;
+        // Its size on screen: the tile turning in its plane reaches half its diagonal out.
+        float reach = 0.7f;
+        if (auto* mr = gameObject()->GetComponent<engine::MeshRenderer>(); mr && mr->mesh)
+            reach = glm::length(glm::vec2(mr->mesh->boundsMax - mr->mesh->boundsMin)) * 0.5f * 1.8f;
+        const glm::vec3 edge = cam->WorldToScreenPoint(designed_ + cam->gameObject()->right() * reach);
+        const float r = glm::distance(glm::vec2(edge), glm::vec2(at)) + 8.0f * std::max(w.dpiScale, 1.0f);
+        const glm::vec2 spots[] = {glm::vec2(at) / screen, {0.16f, 0.5f}, {0.84f, 0.5f}, {0.16f, 0.3f}, {0.84f, 0.3f},
+                                   {0.5f, 0.62f}};
+        for (glm::vec2 spot : spots) {
+            const glm::vec2 p = spot * screen;
+            const engine::Rect box{p.x - r, p.y - r, 2.0f * r, 2.0f * r};
+            if (box.x < 0.0f || box.y < 0.0f || box.x + box.w > screen.x || box.y + box.h > screen.y) continue;
+            bool clear = true;
+            for (const engine::Rect& b : buttons)
+                if (box.x < b.x + b.w && b.x < box.x + box.w && box.y < b.y + b.h && b.y < box.y + box.h) clear = false;
+            if (!clear) continue;
+            const engine::Ray ray = cam->ScreenPointToRay(p);
+            const glm::vec3 fwd = cam->gameObject()->forward();
+            const float along = glm::dot(ray.direction, fwd);
+            mover->NewPosition = along > 1e-4f ? ray.origin + ray.direction * (at.z / along) : designed_;
+            // On its way there (the menu's view sways) it keeps out of sight while it would
+            // pass behind a control.
+            const glm::vec3 now = cam->WorldToScreenPoint(gameObject()->position());
+            const engine::Rect here{now.x - r, now.y - r, 2.0f * r, 2.0f * r};
+            bool behind = false;
+            for (const engine::Rect& b : buttons)
+                if (here.x < b.x + b.w && b.x < here.x + here.w && here.y < b.y + b.h && b.y < here.y + here.h) behind = true;
+            gameObject()->localScale = glm::vec3(behind ? 0.0f : 1.8f);
+            return;
+        }
+        gameObject()->localScale = glm::vec3(0.0f);
+    }
+
+private:
+    static void Buttons(const GameObject* o, std::vector<engine::Rect>& out) {
+        for (const GameObject* c : o->children()) {
+            if (!c->activeSelf()) continue;
+            const auto* r = c->GetComponent<engine::UIRect>();
+            if (r && !r->stretch && c->GetComponent<engine::Button>()) out.push_back(r->ScreenRect());
+            Buttons(c, out);
+        }
+    }
+    glm::vec3 designed_;
+};
+
 void BuildOrnaments(World& w) {
     struct Ornament { const char* prefab; glm::vec3 from, to; };
     const Ornament list[] = {
@@ -609,6 +672,7 @@ void BuildOrnaments(World& w) {
         auto* mover = o->AddComponent<FreeMoveScript>(list[i].to);
         mover->MoveTime = 0.3f + 0.4f * static_cast<float>(i);
         o->AddComponent<SelfRotate>();
+        o->AddComponent<OrnamentKeepsClear>(list[i].to);
     }
 }
 

@@ -420,6 +420,10 @@ bool CameraFramer::Resting() const {
 }
 
 void CameraFramer::LateUpdate() {
+    // What a screen left out last frame comes back to be placed again: it may have turned.
+    if (cardOut_)
+        if (engine::GameObject* card = world().Find(kCardPath)) card->SetActive(true);
+    cardOut_ = false;
     PlaceTipCard();
     KeepTipsClear();
 }
@@ -437,27 +441,30 @@ bool HitsAny(const engine::Rect& r, const std::vector<engine::Rect>& boxes) {
     return false;
 }
 
-// Puts a canvas element's box at `at` (screen pixels), whatever its anchor was.
+// Puts a canvas element's box at `at` (screen pixels), keeping its anchor and pivot: the
+// HUD's layout sets only its offset again next frame.
 void PlaceAt(engine::World& w, engine::GameObject* o, const engine::Rect& at) {
     auto* r = o->GetComponent<engine::UIRect>();
+    const engine::Rect now = r->ScreenRect();
     const engine::Canvas* canvas = nullptr;
     for (const engine::GameObject* p = o; p && !canvas; p = p->parent()) canvas = p->GetComponent<engine::Canvas>();
     const float scale = canvas ? std::max(canvas->scale(w), 1e-3f) : 1.0f;
-    const auto* pr = o->parent() ? o->parent()->GetComponent<engine::UIRect>() : nullptr;
-    const engine::Rect parent = pr ? pr->ScreenRect() : engine::Rect{0, 0, static_cast<float>(w.screenSize.x), static_cast<float>(w.screenSize.y)};
-    r->anchor = r->pivot = glm::vec2(0.0f);
-    r->offset = glm::vec2(at.x - parent.x, at.y - parent.y) / scale;
+    r->offset += glm::vec2(at.x - now.x, at.y - now.y) / scale;
 }
 
-// The nearest place to `home` clear of every box, inside the largest clear room that holds
-// it; an empty rectangle when none does.
+// The nearest place to `home` clear of every box and on the screen: up or down from it
+// first, then across; an empty rectangle when there is none.
 engine::Rect Aside(const engine::Rect& home, const std::vector<engine::Rect>& boxes, glm::vec2 screen) {
-    engine::Rect spot = play::LargestClearRect(screen, boxes, home.w / std::max(home.h, 1.0f));
-    if (HitsAny(spot, boxes)) return {};
-    spot = {spot.x + 1.0f, spot.y + 1.0f, spot.w - 2.0f, spot.h - 2.0f};  // not edge to edge
-    if (spot.w < home.w || spot.h < home.h) return {};
-    return {std::clamp(home.x, spot.x, spot.x + spot.w - home.w), std::clamp(home.y, spot.y, spot.y + spot.h - home.h),
-            home.w, home.h};
+    const float step = std::max(4.0f, screen.y / 120.0f);
+    const float xs[3] = {home.x, (screen.x - home.w) * 0.5f, screen.x - home.w - 1.0f};
+    for (float dy = 0.0f; dy <= screen.y; dy += step)
+        for (float x : xs)
+            for (float sign : {-1.0f, 1.0f}) {
+                const engine::Rect r{std::clamp(x, 1.0f, std::max(1.0f, screen.x - home.w - 1.0f)), home.y + sign * dy, home.w, home.h};
+                if (r.y < 1.0f || r.y + r.h > screen.y - 1.0f) continue;
+                if (!HitsAny({r.x - 1.0f, r.y - 1.0f, r.w + 2.0f, r.h + 2.0f}, boxes)) return r;
+            }
+    return {};
 }
 
 }  // namespace
@@ -476,11 +483,14 @@ void CameraFramer::KeepTipsClear() {
             hud.push_back(b);
     // The card, where no framing has found it a place clear of the group, keeps off the HUD;
     // a screen with no room for it at all (a large interface on a small phone) leaves it out.
-    if (card && cardOut_) card->SetActive(true);
-    cardOut_ = false;
     engine::Rect cardBox = Shown(card);
-    if (cardBox.w > 0.0f && HitsAny(cardBox, hud)) {
-        const engine::Rect at = Aside(cardBox, hud, screen);
+    // A place the framing found is clear of both already; its own place may not be.
+    const bool framedAside = tipSpot_.w > 0.0f && (std::abs(tipSpot_.x - tipHome_.x) > 0.5f || std::abs(tipSpot_.y - tipHome_.y) > 0.5f);
+    if (cardBox.w > 0.0f && !framedAside && HitsAny(cardBox, hud)) {
+        std::vector<engine::Rect> avoid = hud;
+        if (framedShape_ >= 0 && shapeBox.w > 0.0f) avoid.push_back(shapeBox);  // and the group, when framed
+        engine::Rect at = Aside(cardBox, avoid, screen);
+        if (at.w <= 0.0f) at = Aside(cardBox, hud, screen);
         if (at.w > 0.0f) {
             PlaceAt(w, card, at);
             cardBox = at;

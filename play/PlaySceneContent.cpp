@@ -663,13 +663,19 @@ void HudLayout::Apply() {
     const float undoLeft = refWidth - 24.0f - inset - 112.0f * undoZoom - gap -
                            (redoBeside ? 96.0f * redoZoom + gap : 0.0f);
     const float pairW = 128.0f * (shuffleZoom + nextZoom) + 2.0f * halfGap;
-    if (refWidth * 0.5f - pairW * 0.5f >= radarRight && refWidth * 0.5f + pairW * 0.5f <= undoLeft) {
-        placeX("ButtonReshuffle", -64.0f * shuffleZoom - halfGap);
-        placeX("ButtonNextShape", 64.0f * nextZoom + halfGap);
+    // The row keeps to the middle; on a landscape phone it steps right, where there is room
+    // before Undo, so that the radar's callout stands beside the radar it points at.
+    const float radarCalloutRight =
+        174.0f + inset + 260.0f * std::max(1.0f, 14.0f * unitsPerCss_ / 18.0f) * uiScale_ + gap;
+    const float rowLeft = std::max(refWidth * 0.5f - pairW * 0.5f, std::min(radarCalloutRight, undoLeft - pairW));
+    if (rowLeft >= radarRight && rowLeft + pairW <= undoLeft) {
+        const float shift = rowLeft - (refWidth * 0.5f - pairW * 0.5f);
+        placeX("ButtonReshuffle", shift - 64.0f * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", shift + 64.0f * nextZoom + halfGap);
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
-        bottomRowLeft_ = refWidth * 0.5f - 128.0f * shuffleZoom - halfGap;
+        bottomRowLeft_ = rowLeft;
     } else if (undoLeft - radarRight < 128.0f * std::max(shuffleZoom, nextZoom)) {
         // Not even one above the other fits between (a larger interface on a narrow phone):
         // side by side in a row of their own over the bottom corners, the hint button above.
@@ -785,12 +791,17 @@ void HudLayout::Apply() {
         for (const char* c : {"RadarImage", "HintImage"})
             if (engine::GameObject* o = gameObject()->Find(p + c)) o->SetActive(!crowded);
         if (auto* card = rect(p + "TipCard")) {
+            // A card wider than the screen at its zoom narrows, each line taking two rows; on
+            // a portrait screen it stands right of the shape strip, which may reach down to it.
+            const auto* strip = rect("FishStyles");
+            const float stripBottom = canvas->referenceHeight + stripTop_ - (strip ? strip->size.y : 0.0f);
+            const bool reaches = strip && cardBottom + 150.0f * tipZoom + gap > stripBottom;
+            const float beside = portrait && reaches ? strip->size.x + gap : 0.0f;
             card->fitAsOne = true;
             card->anchor = card->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
-            card->offset = portrait ? glm::vec2(0, cardBottom)
+            card->offset = portrait ? glm::vec2(beside * 0.5f, cardBottom)
                                     : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
-            // A card wider than the screen at its zoom narrows, each line taking two rows.
-            const float room = (refWidth - 20.0f - 2.0f * inset) / tipZoom;
+            const float room = (refWidth - 20.0f - 2.0f * inset - beside) / tipZoom;
             const bool wrap = 580.0f > room;
             card->size = {std::min(580.0f, room), wrap ? 150.0f : 84.0f};
             for (int line = 0; line < 2; ++line)
@@ -801,7 +812,11 @@ void HudLayout::Apply() {
         }
         for (const char* c : {"FishImage", "RadarImage", "HintImage"})
             if (auto* r = rect(p + c)) r->fitAsOne = true;
-        placeY(p + "FishImage", stripTop_ - 14.0f);
+        // Beside the strip, under the top bar where the two would meet (a landscape phone).
+        const auto* strip = rect("FishStyles");
+        const float fishLeft = 14.0f + inset + (strip ? strip->size.x : 68.0f) + 10.0f;
+        const bool underBar = !barBelow && fishLeft + 260.0f * calloutZoom + gap > (refWidth - barW) * 0.5f;
+        placeY(p + "FishImage", underBar ? std::min(stripTop_ - 14.0f, below - gap) : stripTop_ - 14.0f);
         placeY(p + "RadarImage", radarCallout);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f + inset);
