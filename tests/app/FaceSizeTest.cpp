@@ -128,7 +128,7 @@ TEST_P(FaceSize, EveryLevelOpensWithReadableFacesWhereItsShapeFits) {
     int levels = 0, fitting = 0, small = 0;
     float least = std::numeric_limits<float>::infinity(), leastFitting = least;
     std::vector<float> medians;
-    std::string leastAt;
+    std::string leastAt, named;
     for (int diff = 0; diff < 2; ++diff)
         for (int level = 0; level < MenuScriptState::DefMaxLevel[static_cast<size_t>(diff)]; ++level) {
             const std::string where = std::string(diff ? "Hard " : "Easy ") + std::to_string(level + 1) + " at " + s.name;
@@ -139,6 +139,7 @@ TEST_P(FaceSize, EveryLevelOpensWithReadableFacesWhereItsShapeFits) {
             ++levels;
             const float median = faces[faces.size() / 2];
             medians.push_back(median);
+            if ((diff == 0 && level == 0) || (diff == 1 && level == 199)) named += " " + where.substr(0, where.find(" at")) + " " + std::to_string(median).substr(0, 4);
             if (median < least) {
                 least = median;
                 leastAt = where;
@@ -161,10 +162,10 @@ TEST_P(FaceSize, EveryLevelOpensWithReadableFacesWhereItsShapeFits) {
         }
     std::sort(medians.begin(), medians.end());
     std::printf("%s: %d levels, %d fit at %.0f CSS px; smallest face %.1f (%s), smallest of those that fit %.1f, "
-                "median %.1f; %d too small\n",
+                "median %.1f; %d too small;%s\n",
                 s.name, levels, fitting, static_cast<double>(s.reading), static_cast<double>(least), leastAt.c_str(),
                 static_cast<double>(fitting ? leastFitting : 0.0f),
-                static_cast<double>(medians.empty() ? 0.0f : medians[medians.size() / 2]), small);
+                static_cast<double>(medians.empty() ? 0.0f : medians[medians.size() / 2]), small, named.c_str());
 }
 
 // The tips of a first game stand aside: the card covers no tile of the group in focus.
