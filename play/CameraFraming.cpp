@@ -280,7 +280,7 @@ bool CameraFramer::Measure(float swing) {
     // The tip card of a first game moves aside to where it covers neither the HUD nor the
     // group; only where there is no such place does the group make room for it.
     tipSpot_ = {};
-    if (const engine::GameObject* card = w.Find(kCardPath); card && card->activeInHierarchy() && tipHome_.w > 0.0f) {
+    if (const engine::GameObject* card = w.Find(kCardPath); card && (card->activeInHierarchy() || cardOut_) && tipHome_.w > 0.0f) {
         // A thumb's gap round the group, and the little more a drifting group turns by
         // before it is framed again.
         const float gapX = 8.0f * std::max(w.dpiScale, 1.0f) + shapeBox.w * 0.06f;
@@ -504,6 +504,9 @@ void CameraFramer::KeepTipsClear() {
     // the rest, it is left out rather than laid over a control.
     std::vector<engine::Rect> taken = hud;
     if (cardBox.w > 0.0f) taken.push_back(cardBox);
+    // Nor over the group in focus: the framing leaves the callouts out of its room.
+    std::vector<engine::Rect> calloutAvoid = taken;
+    if (framedShape_ >= 0 && shapeBox.w > 0.0f) calloutAvoid.push_back(shapeBox);
     for (int i = 0; i < 3; ++i) {
         static const char* const kCallouts[3] = {"UiPanel/MenuPanel/Canvas/TipsPanel/FishImage",
                                                  "UiPanel/MenuPanel/Canvas/TipsPanel/RadarImage",
@@ -515,11 +518,12 @@ void CameraFramer::KeepTipsClear() {
         calloutOut_[i] = false;
         if (!c->activeSelf()) continue;
         const engine::Rect box = Shown(c);
-        if (HitsAny(box, taken)) {
+        if (HitsAny(box, calloutAvoid)) {
             c->SetActive(false);
             calloutOut_[i] = true;
         } else {
             taken.push_back(box);
+            calloutAvoid.push_back(box);
         }
     }
     // The one-time note (undo after the first pair) may come while the tips still show: it
