@@ -817,7 +817,13 @@ void HudLayout::Apply() {
         const float fishLeft = 14.0f + inset + (strip ? strip->size.x : 68.0f) + 10.0f;
         const bool underBar = !barBelow && fishLeft + 260.0f * calloutZoom + gap > (refWidth - barW) * 0.5f;
         placeY(p + "FishImage", underBar ? std::min(stripTop_ - 14.0f, below - gap) : stripTop_ - 14.0f);
-        placeY(p + "RadarImage", radarCallout);
+        // The radar's callout points left at the radar: level with it, just above the
+        // bottom row where that row is in the way, or left out where it cannot be.
+        const float radarAt = besideRadar ? 40.0f : bottomRowTop_ + gap;
+        const bool radarPoints = radarAt + calloutH * 0.5f <= 14.0f + 150.0f - 4.0f &&
+                                 !(174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarAt + calloutH > hintY);
+        if (engine::GameObject* o = gameObject()->Find(p + "RadarImage")) o->SetActive(!crowded && radarPoints);
+        placeY(p + "RadarImage", radarAt);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f + inset);
         placeX(p + "HintImage", portrait ? -148.0f - inset : -24.0f - inset - 112.0f * hintZoom - gap);

@@ -119,6 +119,46 @@ TEST_F(SceneContent, HudElementsDoNotOverlap) {
     }
 }
 
+// A callout's notch points at what it explains: it stands beside it, level with it, on
+// every shape of screen and at every interface size (or is left out where there is no room).
+TEST_F(SceneContent, TheTipsPointAtWhatTheyExplain) {
+    const struct {
+        const char* callout;
+        const char* target;
+        bool rightOfTarget;  // the notch is on the callout's left, the target left of it
+    } tips[] = {{"TipsPanel/FishImage", "FishStyles", true},
+                {"TipsPanel/RadarImage", "Raders", true},
+                {"TipsPanel/HintImage", "ButtonHint", false}};
+    const struct {
+        glm::ivec2 screen;
+        float dpi;
+    } screens[] = {{{1280, 720}, 1}, {{2436, 1125}, 1}, {{1024, 768}, 1}, {{720, 1280}, 1},
+                   {{1170, 2532}, 3}, {{2532, 1170}, 3}, {{960, 1704}, 3}, {{1640, 2360}, 2}};
+    for (float uiScale : {1.0f, 1.25f, 1.5f})
+        for (const auto& [screen, dpi] : screens) {
+            Build(screen);
+            w->dpiScale = dpi;
+            w->uiScale = uiScale;
+            MakeCubeState::CardStyleMax = 3;
+            PlayScriptState::CardStyleStatus = 1;
+            Frames(1);
+            play::SetPanelShown(Ui("TipsPanel"), true);
+            Frames(2);
+            const float gap = 40.0f * dpi;
+            for (const auto& t : tips) {
+                if (!Ui(t.callout)->activeInHierarchy()) continue;
+                const engine::Rect c = Ui(t.callout)->GetComponent<engine::UIRect>()->ScreenRect();
+                const engine::Rect e = Ui(t.target)->GetComponent<engine::UIRect>()->ScreenRect();
+                const float apart = t.rightOfTarget ? c.x - (e.x + e.w) : e.x - (c.x + c.w);
+                const float midY = c.y + c.h * 0.5f;
+                EXPECT_TRUE(apart >= -1.0f && apart <= gap && midY >= e.y && midY <= e.y + e.h)
+                    << t.callout << " does not point at " << t.target << " at " << screen.x << "x" << screen.y << " at "
+                    << uiScale * 100.0f << " %: " << apart << " px apart, its middle at " << midY << " beside " << e.y
+                    << ".." << e.y + e.h;
+            }
+        }
+}
+
 TEST_F(SceneContent, CameraTargetIsTheBoardsObject) {
     Build();
     engine::GameObject* target = w->Find("MastTargetObj");
