@@ -94,6 +94,9 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 0;
     canvas->referenceHeight = 720.0f;
+    // In a level the arrows, Tab and Return move and press the tile cursor; the HUD's
+    // buttons have keys of their own.
+    canvas->keyWalk = false;
 
     const glm::vec2 topLeft{0, 1}, topRight{1, 1}, topMid{0.5f, 1}, botLeft{0, 0}, botRight{1, 0}, botMid{0.5f, 0};
     const glm::vec2 mid{0.5f, 0.5f};
