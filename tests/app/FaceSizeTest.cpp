@@ -24,6 +24,13 @@
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
+// Every level on the desktop; the browser build's run under Node (the same code, several
+// times slower) takes every seventh.
+#ifdef __EMSCRIPTEN__
+constexpr int kLevelStep = 7;
+#else
+constexpr int kLevelStep = 1;
+#endif
 
 struct Shape {
     const char* name;
@@ -130,7 +137,7 @@ TEST_P(FaceSize, EveryLevelOpensWithReadableFacesWhereItsShapeFits) {
     std::vector<float> medians;
     std::string leastAt, named;
     for (int diff = 0; diff < 2; ++diff)
-        for (int level = 0; level < MenuScriptState::DefMaxLevel[static_cast<size_t>(diff)]; ++level) {
+        for (int level = 0; level < MenuScriptState::DefMaxLevel[static_cast<size_t>(diff)]; level += kLevelStep) {
             const std::string where = std::string(diff ? "Hard " : "Easy ") + std::to_string(level + 1) + " at " + s.name;
             ASSERT_TRUE(Start(s, diff, level)) << where;
             engine::Rect box;
