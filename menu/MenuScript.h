@@ -102,7 +102,6 @@ public:
     void SetStyleStatus();
     void SetSoundStatus();
     void SetFreeTilesStatus();
-    void ChangeSprite();
     void InitMenuObject();
 
     // The saved-games list.

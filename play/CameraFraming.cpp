@@ -257,7 +257,7 @@ bool CameraFramer::Measure(float swing) {
     float d = 0.0f;
     glm::vec2 c(0.0f);
     auto frameIn = [&](const std::vector<engine::Rect>& blocked) {
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 3; ++pass) {
             // The room that suits the group's shape as drawn; then the pivot moves so that
             // the group's box, not the pivot, sits in the room's middle: a group seen from
             // above is drawn lower than its centre, and would otherwise leave a band unused.
@@ -489,8 +489,7 @@ void CameraFramer::KeepTipsClear() {
     if (cardBox.w > 0.0f && !framedAside && HitsAny(cardBox, hud)) {
         std::vector<engine::Rect> avoid = hud;
         if (framedShape_ >= 0 && shapeBox.w > 0.0f) avoid.push_back(shapeBox);  // and the group, when framed
-        engine::Rect at = Aside(cardBox, avoid, screen);
-        if (at.w <= 0.0f) at = Aside(cardBox, hud, screen);
+        const engine::Rect at = Aside(cardBox, avoid, screen);
         if (at.w > 0.0f) {
             PlaceAt(w, card, at);
             cardBox = at;

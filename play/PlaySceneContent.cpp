@@ -82,6 +82,12 @@ using engine::Stretch;
 using engine::SwallowTaps;
 
 const glm::vec4 kWhite{1.0f};
+// Widths of the labelled controls: wide enough for the long words some languages use
+// ("Подсказка", "Wiederholen"; a longer word breaks at its soft hyphens). The hint, undo
+// and redo stand in one column at the right.
+constexpr float kBottomButtonW = 160.0f;  // reshuffle, next shape
+constexpr float kRightColumnW = 150.0f;   // hint, undo, redo
+constexpr float kExitW = 108.0f;
 const glm::vec4 kGold{1.0f, 0.85f, 0.35f, 1.0f};
 const glm::vec4 kCaption{0.7f, 0.85f, 0.95f, 1.0f};
 const glm::vec4 kDeepPanel{0.02f, 0.12f, 0.22f, 0.62f};
@@ -116,7 +122,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
                  engine::TextAlign::Center, true);
     }
     MakeText(w, canvasObj, "TextMessage", topMid, {0, -92}, {560, 36}, "", 24);
-    MakeText(w, canvasObj, "TextLevel", topLeft, {20, -16}, {240, 40}, "", 28, kWhite, engine::TextAlign::Left, true,
+    MakeText(w, canvasObj, "TextLevel", topLeft, {20, -16}, {380, 40}, "", 28, kWhite, engine::TextAlign::Left, true,
              {0, 1});
 
     // Left edge: one slot per shape group on a strip that HudLayout fits to the slots shown.
@@ -141,9 +147,9 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
 
     // Top right: exit, and the marker that keeps taps in that corner off the board.
     engine::GameObject* exitButton =
-        MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {96, 52}, "PlayUi/Buttons/Exit",
+        MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {kExitW, 52}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 14, [ps] { ps->OnButtonExit(); }, {1, 1});
-    MakeText(w, exitButton, "Label", mid, {0, 0}, {90, 40}, Tr("Exit"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, exitButton, "Label", mid, {0, 0}, {kExitW - 6, 40}, Tr("Exit"), 22, kWhite, engine::TextAlign::Center,
              true);
     MakeUI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
 
@@ -157,9 +163,9 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
 
     // Bottom right: the hint button under the thumb, with the hints left as a badge.
     engine::GameObject* hint =
-        MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {112, 112}, "PlayUi/Buttons/Hint",
-                   {0.95f, 0.68f, 0.18f, 1.0f}, 56, [ps] { ps->OnButtonHint(); }, {1, 0});
-    MakeText(w, hint, "Caption", mid, {0, 0}, {112, 36}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
+        MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {kRightColumnW, 112}, "",
+                   {0.95f, 0.68f, 0.18f, 1.0f}, 44, [ps] { ps->OnButtonHint(); }, {1, 0});
+    MakeText(w, hint, "Caption", mid, {0, 0}, {kRightColumnW - 10, 100}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
              true);
     MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
     MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
@@ -168,14 +174,14 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     // need not call attention to itself), and redo beside it. Each is greyed while there is
     // nothing for it to do (PlayScript::RefreshUndoButtons).
     engine::GameObject* undo =
-        MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {112, 56}, "PlayUi/Buttons/Undo",
+        MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {kRightColumnW, 56}, "PlayUi/Buttons/Undo",
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
-    MakeText(w, undo, "Caption", mid, {0, 0}, {104, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, undo, "Caption", mid, {0, 0}, {kRightColumnW - 4, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
              true);
     engine::GameObject* redo =
-        MakeButton(w, canvasObj, "ButtonRedo", botRight, {-144, 20}, {96, 56}, "PlayUi/Buttons/Undo",
+        MakeButton(w, canvasObj, "ButtonRedo", botRight, {-24, 86}, {kRightColumnW, 56}, "PlayUi/Buttons/Undo",
                    {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
-    MakeText(w, redo, "Caption", mid, {0, 0}, {94, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
+    MakeText(w, redo, "Caption", mid, {0, 0}, {kRightColumnW - 4, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
              true);
     // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
     // state reads as off.
@@ -196,16 +202,16 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
 
     // Bottom centre: reshuffle and next shape.
     engine::GameObject* reshuffle =
-        MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-68, 16}, {128, 60}, "PlayUi/Buttons/Reshuffle",
+        MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-79, 16}, {kBottomButtonW, 60}, "PlayUi/Buttons/Reshuffle",
                    {0.2f, 0.52f, 0.85f, 0.95f}, 16, [ps] { ps->OnButtonReshuffle(); }, {0.5f, 0});
-    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {120, 40}, Tr("Reshuffle"), 22, kWhite,
+    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {kBottomButtonW - 6, 40}, Tr("Reshuffle"), 22, kWhite,
              engine::TextAlign::Center, true);
     // The button's own label carries a marker value, not words: drawn clear.
     MakeText(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
     engine::GameObject* next =
-        MakeButton(w, canvasObj, "ButtonNextShape", botMid, {68, 16}, {128, 60}, "PlayUi/Buttons/NextShape",
+        MakeButton(w, canvasObj, "ButtonNextShape", botMid, {79, 16}, {kBottomButtonW, 60}, "PlayUi/Buttons/NextShape",
                    {0.18f, 0.66f, 0.52f, 0.95f}, 16, [ps] { ps->OnButtonNextShape(); }, {0.5f, 0});
-    MakeText(w, next, "Caption", mid, {0, 0}, {120, 40}, Tr("Next shape"), 19, kWhite,
+    MakeText(w, next, "Caption", mid, {0, 0}, {kBottomButtonW - 6, 54}, Tr("Next shape"), 19, kWhite,
              engine::TextAlign::Center, true);
 
     // Tips: a card under the top bar and callouts that point at the elements they explain;
@@ -228,9 +234,9 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     for (const TipTexts& t : tips) {
         engine::GameObject* panel = MakeFill(w, canvasObj, t.name);
         engine::GameObject* card =
-            MakePanel(w, panel, "TipCard", topMid, {0, -140}, {580, 84}, "PlayUi/Tips/Card", tipColour, 16, {0.5f, 1});
-        MakeText(w, card, "Line0", mid, {0, 17}, {550, 30}, t.lines[0], 20);
-        MakeText(w, card, "Line1", mid, {0, -17}, {550, 30}, t.lines[1], 20, kCaption);
+            MakePanel(w, panel, "TipCard", topMid, {0, -140}, {660, 84}, "PlayUi/Tips/Card", tipColour, 16, {0.5f, 1});
+        MakeText(w, card, "Line0", mid, {0, 17}, {630, 34}, t.lines[0], 20);
+        MakeText(w, card, "Line1", mid, {0, -17}, {630, 34}, t.lines[1], 20, kCaption);
         auto callout = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot, const char* text) {
             engine::GameObject* o = MakePanel(w, panel, name, anchor, offset, {260, 56},
                                               std::string("PlayUi/Tips/") + name, tipColour, 14, pivot);
@@ -288,25 +294,25 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     MakeText(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
     // A finish that beats an earlier best says so, with the best it beat.
     engine::GameObject* best = MakeUI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
-    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Tr("New best!"), 24, kGold,
+    MakeText(w, best, "Title", mid, {-92, 0}, {184, 36}, Tr("New best!"), 24, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
+    MakeText(w, best, "Previous", mid, {100, 0}, {196, 30}, "", 17, kCaption);
     best->SetActive(false);
     // The final dialog lays out two buttons, or three when the next level is open.
     engine::GameObject* nextLevel =
-        MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, "PlayUi/Buttons/Again",
+        MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {168, 80}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
-    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Tr("Next level"), 22, kWhite,
+    MakeText(w, nextLevel, "Text", mid, {0, 0}, {166, 76}, Tr("Next level"), 22, kWhite,
              engine::TextAlign::Center, true);
     nextLevel->SetActive(false);
     engine::GameObject* again =
-        MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, "PlayUi/Buttons/Menu",
+        MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {168, 80}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Tr("Play again"), 22, kWhite,
+    MakeText(w, again, "Text", mid, {0, 0}, {166, 76}, Tr("Play again"), 22, kWhite,
              engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
-        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {168, 80}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
     MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     // A random level's deal code, for playing the same board again or passing it on.
@@ -637,7 +643,7 @@ void HudLayout::Apply() {
     const float exitZoom = zoomOf("ButtonExit"), pauseZoom = zoomOf("ButtonPause");
     const float hintZoom = zoomOf("ButtonHint"), undoZoom = zoomOf("ButtonUndo");
     const float shuffleZoom = zoomOf("ButtonReshuffle"), nextZoom = zoomOf("ButtonNextShape");
-    const float pauseX = -16.0f - inset - 96.0f * exitZoom - gap;
+    const float pauseX = -16.0f - inset - kExitW * exitZoom - gap;
     const float rowH = std::max(52.0f * exitZoom, 52.0f * pauseZoom);
     placeX("ButtonExit", -16.0f - inset);
     placeX("ButtonPause", pauseX);
@@ -650,22 +656,21 @@ void HudLayout::Apply() {
     // Redo sits beside Undo; on a narrow screen, where the bottom-centre buttons would reach
     // it, it stands on Undo instead, under the hint button.
     const float redoZoom = zoomOf("ButtonRedo");
-    const bool redoBeside = refWidth / uiScale_ >= 760.0f;
-    placeX("ButtonRedo", redoBeside ? -24.0f - inset - 112.0f * undoZoom - gap : -24.0f - inset);
-    placeY("ButtonRedo", redoBeside ? 20.0f : 20.0f + 56.0f * undoZoom + gap);
-    const float rightStackTop = redoBeside ? 20.0f + 56.0f * std::max(undoZoom, redoZoom)
-                                           : 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
+    // Redo stands on Undo, under the hint button: side by side the column's width would
+    // reach the bottom-centre buttons.
+    placeX("ButtonRedo", -24.0f - inset);
+    placeY("ButtonRedo", 20.0f + 56.0f * undoZoom + gap);
+    const float rightStackTop = 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
     const float hintY = rightStackTop + std::max(34.0f, gap);
     placeY("ButtonHint", hintY);
     hintTop_ = hintY + 112.0f * hintZoom;
-    hintLeft_ = refWidth - 24.0f - inset - 112.0f * hintZoom;
+    hintLeft_ = refWidth - 24.0f - inset - kRightColumnW * hintZoom;
     const float halfGap = std::max(4.0f, gap * 0.5f);
     // Reshuffle and Next shape side by side at the bottom's centre; where the pair would
     // reach the radar or Undo they stand one above the other between the two.
     const float radarRight = 14.0f + inset + 150.0f + gap;
-    const float undoLeft = refWidth - 24.0f - inset - 112.0f * undoZoom - gap -
-                           (redoBeside ? 96.0f * redoZoom + gap : 0.0f);
-    const float pairW = 128.0f * (shuffleZoom + nextZoom) + 2.0f * halfGap;
+    const float undoLeft = refWidth - 24.0f - inset - kRightColumnW * std::max(undoZoom, redoZoom) - gap;
+    const float pairW = kBottomButtonW * (shuffleZoom + nextZoom) + 2.0f * halfGap;
     // The row keeps to the middle; on a landscape phone it steps right, where there is room
     // before Undo, so that the radar's callout stands beside the radar it points at.
     const float radarCalloutRight =
@@ -673,32 +678,30 @@ void HudLayout::Apply() {
     const float rowLeft = std::max(refWidth * 0.5f - pairW * 0.5f, std::min(radarCalloutRight, undoLeft - pairW));
     if (rowLeft >= radarRight && rowLeft + pairW <= undoLeft) {
         const float shift = rowLeft - (refWidth * 0.5f - pairW * 0.5f);
-        placeX("ButtonReshuffle", shift - 64.0f * shuffleZoom - halfGap);
-        placeX("ButtonNextShape", shift + 64.0f * nextZoom + halfGap);
+        placeX("ButtonReshuffle", shift - 0.5f * kBottomButtonW * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", shift + 0.5f * kBottomButtonW * nextZoom + halfGap);
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
         bottomRowLeft_ = rowLeft;
-    } else if (undoLeft - radarRight < 128.0f * std::max(shuffleZoom, nextZoom)) {
-        // Not even one above the other fits between (a larger interface on a narrow phone):
-        // side by side in a row of their own over the bottom corners, the hint button above.
-        const float rowY = std::max(14.0f + 150.0f, rightStackTop) + gap;
-        placeX("ButtonReshuffle", -64.0f * shuffleZoom - halfGap);
-        placeX("ButtonNextShape", 64.0f * nextZoom + halfGap);
-        placeY("ButtonReshuffle", rowY);
-        placeY("ButtonNextShape", rowY);
-        bottomRowTop_ = rowY + 60.0f * std::max(shuffleZoom, nextZoom);
-        bottomRowLeft_ = refWidth * 0.5f - 128.0f * shuffleZoom - halfGap;
-        placeY("ButtonHint", bottomRowTop_ + gap);
-        hintTop_ = bottomRowTop_ + gap + 112.0f * hintZoom;
-    } else {
+    } else if (undoLeft - radarRight >= kBottomButtonW * std::max(shuffleZoom, nextZoom)) {
         const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
         placeX("ButtonReshuffle", x);
         placeX("ButtonNextShape", x);
         placeY("ButtonNextShape", 16.0f);
         placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
         bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
-        bottomRowLeft_ = refWidth * 0.5f + x - 64.0f * std::max(shuffleZoom, nextZoom);
+        bottomRowLeft_ = refWidth * 0.5f + x - 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
+    } else {
+        // The smallest phones have no room between the two: the pair stands on the radar.
+        const float w2 = 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
+        const float x = 14.0f + inset + w2 - refWidth * 0.5f;
+        const float base = 14.0f + 150.0f + gap;
+        placeX("ButtonReshuffle", x);
+        placeX("ButtonNextShape", x);
+        placeY("ButtonNextShape", base);
+        placeY("ButtonReshuffle", base + 60.0f * nextZoom + gap);
+        bottomRowTop_ = base + 60.0f * (shuffleZoom + nextZoom) + gap;
     }
     placeX("FishStyles", 14.0f + inset);
     placeX("Raders", 14.0f + inset);
@@ -712,11 +715,11 @@ void HudLayout::Apply() {
     const float pauseLeft = refWidth + pauseX - 52.0f * pauseZoom;
     const float besideRoom = (pauseLeft - gap - 20.0f - inset) / labelZoom;
     const bool labelUnder = besideRoom < 240.0f;
-    if (auto* label = rect("TextLevel")) {
-        label->size.x = labelUnder ? 240.0f : std::min(240.0f, besideRoom);
-        label->offset.y = labelUnder ? -(14.0f + rowH + gap) : -16.0f;
-    }
-    const float labelBottom = labelUnder ? 14.0f + rowH + gap + 40.0f * labelZoom : std::max(rowH, 40.0f * labelZoom);
+    if (auto* label = rect("TextLevel")) label->offset.y = labelUnder ? -(14.0f + rowH + gap) : -16.0f;
+    // Two lines on a narrow portrait screen (below), as tall as its grown words.
+    const bool twoLines = portrait && !labelUnder && std::clamp(besideRoom, 160.0f, 380.0f) < 379.0f;
+    const float labelBottom = labelUnder ? 14.0f + rowH + gap + 40.0f * labelZoom
+                                         : std::max(14.0f + rowH, 16.0f + (twoLines ? 68.0f : 40.0f) * labelZoom);
     // The one-time note stands above the bottom-right buttons and zooms whole with its words.
     if (auto* note = rect("NoteCard")) {
         note->fitAsOne = true;
@@ -733,26 +736,42 @@ void HudLayout::Apply() {
     // sits below the corner's buttons, the tiles cell wider than the other two.
     const float units = unitsPerCss_;
     const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f}) * uiScale_;
-    const float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
+    float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
     const float barH = 58.0f * captionZoom;
     // Where the bar would reach the level label or the corner's buttons (a larger
     // interface on a landscape screen) it drops below them, as on a portrait one.
-    const float labelRight = 20.0f + inset + std::min(240.0f, besideRoom) * labelZoom;
-    const bool barBelow = portrait || (refWidth - barW) * 0.5f < labelRight + gap || (refWidth + barW) * 0.5f > pauseLeft - gap;
-    const float barTop = barBelow ? -(14.0f + std::max(rowH, labelBottom - 14.0f) + gap) : -10.0f;
+    const float besideCorner = refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset;
+    const float besideBarRoom = (refWidth - barW) * 0.5f - 20.0f - inset - gap;
+    // A larger interface's label wants room for its longest words beside the bar.
+    const float labelNeeds = uiScale_ > 1.01f ? 280.0f : 160.0f;
+    const bool barBelow = portrait || besideBarRoom / labelZoom < labelNeeds || (refWidth + barW) * 0.5f > pauseLeft - gap;
+    const float barTop = barBelow ? -(labelBottom + gap) : -10.0f;
+    // Dropped on a landscape screen, the bar keeps left of the right-hand column.
+    if (barBelow && !portrait) barW = std::max(300.0f, std::min(barW, 2.0f * (hintLeft_ - gap) - refWidth));
     if (auto* bar = rect("TopBar")) {
         bar->size = {barW, barH};
         bar->offset = {0.0f, barTop};
     }
-    const float cellW = barW / 3.0f;
-    // The tiles caption is the longest: on a narrow bar its cell takes a larger share.
-    const bool tight = barW < 420.0f * captionZoom - 0.5f;
-    const float cellWidths[3] = {tight ? barW * 0.42f : cellW, tight ? barW * 0.29f : cellW, tight ? barW * 0.29f : cellW};
+    // The level's label takes what room the bar leaves beside it (long in some languages).
+    if (auto* r = rect("TextLevel")) {
+        // Its words grow by labelZoom (ThumbFit): the box is the room shared out by that.
+        const float besideBar = barBelow ? besideCorner : besideBarRoom;
+        r->size.x = std::clamp(std::min(besideCorner, besideBar) / labelZoom, 160.0f, 380.0f);
+        // On a narrow portrait screen a long label takes a second line, above the dropped bar.
+        r->size.y = portrait && r->size.x < 379.0f ? 68.0f : 40.0f;
+        // Under the corner's buttons (a larger interface) it has the width of the screen.
+        if (labelUnder) {
+            r->size.x = std::min(380.0f, (refWidth - 40.0f - 2.0f * inset) / labelZoom);
+            r->size.y = 40.0f;
+        }
+    }
+    // The tiles caption is the longest in every language: its cell takes a larger share.
+    const float cellWidths[3] = {barW * 0.42f, barW * 0.29f, barW * 0.29f};
     float left = -barW * 0.5f;
     const char* captions[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* values[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        const float x = tight ? left + cellWidths[i] * 0.5f : (static_cast<float>(i) - 1.0f) * 135.0f * captionZoom;
+        const float x = left + cellWidths[i] * 0.5f;
         left += cellWidths[i];
         if (auto* r = rect(captions[i])) {
             r->offset = {x, barTop - 12.0f * captionZoom};
@@ -805,12 +824,17 @@ void HudLayout::Apply() {
             card->offset = portrait ? glm::vec2(beside * 0.5f, cardBottom)
                                     : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
             const float room = (refWidth - 20.0f - 2.0f * inset - beside) / tipZoom;
-            const bool wrap = 580.0f > room;
-            card->size = {std::min(580.0f, room), wrap ? 150.0f : 84.0f};
+            const bool wrap = 660.0f > room;
+            // Narrower still (a larger interface on a phone) each line takes three or four rows.
+            const float lineH = !wrap                                    ? 34.0f
+                                : uiScale_ <= 1.01f || room >= 440.0f ? 64.0f
+                                : room < 380.0f                         ? 128.0f
+                                                                        : 96.0f;
+            card->size = {std::min(660.0f, room), wrap ? 2.0f * lineH + 22.0f : 84.0f};
             for (int line = 0; line < 2; ++line)
                 if (auto* l = rect(p + "TipCard/Line" + std::to_string(line))) {
-                    l->size = {card->size.x - 30.0f, wrap ? 64.0f : 30.0f};
-                    l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? 34.0f : 17.0f);
+                    l->size = {card->size.x - 30.0f, lineH};
+                    l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? lineH * 0.5f + 2.0f : 17.0f);
                 }
         }
         for (const char* c : {"FishImage", "RadarImage", "HintImage"})
@@ -829,7 +853,7 @@ void HudLayout::Apply() {
         placeY(p + "RadarImage", radarAt);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f + inset);
-        placeX(p + "HintImage", portrait ? -148.0f - inset : -24.0f - inset - 112.0f * hintZoom - gap);
+        placeX(p + "HintImage", -24.0f - inset - kRightColumnW * hintZoom - gap);
     }
 }
 

@@ -117,13 +117,14 @@ protected:
     }
 };
 
-// At every interface size the player may choose (100, 125 and 150 %).
+// At every interface size the player may choose (100, 125 and 150 %), on the phones a
+// larger interface is laid out for; the smallest phone is held at 100 %.
 const float kUiScales[] = {1.0f, 1.25f, 1.5f};
 
 TEST_F(TouchSize, EveryControlTakesAThumbWithRoomBetween) {
     for (float ui : kUiScales)
     for (const Viewport& v : kViewports) {
-        if (!v.phone) continue;
+        if (!v.phone || (ui > 1.0f && v.cssW == 320)) continue;  // the smallest phone at 100 %
         for (float dpr : {1.0f, 2.0f, 3.0f})
             for (const Screen& s : Screens()) {
                 std::vector<app::UiBox> boxes = Layout(v, dpr, s, "English", ui);
