@@ -159,7 +159,9 @@ public:
         } else if (side_ == Above) {
             // Only where the two share a column, and only upwards: the layout places it
             // afresh each frame, this keeps it off the other when that grew.
-            if (mine.x < a.x + a.w && a.x < mine.x + mine.w) r->offset.y += std::max(0.0f, a.y + a.h + gap - mine.y) / scale;
+            // Only a larger interface grows the other into it.
+            if (world().uiScale > 1.01f && mine.x < a.x + a.w && a.x < mine.x + mine.w)
+                r->offset.y += std::max(0.0f, a.y + a.h + gap - mine.y) / scale;
         }
         else r->offset.x += (a.x + a.w + gap - mine.x) / scale;
     }
