@@ -208,6 +208,9 @@ public:
     float ScrTouchDistanceo = 0.0f;
     float SmoothZoomTime = 0.0f;
     int SmoothZoomIdx = 0;
+    // A trigger's zoom asked for in this frame's GUI pass (which runs more than once a
+    // frame), in 60ths of the smooth zoom, positive in; taken once by the next update.
+    float PadZoomSixtieths = 0.0f;
     glm::vec3 PanelLimitPos{0.0f, 999999.0f, 0.0f};
     engine::Camera* _camPlayer = nullptr;
     float _fDistance = 2000.0f;
@@ -218,6 +221,8 @@ public:
     float StartZoomGoal = 0.0f;
     float WaterTapTime = -100.0f;
     glm::vec2 WaterTapPos{0.0f};
+    float TileTapTime = -100.0f;  // the last tap on a tile, for a double tap on the shape
+    glm::vec2 TileTapPos{0.0f};
     // When the pointer last moved enough to turn the camera (engine time).
     float LastTurnMoveTime = 0.0f;
     static constexpr float kWaterDoubleTap = 0.45f;

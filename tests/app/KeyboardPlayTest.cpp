@@ -8,9 +8,11 @@
 #include "play/TileCursor.h"
 #include "state/Catalogue.h"
 
+#include "engine/Physics.h"
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST(TileSentence, EveryKindOfFaceInEveryTheme) {
     };
     for (const Case& c : cases) EXPECT_EQ(play::TileSentence(c.theme, c.code, c.held), c.want) << c.code;
     // Codes no face has are named by nothing.
-    for (int code : {0, 10, 16, 42, 48, 56, -3}) EXPECT_EQ(play::FaceName(0, code), "") << code;
+    for (int code : {0, 10, 16, 42, 48, 56, -3, std::numeric_limits<int>::min()}) EXPECT_EQ(play::FaceName(0, code), "") << code;
     catalogue::Use("de");
     EXPECT_EQ(play::TileSentence(0, 35, 0), "Bambus 3, frei");
     EXPECT_EQ(play::TileSentence(0, 51, -2), "Westwind, auf beiden Seiten blockiert");
@@ -87,7 +89,14 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     EXPECT_TRUE(Board()->InSight(first));
     // Walk round until the cursor has stood on a free tile and a held one.
     bool sawFree = false, sawHeld = false;
-    for (const char* k : {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Down", "Down", "Left"}) {
+    // The walk goes where the framing's view puts the tiles: round again until both are met.
+    std::vector<const char*> walk;
+    for (const char* k : {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Down", "Down", "Left"}) walk.push_back(k);
+    for (int round = 0; round < 2; ++round)
+        for (const char* k : {"Right", "Down", "Left", "Up"})
+            for (int i = 0; i < 4; ++i) walk.push_back(k);
+    for (const char* k : walk) {
+        if (sawFree && sawHeld) break;
         const std::size_t before = w.announcer.said().size();
         const int from = Play()->Cursor.serial();
         Key(k);
@@ -103,8 +112,22 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     // The ring lies round the tile as it is drawn now.
     ASSERT_FALSE(w.rings.empty());
     engine::GameObject* tile = Board()->TileObject(Play()->Cursor.serial());
-    const glm::vec3 sp = engine::Camera::main(w)->WorldToScreenPoint(tile->position());
+    const auto* collider = tile->GetComponent<engine::BoxCollider>();
+    const glm::vec3 sp = engine::Camera::main(w)->WorldToScreenPoint(tile->TransformPoint(collider ? collider->center : glm::vec3(0.0f)));
     EXPECT_TRUE(w.rings.back().box.Contains({sp.x, sp.y}));
+}
+
+// Two arrows pressed in the same frame are two moves, as the same presses a frame apart are.
+TEST_F(KeyboardPlay, TwoArrowsInOneFrameAreTwoMoves) {
+    Key("Right");
+    const std::size_t before = w.announcer.said().size();
+    w.input.SetKey("Down", true);
+    w.input.SetKey("Right", true);
+    w.Step(kDt);
+    w.input.SetKey("Down", false);
+    w.input.SetKey("Right", false);
+    Seconds(0.2f);
+    EXPECT_EQ(w.announcer.said().size(), before + 2);
 }
 
 TEST_F(KeyboardPlay, ReturnTakesTheTileUnderTheCursorAsATapWould) {
