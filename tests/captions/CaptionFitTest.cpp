@@ -1,7 +1,7 @@
 // Every text of every screen fits its box in every language, laid out with the desktop's
 // own fonts and text layout: a translation that runs past its button or wraps out of its
 // panel fails here, named with its language, screen size and object.
-#include "app/AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "platform/Font.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class CaptionFit : public AppTestWorld {
+class CaptionFit : public TestWorld {
 protected:
     // Pixels by which the text's glyphs leave its box (0 when they stay inside).
     float Overflow(const engine::Text& t, const engine::UIRect& r) {

@@ -1,5 +1,5 @@
 // The main menu: arrival, settings, pages, Escape and the game-mode buttons.
-#include "MenuTestWorld.h"
+#include "TestWorld.h"
 
 #include "menu/MenuScript.h"
 #include "state/SavedKeys.h"
@@ -49,8 +49,10 @@ const std::string kStyle = "MenuGroup/Canvas/MainPanel/StylePanel/";
 const std::string kFun = "MenuGroup/Canvas/MainPanel/FunPanel/";
 }  // namespace
 
-class MenuTest : public MenuTestWorld {
+class MenuTest : public TestWorld {
 protected:
+    // The screens hand over to these scenes: here they only count their loads.
+    MenuTest() { CountLoadsOf({"Menu", "Level", "MainGame_UnderSea"}); }
     void BuildMenu() { menu = BuildMenuTree(w); }
 
     // Builds the menu and runs its arrival.
