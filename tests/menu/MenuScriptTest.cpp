@@ -3,6 +3,7 @@
 
 #include "menu/MenuScript.h"
 #include "state/SavedKeys.h"
+#include "state/Themes.h"
 
 #include <gmock/gmock.h>
 
@@ -111,7 +112,7 @@ TEST(MenuSettingsTest, StoredSettingsAreReadWithTheirClamps) {
     struct Case { int style, sound; int wantStyle; bool wantSound; const char* frameOn; };
     const Case cases[] = {
         {2, 1, 2, false, "PbStyleStm"},     {3, 0, 3, true, "PbStyleAquarium"}, {1, 2, 1, true, "PbStyleFruit"},
-        {4, -1, 0, true, "PbStyleMahjong"}, {-1, 1, 0, false, "PbStyleMahjong"},
+        {themes::kCount, -1, 0, true, "PbStyleMahjong"}, {-1, 1, 0, false, "PbStyleMahjong"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored style " << c.style << ", sound " << c.sound);
