@@ -8,7 +8,8 @@
 // (play/PlaySceneContent.cpp), the layout reads each row's edge for the wide-screen inset
 // (HudLayout), the framing takes its blocked boxes from the rows (HudBoxes in
 // play/CameraFraming.cpp) and the tests keep the rows apart. A new button is a row here
-// and its handler; the layout may then give it a place of its own.
+// and its handler: at its designed place, or beside another element; the layout may give
+// it a place of its own.
 #pragma once
 
 #include "engine/UI.h"
@@ -80,6 +81,9 @@ struct HudElement {
     HudCaption caption;        // a panel's or button's words
     void (PlayScript::*pressed)() = nullptr;  // a button's handler
     HudEdge edge = HudEdge::None;
+    // Laid in a row with this element: a thumb's gap further in from the edge than it,
+    // however far it grew (the corner's buttons).
+    const char* beside = nullptr;
     HudShown shown = HudShown::Always;
     HudRoom room = HudRoom::Own;
     // What else the element holds (badges, slots, lines of a card), made after its caption.

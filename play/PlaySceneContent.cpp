@@ -203,7 +203,7 @@ const std::vector<HudElement>& HudElements() {
         // Beside it, the round pause control.
         {.path = "ButtonPause", .kind = K::Button, .anchor = kTopRight, .offset = {-124, -14}, .size = {52, 52},
          .pivot = {1, 1}, .picture = "UI/Buttons/round_blue", .colour = {0.2f, 0.45f, 0.8f, 0.95f}, .radius = 26,
-         .pressed = &PlayScript::OnButtonPause, .edge = E::Right, .dress = DressPause},
+         .pressed = &PlayScript::OnButtonPause, .edge = E::Right, .beside = "ButtonExit", .dress = DressPause},
         // Bottom right: the hint button under the thumb, with the hints left as a badge.
         {.path = "ButtonHint", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 110}, .size = {112, 112},
          .pivot = {1, 0}, .picture = "PlayUi/Buttons/Hint", .colour = {0.95f, 0.68f, 0.18f, 1.0f}, .radius = 56,
@@ -707,7 +707,13 @@ void HudLayout::Apply() {
     const float pauseX = -16.0f - 96.0f * exitZoom - gap;
     const float rowH = std::max(52.0f * exitZoom, 52.0f * pauseZoom);
     placeX("ButtonExit", -16.0f);
-    placeX("ButtonPause", pauseX);
+    // A control beside another keeps a thumb's gap from it as both grow.
+    for (const HudElement& e : HudElements()) {
+        const HudElement* other = e.beside ? FindHudElement(e.beside) : nullptr;
+        engine::UIRect* r = other ? rect(e.path) : nullptr;
+        engine::UIRect* next = r ? rect(other->path) : nullptr;
+        if (next) r->offset.x = next->offset.x + HudInsetSign(e.path) * (other->size.x * zoomOf(other->path) + gap);
+    }
     // Taps right of the pause button's right edge and above the bottom of the corner's
     // buttons are the corner's, never the board's.
     placeX("PanelLimit", pauseX);
