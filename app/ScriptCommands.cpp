@@ -3,6 +3,7 @@
 #include "app/StoreFault.h"
 #include "app/UiList.h"
 #include "engine/UI.h"
+#include "play/PlayScript.h"
 #include "state/CrossScene.h"
 
 #include <algorithm>
@@ -125,6 +126,18 @@ bool ReadValue(World& w, const std::string& name, std::string& value) {
         value = w.sceneName();
         return true;
     }
+    // The keyboard's place: the control with the focus ring ("none" without one), and the
+    // serial of the tile under the play screen's cursor (-1 when it is not shown).
+    if (name == "focus") {
+        engine::Button* b = w.keyFocus.Focused(w);
+        value = b ? b->gameObject()->PathName() : "none";
+        return true;
+    }
+    if (name == "cursor") {
+        const PlayScript* play = w.FindComponent<PlayScript>();
+        value = std::to_string(play ? play->Cursor.serial() : -1);
+        return true;
+    }
     auto colon = name.find(':');
     if (colon != std::string::npos) {
         std::string kind = name.substr(0, colon), key = name.substr(colon + 1);
@@ -216,9 +229,24 @@ void RunWheel(ScriptRun& r) {
 }
 
 void RunKey(ScriptRun& r) {
+    // "Shift+Tab", "Ctrl+Z": the modifiers go down first and up last, as a player's do.
+    std::vector<std::string> mods;
     std::string k = r.arg(0);
-    auto down = [k](World& w) { w.input.SetKey(k, true); };
-    auto up = [k](World& w) { w.input.SetKey(k, false); };
+    for (std::string rest = k; rest != script::KeyWithoutModifiers(rest);) {
+        const auto plus = rest.find('+');
+        const std::string m = rest.substr(0, plus);
+        mods.push_back(m == "Shift" ? "Left Shift" : m == "Ctrl" ? "Left Ctrl" : "Left Alt");
+        rest = rest.substr(plus + 1);
+        k = rest;
+    }
+    auto down = [k, mods](World& w) {
+        for (const std::string& m : mods) w.input.SetKey(m, true);
+        w.input.SetKey(k, true);
+    };
+    auto up = [k, mods](World& w) {
+        w.input.SetKey(k, false);
+        for (const std::string& m : mods) w.input.SetKey(m, false);
+    };
     // With S, the key stays down S seconds, as a player's press does.
     if (r.line.args.size() > 1) r.step = Glide(r.num(1), down, [](World&, float) {}, up);
     else r.step = Sequence({down, up});
@@ -393,6 +421,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"type", {A::Word}, 0, nullptr, RunType},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
+        {"solve-keys", {A::Pairs}, 1, nullptr, RunSolveKeys},
         {"pause", {}, 0, nullptr, RunPause},
         {"resume", {}, 0, nullptr, RunResume},
         {"screenshot", {A::Word}, 0, nullptr, RunScreenshot},

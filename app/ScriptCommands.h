@@ -48,5 +48,6 @@ const ScriptCommand* FindScriptCommand(const std::string& name);
 // The runners that play the board (ScriptSolver.cpp).
 void RunTapTile(ScriptRun& r);
 void RunSolve(ScriptRun& r);
+void RunSolveKeys(ScriptRun& r);
 
 }  // namespace app

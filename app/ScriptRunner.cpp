@@ -65,7 +65,7 @@ std::string Range(double lo, double hi) {
 
 // Something expect can read: see ReadValue in the command table.
 bool IsReadableName(const std::string& name) {
-    if (name == "scene") return true;
+    if (name == "scene" || name == "focus" || name == "cursor") return true;
     auto colon = name.find(':');
     if (colon == std::string::npos) return crossscene::FindEntry(name) != nullptr;
     static const char* kinds[] = {"int", "float", "string", "text", "shown"};
@@ -109,7 +109,7 @@ bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& 
             return true;
         }
         case ScriptArg::KeyName:
-            if (engine::IsKeyName(a)) return true;
+            if (engine::IsKeyName(script::KeyWithoutModifiers(a))) return true;
             why = "unknown key " + shown + " (a capital letter, a digit, F1 to F24, or Escape, Return, Tab, Space, "
                   "Backspace, Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right)";
             return false;
@@ -280,6 +280,21 @@ ScriptRunner::Step Tap(glm::vec2 p) {
             default: return true;
         }
     };
+}
+
+std::string KeyWithoutModifiers(const std::string& key) {
+    std::string k = key;
+    for (bool again = true; again;) {
+        again = false;
+        for (const char* m : {"Shift+", "Ctrl+", "Alt+"}) {
+            const std::string p = m;
+            if (k.size() > p.size() && k.compare(0, p.size(), p) == 0) {
+                k = k.substr(p.size());
+                again = true;
+            }
+        }
+    }
+    return k;
 }
 
 bool UICentre(engine::World& w, const std::string& path, glm::vec2& centre) {

@@ -112,6 +112,8 @@ namespace script {
 ScriptRunner::Step Tap(glm::vec2 p);
 // The screen centre of a UI object, or false when it is not a visible UI object.
 bool UICentre(engine::World& w, const std::string& path, glm::vec2& centre);
+// A key without its "Shift+", "Ctrl+" and "Alt+" in front ("Shift+Tab" → "Tab").
+std::string KeyWithoutModifiers(const std::string& key);
 }  // namespace script
 
 }  // namespace app

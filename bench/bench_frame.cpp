@@ -77,6 +77,14 @@ void BM_UIPointer(benchmark::State& state) {
 }
 BENCHMARK(BM_UIPointer)->Unit(benchmark::kMicrosecond);
 
+// The keyboard focus's walk over the canvas: what each frame costs while the focus ring shows
+// (it follows a page or dialog that replaces its control).
+void BM_KeyFocusWalk(benchmark::State& state) {
+    auto w = MakeLevel();
+    for (auto _ : state) benchmark::DoNotOptimize(w->keyFocus.Walkable(*w).size());
+}
+BENCHMARK(BM_KeyFocusWalk)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include "engine/Settings.h"
 #include "engine/ZeroCells.h"
 #include "state/CrossScene.h"
+#include "state/FocusTiles.h"
 #include "state/Themes.h"
 #include "state/TileNames.h"
 
@@ -37,7 +38,7 @@ struct Material;
 }  // namespace engine
 class PathFollower;
 
-class MakeCube : public engine::Component, public MakeCubeState, public LevelReader, public TileNames {
+class MakeCube : public engine::Component, public MakeCubeState, public LevelReader, public TileNames, public FocusTileSource {
 public:
     // ---- sizes and steps ----
     static constexpr int DefMaxAX = kBoardX;  // board grid, cells along X, Y (up), Z
@@ -364,6 +365,9 @@ public:
     // free pair shows from any side.
     bool PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, float& turn) const;
     bool IsBusy() const;
+    // The keyboard cursor's view of the group in focus (board/MakeCubeCursor.cpp).
+    std::vector<FocusTile> FocusTiles() const override;
+    bool InSight(int serial) const override;
     engine::GameObject* TileObject(int serial) const;
     int SelectedSerial() const;
     int NextGroupWithTiles() const;

@@ -80,6 +80,7 @@ MobileAds& MobileAds::Get(World& w) {
     GameObject* canvas = w.Create("Canvas", root);
     auto* c = canvas->AddComponent<Canvas>();
     c->sortOrder = kAdsCanvasOrder;
+    c->keyWalk = false;  // a banner is no control of the game's; an interstitial lies over all as a dialog
     c->referenceHeight = static_cast<float>(w.screenSize.y) / DpScale(w);
     m->canvas_ = canvas;
     return *m;

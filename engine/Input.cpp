@@ -98,6 +98,7 @@ void Input::BeginFrame() {
     pointerHeld_ = held_[0] || fingerHeld_;
     keysDown_.clear();
     keysUp_.clear();
+    consumedAny_ = false;
     for (auto& k : rawKeys_)
         if (!keysHeld_.count(k)) keysDown_.insert(k);
     for (auto& k : rawKeysPressed_)

@@ -33,7 +33,12 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
-    bool AnyKeyDown() const { return !keysDown_.empty(); }
+    bool AnyKeyDown() const { return !keysDown_.empty() || consumedAny_; }
+    // Takes a key press out of this frame for the readers after: the UI's keyboard focus
+    // takes the arrows, Tab and Return it acts on. AnyKeyDown still tells of it.
+    void ConsumeKeyDown(const std::string& key) {
+        if (keysDown_.erase(key)) consumedAny_ = true;
+    }
     // The primary pointer as the play rules mean it: the left mouse button, or on a touch
     // screen the finger that landed on an empty screen (touches never become mouse clicks,
     // so a finger is never counted twice). Edges latch like the buttons': a tap quicker
@@ -75,6 +80,7 @@ private:
     bool rawFingerPressed_ = false, rawFingerReleased_ = false, fingerHeld_ = false;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     std::set<std::string> keysHeld_, keysDown_, keysUp_, rawKeys_;
+    bool consumedAny_ = false;
     std::set<std::string> rawKeysPressed_, rawKeysReleased_;
     std::string typed_, rawTyped_;
 };

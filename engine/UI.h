@@ -24,6 +24,9 @@ public:
     // Sizes are given for this height and scaled to the screen (phone-like layouts).
     float referenceHeight = 720.0f;
     float scale(World& w) const;
+    // The keyboard walks its buttons (engine/KeyFocus.h) unless a dialog lies over it. A
+    // screen whose keys mean something of their own (the play screen's HUD) says no.
+    bool keyWalk = true;
 };
 
 struct Rect {

@@ -279,6 +279,8 @@ void World::Step(float dt) {
 
     input.BeginFrame();
     UpdateButtons();
+    rings.clear();
+    keyFocus.Frame(*this);
 
     // Only components not yet started can start: the pass looks at those alone.
     RunPass(unstarted_, [](Component* c) {
@@ -301,6 +303,7 @@ void World::Step(float dt) {
             if (c->started_) c->OnGUI();
         });
 
+    if (Ring r; keyFocus.RingFor(*this, r)) rings.push_back(r);
     renderer_->Draw(*this);
 
     // End of frame: deferred destroys, then a requested scene load.

@@ -8,6 +8,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/KeyFocus.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
@@ -123,6 +124,10 @@ public:
     Log log;
     Announcer announcer;
     Input input;
+    // The keyboard's walk over the UI, and the rings drawn over everything this frame (the
+    // UI focus's and the play screen's tile cursor; emptied as each frame begins).
+    KeyFocus keyFocus;
+    std::vector<Ring> rings;
     Resources resources;
     std::string systemLanguage = "English";
     Clock& clock() { return *clock_; }

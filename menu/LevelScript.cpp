@@ -150,6 +150,9 @@ void LevelScript::OnGUI() {
         TypeDeal();
         return;
     }
+    // The frame's keys were the card's (its Escape cancelled it in an earlier pass): the
+    // same press must not also leave the page.
+    if (world().time.frameCount == dealTypedFrame_) return;
     if (world().input.GetKeyDown("Escape")) RunStep = 9900;
 }
 

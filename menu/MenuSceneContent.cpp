@@ -478,7 +478,8 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         Stretch(MakePanel(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.01f, 0.06f, 0.1f, 0.92f}));
     SwallowTaps(help);
     // Whatever size the picture takes, the whole screen belongs to the help while it shows.
-    AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), nullptr);
+    // A tap closes it as it goes down; Return on the keyboard presses the catcher itself.
+    AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), [ms] { ms->CloseHelp(); });
     help->AddComponent<FitHelpPicture>();
     if (!HelpPainted() || !UsePicture(w, help, "Menu/help_en")) HelpLines(w, MakeFill(w, help, "Fallback"), "Card");
     auto* clear = main->AddComponent<ClearOfBanner>();

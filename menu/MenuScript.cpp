@@ -109,9 +109,7 @@ void MenuScript::Checkray() {
             KeyBusyTime = 0.3f;
             break;
         case PAGE_HELP:
-            SetShown(HelpDialogObject, false);
-            MainPage = PAGE_MAIN;
-            CheckRayTime = 0.5f;
+            CloseHelp();
             break;
         case PAGE_MAIN:
             // A browser page is not an application to end: there Escape leaves the menu be.
@@ -127,11 +125,14 @@ void MenuScript::Checkray() {
         }
         return;
     }
-    if (w.input.PointerDown() && MainPage == PAGE_HELP) {
-        SetShown(HelpDialogObject, false);
-        MainPage = PAGE_MAIN;
-        CheckRayTime = 0.5f;
-    }
+    if (w.input.PointerDown() && MainPage == PAGE_HELP) CloseHelp();
+}
+
+void MenuScript::CloseHelp() {
+    if (MainPage != PAGE_HELP) return;
+    SetShown(HelpDialogObject, false);
+    MainPage = PAGE_MAIN;
+    CheckRayTime = 0.5f;
 }
 
 void MenuScript::ShowMainPage() {

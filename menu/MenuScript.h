@@ -64,6 +64,8 @@ public:
     // Buttons; each does nothing while KeyBusyTime > 0 or on another page.
     void OnButtonToSub();
     void OnButtonHelp();
+    // Closes the help picture (a tap anywhere, Escape, or Return on its catcher).
+    void CloseHelp();
     void OnButtonStyle(int rei);
     void OnButtonSound(int rei);
     // Moves to the next language the game speaks, keeps the choice and builds the menu anew in it.

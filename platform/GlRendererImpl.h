@@ -263,6 +263,8 @@ struct GlRenderer::Impl {
     void UiDrawRange(std::size_t firstQuad, std::size_t endQuad, GLuint image);
     void UiFlush(std::size_t count, bool uploadGlyphs);
     void UiQuad(const engine::Rect& r, glm::vec4 color, float radius, GLuint image);
+    // A band of width pixels inside the rounded edge of r, in a plain colour.
+    void UiRing(const engine::Rect& r, glm::vec4 color, float radius, float width);
     void UiText(const engine::Rect& r, const engine::Text& t, glm::vec4 color, float scale, const std::string& assetRoot);
     void UiWalk(engine::GameObject* o, engine::GameObject* canvasRoot, glm::vec4 tint, float scale, const std::string& assetRoot);
 };

@@ -236,6 +236,32 @@ void GlRenderer::Impl::UiWalkCanvases(World& w) {
         GameObject* root = c->gameObject();
         UiWalk(root, root, glm::vec4(1.0f), c->scale(w), w.resources.assetRoot);
     }
+    // The keyboard's rings go over everything: a bright band between two dark edges reads on
+    // the ivory faces, the water and the dark panels alike.
+    for (const Ring& ring : w.rings) {
+        const float bw = std::max(ring.width, 1.0f), dw = std::max(1.0f, std::round(bw * 0.5f));
+        auto grown = [&](float by) {
+            return Rect{ring.box.x - by, ring.box.y - by, ring.box.w + 2 * by, ring.box.h + 2 * by};
+        };
+        const float gap = bw;
+        UiRing(grown(gap + bw + dw), {0.03f, 0.04f, 0.08f, 0.9f}, ring.radius + gap + bw + dw, bw + 2 * dw);
+        UiRing(grown(gap + bw), {0.30f, 0.88f, 1.0f, 1.0f}, ring.radius + gap + bw, bw);
+    }
+}
+
+void GlRenderer::Impl::UiRing(const Rect& r, glm::vec4 c, float radius, float width) {
+    if (r.w <= 0.0f || r.h <= 0.0f || c.a <= 0.0f) return;
+    float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    radius = std::clamp(radius, 1.0f, std::min(hw, hh));
+    // A plain colour whose picture coordinates are the band's width, negative: the colour
+    // program then keeps only the band inside the rounded edge.
+    auto v = [&](float x, float y, float lx, float ly) {
+        uiVerts.push_back({x, y, -width, -width, c.r, c.g, c.b, c.a, lx, ly, hw, hh, radius, 2.0f});
+    };
+    v(r.x, r.y, -hw, -hh);
+    v(r.x + r.w, r.y, hw, -hh);
+    v(r.x + r.w, r.y + r.h, hw, hh);
+    v(r.x, r.y + r.h, -hw, hh);
 }
 
 void GlRenderer::Impl::BuildUi(World& w) {

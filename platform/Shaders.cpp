@@ -310,6 +310,8 @@ void main() {
         vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
+        // A ring (negative picture coordinates give its width): only the band by the edge.
+        if (vUV.x < 0.0) c.a *= clamp(0.5 + d - vUV.x, 0.0, 1.0);
     }
     if (c.a <= 0.0) discard;
     fragColor = c;

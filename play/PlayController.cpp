@@ -308,6 +308,8 @@ void PlayScript::OnGUI() {
             CheckTouch();
         }
     }
+    // The cursor shows only while the level can be played.
+    Cursor.Frame(world(), _camPlayer, StartRunFlag && !PlayHeld() && GameOverType == 0);
     CheckFishStyle();
     ShowUI();
     SetHintButtonValue();

@@ -12,6 +12,7 @@
 #include "state/SavedGame.h"
 #include "state/TileNames.h"
 
+#include "engine/KeyFocus.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 
@@ -35,6 +36,10 @@ float PlayScript::ZoomFarthest(bool pinch) const {
 void PlayScript::CheckKeyboard() {
     if (KeyBusyTime > 0.0f) return;
     const engine::Input& in = world().input;
+    // The desktop names each Ctrl, Shift and Alt key; the browser names one of each.
+    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
+    const bool shift = engine::ShiftHeld(in);
+    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
     if (in.GetKeyDown("PageUp")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 2;
@@ -45,8 +50,27 @@ void PlayScript::CheckKeyboard() {
         SmoothZoomIdx = 1;
         if (Framer) Framer->StopZoom();
     }
-    if (in.GetKeyDown("Up") && MouseMoveScale <= 2.0f) MouseMoveScale += 0.1f;
-    if (in.GetKeyDown("Down") && MouseMoveScale > 0.1f) MouseMoveScale -= 0.1f;
+    // The arrows are the tile cursor's: the turn sensitivity moved to Ctrl with them, and
+    // Shift with them turns the camera, a step a press. The GUI pass runs more than once a
+    // frame; these keys act in the first.
+    const auto frame = static_cast<long long>(world().time.frameCount);
+    const bool firstPass = frame != CursorKeyFrame;
+    CursorKeyFrame = frame;
+    for (engine::Way way : {engine::Way::Up, engine::Way::Down, engine::Way::Left, engine::Way::Right}) {
+        if (!firstPass || !in.GetKeyDown(engine::WayKey(way))) continue;
+        if (ctrl) {
+            if (way == engine::Way::Up && MouseMoveScale <= 2.0f) MouseMoveScale += 0.1f;
+            if (way == engine::Way::Down && MouseMoveScale > 0.1f) MouseMoveScale -= 0.1f;
+        } else if (shift) {
+            TurnCameraByKey(way);
+        } else {
+            Cursor.Move(world(), _camPlayer, way);
+        }
+    }
+    if (firstPass && !alt && (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter") || in.GetKeyDown("Space"))) {
+        if (!Cursor.shown()) Cursor.Move(world(), _camPlayer, engine::Way::Up);  // the first press shows it
+        else Cursor.Tap(world());
+    }
     if (in.GetKeyDown("Home")) {
         MouseMoveScale = 1.0f;
         // Home also brings the group in focus back into view, as a double tap on the water does.
@@ -55,15 +79,39 @@ void PlayScript::CheckKeyboard() {
     if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
     if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
     if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
+    // The hint and reshuffle buttons' keys, for a player without a pointer.
+    if (in.GetKeyDown("H")) OnButtonHint();
+    if (in.GetKeyDown("R")) OnButtonReshuffle();
     if (in.GetKeyDown("Tab")) {
         KeyBusyTime = 0.3f;
-        SendToBoard(boardmsg::FindShape, -2);
+        // Shift+Tab goes back round the groups that have tiles, Tab on to the next.
+        const int previous = shift ? PreviousGroupWithTiles() : -1;
+        if (previous >= 0) SendToBoard(boardmsg::FindShape, previous);
+        else if (!shift) SendToBoard(boardmsg::FindShape, -2);
     }
-    // The desktop names each Ctrl and Shift key; the browser names one of each.
-    const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
-    const bool shift = in.GetKey("Left Shift") || in.GetKey("Right Shift") || in.GetKey("Shift");
     if (ctrl && (in.GetKeyDown("Y") || (shift && in.GetKeyDown("Z")))) OnButtonRedo();
     else if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
+}
+
+int PlayScript::PreviousGroupWithTiles() const {
+    const int n = std::clamp(MakeCubeState::CardStyleMax, 0, MakeCubeState::kGroupSlots);
+    const int from = MakeCubeState::TouchLocShape;
+    for (int k = 1; k < n; ++k) {
+        const int g = ((from - k) % n + n) % n;
+        if (MakeCubeState::EveryCardAmount[static_cast<std::size_t>(g)] > 0) return g;
+    }
+    return -1;
+}
+
+void PlayScript::TurnCameraByKey(engine::Way way) {
+    auto* rig = world().FindComponent<FreeLookCam>();
+    if (!rig) return;
+    constexpr float kTurnStep = 20.0f, kTiltStep = 10.0f;
+    if (way == engine::Way::Left) rig->m_LookAngle += kTurnStep;
+    if (way == engine::Way::Right) rig->m_LookAngle -= kTurnStep;
+    if (way == engine::Way::Up || way == engine::Way::Down)
+        rig->m_TiltAngle = std::clamp(rig->m_TiltAngle + (way == engine::Way::Up ? kTiltStep : -kTiltStep),
+                                      std::min(rig->FloorTilt(), rig->m_TiltMax), rig->m_TiltMax);
 }
 
 void PlayScript::Checkray() {

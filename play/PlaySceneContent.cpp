@@ -276,6 +276,9 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortOrder = 0;
     canvas->referenceHeight = 720.0f;
+    // In a level the arrows, Tab and Return move and press the tile cursor; the HUD's
+    // buttons have keys of their own.
+    canvas->keyWalk = false;
 
     for (const HudElement& e : HudElements()) {
         std::string name = e.path;

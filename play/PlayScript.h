@@ -15,7 +15,9 @@
 #include "engine/Audio.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "engine/KeyFocus.h"
 #include "engine/UI.h"
+#include "play/TileCursor.h"
 #include "state/CrossScene.h"
 #include "state/Sounds.h"
 
@@ -68,6 +70,12 @@ public:
     void UpdateSmoothZoom(float dtime);
     // A tap that hit no tile: the second of two quick ones on the water frames the group again.
     void WaterTap();
+    // Keyboard play: the tile cursor (arrows, Return or Space), Shift with an arrow turns
+    // the camera a step, Shift+Tab goes back to the group before.
+    play::TileCursor Cursor;
+    void TurnCameraByKey(engine::Way way);
+    int PreviousGroupWithTiles() const;
+    long long CursorKeyFrame = -1;  // the frame whose cursor keys were taken
 
     // HUD, button states and sounds.
     void InitMenuPanel();

@@ -208,8 +208,27 @@ TEST_F(PlayInput, KeysSendTheirMessages) {
     EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), -2);
     Seconds(0.4f);
 
+    // Shift+Tab goes back round the groups that still have tiles: from slot 0, over the
+    // empty slot 2, to slot 1.
+    MakeCubeState::CardStyleMax = 3;
+    MakeCubeState::EveryCardAmount[0] = 4;
+    MakeCubeState::EveryCardAmount[1] = 6;
+    MakeCubeState::EveryCardAmount[2] = 0;
+    MakeCubeState::TouchLocShape = 0;
+    w->input.SetKey("Left Shift", true);
+    Key("Tab");
+    w->input.SetKey("Left Shift", false);
+    EXPECT_EQ(board()->Count("FindShape"), 2);
+    EXPECT_EQ(engine::ArgInt(board()->Last("FindShape")->arg), 1);
+    Seconds(0.4f);
+
+    // The turn sensitivity is Ctrl with Up and Down (the arrows alone walk the tile cursor).
     Key("Up");
-    EXPECT_NEAR(ps()->MouseMoveScale, 1.2f, 1e-5f);
+    EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
+    w->input.SetKey("Left Ctrl", true);
+    Key("Up");
+    w->input.SetKey("Left Ctrl", false);
+    EXPECT_NEAR(ps()->MouseMoveScale, 1.1f, 1e-5f);
     Key("Home");
     EXPECT_EQ(ps()->MouseMoveScale, 1.0f);
 }
