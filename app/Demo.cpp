@@ -69,7 +69,8 @@ void DemoPlayer::PlaceBanner() {
 bool DemoPlayer::PlayerTouched() const {
     const engine::Input& in = world().input;
     return in.PointerDown() || in.touchCount() > 0 || in.AnyKeyDown() || in.GetAxis("Mouse ScrollWheel") != 0.0f ||
-           std::abs(in.GetAxis("Mouse X")) + std::abs(in.GetAxis("Mouse Y")) > 1.0f;
+           std::abs(in.GetAxis("Mouse X")) + std::abs(in.GetAxis("Mouse Y")) > 1.0f ||
+           in.GetAxis("Orbit X") != 0.0f || in.GetAxis("Orbit Y") != 0.0f;  // a controller's right stick
 }
 
 void DemoPlayer::Update() {

@@ -252,6 +252,44 @@ void RunKey(ScriptRun& r) {
     else r.step = Sequence({down, up});
 }
 
+// The script's controller has an id no platform gives one of its own.
+constexpr int kScriptPad = -1;
+
+void RunButton(ScriptRun& r) {
+    engine::PadButton b = engine::PadButton::A;
+    engine::PadButtonNamed(r.arg(0), b);
+    auto down = [b](World& w) { w.input.SetPadButton(kScriptPad, b, true); };
+    auto up = [b](World& w) { w.input.SetPadButton(kScriptPad, b, false); };
+    if (r.line.args.size() > 1) r.step = Glide(r.num(1), down, [](World&, float) {}, up);
+    else r.step = Sequence({down, up});
+}
+
+// A stick held at (X, Y) (y up) or a trigger held at V for S seconds, then let go.
+void RunStick(ScriptRun& r) {
+    const bool left = r.arg(0) == "left";
+    const float x = static_cast<float>(r.num(1)), y = static_cast<float>(r.num(2));
+    const engine::PadAxis ax = left ? engine::PadAxis::LeftX : engine::PadAxis::RightX;
+    const engine::PadAxis ay = left ? engine::PadAxis::LeftY : engine::PadAxis::RightY;
+    r.step = Glide(
+        r.num(3),
+        [=](World& w) {
+            w.input.SetPadAxis(kScriptPad, ax, x);
+            w.input.SetPadAxis(kScriptPad, ay, y);
+        },
+        [](World&, float) {},
+        [=](World& w) {
+            w.input.SetPadAxis(kScriptPad, ax, 0.0f);
+            w.input.SetPadAxis(kScriptPad, ay, 0.0f);
+        });
+}
+
+void RunTrigger(ScriptRun& r) {
+    const engine::PadAxis a = r.arg(0) == "left" ? engine::PadAxis::LeftTrigger : engine::PadAxis::RightTrigger;
+    const float v = static_cast<float>(r.num(1));
+    r.step = Glide(r.num(2), [=](World& w) { w.input.SetPadAxis(kScriptPad, a, v); }, [](World&, float) {},
+                   [=](World& w) { w.input.SetPadAxis(kScriptPad, a, 0.0f); });
+}
+
 // Text typed (or pasted) into whatever entry field is open, arriving in the next frame.
 void RunType(ScriptRun& r) {
     std::string text = r.arg(0);
@@ -418,10 +456,14 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         {"pinch", {A::Pixel, A::Pixel, A::Distance, A::Distance, A::Seconds}, 0, nullptr, RunPinch},
         {"wheel", {A::WheelSteps}, 0, nullptr, RunWheel},
         {"key", {A::KeyName, A::Seconds}, 1, nullptr, RunKey},
+        {"button", {A::PadButton, A::Seconds}, 1, nullptr, RunButton},
+        {"stick", {A::PadSide, A::Travel, A::Travel, A::Seconds}, 0, nullptr, RunStick},
+        {"trigger", {A::PadSide, A::Travel, A::Seconds}, 0, nullptr, RunTrigger},
         {"type", {A::Word}, 0, nullptr, RunType},
         {"tap-tile", {A::Serial}, 0, nullptr, RunTapTile},
         {"solve", {A::Pairs}, 1, nullptr, RunSolve},
         {"solve-keys", {A::Pairs}, 1, nullptr, RunSolveKeys},
+        {"solve-buttons", {A::Pairs}, 1, nullptr, RunSolveKeys},
         {"pause", {}, 0, nullptr, RunPause},
         {"resume", {}, 0, nullptr, RunResume},
         {"screenshot", {A::Word}, 0, nullptr, RunScreenshot},

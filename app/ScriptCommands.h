@@ -21,6 +21,9 @@ enum class ScriptArg {
     Pairs,       // a number of pairs, 0 to 785
     Word,        // any word: a path, a message name, a file
     KeyName,     // a key as the backends name it (engine::IsKeyName)
+    PadButton,   // a controller button (engine::PadButtonNamed): A, B, X, Y, Back, Start, …
+    PadSide,     // left or right: which stick or trigger
+    Travel,      // how far a stick or trigger is pushed, -1 to 1
     ValueName,   // something expect can read ("scene", a cross-scene value, int:KEY, text:PATH, …)
     Comparison,  // ==, !=, <, <=, >, >=
     SettableName,  // a cross-scene value that set can write (its value is checked beside it)

@@ -2,7 +2,9 @@
 // does: arrows walk the tile cursor to a free pair it can see, Return takes each tile, Tab
 // moves on from an emptied group, Shift with an arrow turns the camera to see round the
 // shape, R reshuffles when nothing helps. It reads the board to choose, as a player reads
-// the screen, but everything it does is a key press.
+// the screen, but everything it does is a key press. solve-buttons is the same player with
+// a game controller: each key is the button that stands for it, and the turn of the camera
+// a push of the right stick.
 #include "app/ScriptCommands.h"
 
 #include "board/MakeCube.h"
@@ -20,6 +22,9 @@ namespace app {
 
 namespace {
 
+// The solver's controller has an id no platform gives one of its own.
+constexpr int kSolverPad = -2;
+
 // One key pressed for a frame and let go, with its modifiers ("Shift+Left").
 ScriptRunner::Step PressKey(std::string key, bool shift = false) {
     auto frame = std::make_shared<int>(0);
@@ -35,9 +40,42 @@ ScriptRunner::Step PressKey(std::string key, bool shift = false) {
     };
 }
 
+// A controller button pressed for a frame and let go.
+ScriptRunner::Step PressButton(engine::PadButton b) {
+    auto frame = std::make_shared<int>(0);
+    return [b, frame](engine::World& w) {
+        w.input.SetPadButton(kSolverPad, b, (*frame)++ == 0);
+        return *frame > 1;
+    };
+}
+
+// The right stick pushed to one side for a quarter of a second, then let go: about the turn
+// that Shift with an arrow makes.
+ScriptRunner::Step PushRightStick(float x) {
+    auto left = std::make_shared<float>(0.25f);
+    return [x, left](engine::World& w) {
+        *left -= w.time.unscaledDeltaTime > 0 ? w.time.unscaledDeltaTime : 1.0f / 60.0f;
+        const bool done = *left <= 0.0f;
+        w.input.SetPadAxis(kSolverPad, engine::PadAxis::RightX, done ? 0.0f : x);
+        return done;
+    };
+}
+
+// The button that stands for a key the solver presses (docs/controller.md).
+engine::PadButton ButtonFor(const std::string& key) {
+    using engine::PadButton;
+    if (key == "Return") return PadButton::A;
+    if (key == "Tab") return PadButton::RightShoulder;
+    if (key == "R") return PadButton::Back;
+    if (key == "Up") return PadButton::DPadUp;
+    if (key == "Down") return PadButton::DPadDown;
+    if (key == "Left") return PadButton::DPadLeft;
+    return PadButton::DPadRight;
+}
+
 class KeySolver {
 public:
-    explicit KeySolver(int pairs) : pairsWanted_(pairs) {}
+    KeySolver(int pairs, bool controller) : pairsWanted_(pairs), controller_(controller) {}
     bool Frame(engine::World& w, std::string& err) {
         if (action_) {
             if (!action_(w)) return false;
@@ -47,7 +85,7 @@ public:
         MakeCube* board = o ? o->GetComponent<MakeCube>() : nullptr;
         PlayScript* play = w.FindComponent<PlayScript>();
         if (!board || !play) {
-            err = "solve-keys: no board in this scene";
+            err = std::string(controller_ ? "solve-buttons" : "solve-keys") + ": no board in this scene";
             return true;
         }
         if (MakeCubeState::CardAmount <= 0) return true;
@@ -59,7 +97,7 @@ public:
         if (pairsWanted_ >= 0 && pairsTaken_ >= pairsWanted_) return true;
         stuckSeconds_ += w.time.unscaledDeltaTime;
         if (stuckSeconds_ > 120.0f) {
-            err = "solve-keys: no pair for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
+            err = std::string(controller_ ? "solve-buttons" : "solve-keys") + ": no pair for two minutes (" + std::to_string(MakeCubeState::CardAmount) + " tiles left)";
             return true;
         }
         if (!play->StartRunFlag || play->BusyTime > 0 || play->KeyBusyTime > 0 || board->IsBusy() || pause_ > 0) {
@@ -99,7 +137,9 @@ public:
 
 private:
     bool Key(const char* k, bool shift, float wait) {
-        action_ = PressKey(k, shift);
+        if (!controller_) action_ = PressKey(k, shift);
+        else if (shift) action_ = PushRightStick(std::string(k) == "Left" ? -1.0f : 1.0f);
+        else action_ = PressButton(ButtonFor(k));
         pause_ = wait;
         return false;
     }
@@ -148,6 +188,7 @@ private:
     }
 
     int pairsWanted_;
+    bool controller_;
     int pairsTaken_ = 0;
     int lastAmount_ = -1;
     int blindTurns_ = 0;
@@ -161,7 +202,7 @@ private:
 
 void RunSolveKeys(ScriptRun& r) {
     const int pairs = r.line.args.empty() ? -1 : static_cast<int>(r.line.values[0]);
-    auto solver = std::make_shared<KeySolver>(pairs);
+    auto solver = std::make_shared<KeySolver>(pairs, r.line.name() == std::string("solve-buttons"));
     auto failure = std::make_shared<std::string>();
     r.step = [solver, failure](engine::World& w) {
         bool done = solver->Frame(w, *failure);

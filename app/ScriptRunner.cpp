@@ -35,6 +35,7 @@ constexpr NumberKind kNumberKinds[] = {
     {ScriptArg::WheelSteps, "a number of wheel steps", -kMaxWheelSteps, kMaxWheelSteps, false},
     {ScriptArg::Serial, "a tile serial", 0, MakeCubeState::kTileSerials - 1, true},
     {ScriptArg::Pairs, "a number of pairs", 0, MakeCubeState::kTileSerials / 2, true},
+    {ScriptArg::Travel, "a stick's or trigger's travel", -1, 1, false},
 };
 
 const NumberKind* NumberKindOf(ScriptArg a) {
@@ -112,6 +113,17 @@ bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& 
             if (engine::IsKeyName(script::KeyWithoutModifiers(a))) return true;
             why = "unknown key " + shown + " (a capital letter, a digit, F1 to F24, or Escape, Return, Tab, Space, "
                   "Backspace, Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right)";
+            return false;
+        case ScriptArg::PadButton: {
+            engine::PadButton b;
+            if (engine::PadButtonNamed(a, b)) return true;
+            why = "unknown controller button " + shown + " (A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, "
+                  "DPadUp, DPadDown, DPadLeft, DPadRight)";
+            return false;
+        }
+        case ScriptArg::PadSide:
+            if (a == "left" || a == "right") return true;
+            why = shown + " is not left or right";
             return false;
         case ScriptArg::SceneName:
             if (IsSceneName(a)) return true;

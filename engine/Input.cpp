@@ -24,7 +24,13 @@ float Input::GetAxis(const std::string& name) const {
     if (name == "Mouse X") return (mouse_.x - lastMouse_.x) * 0.1f;
     if (name == "Mouse Y") return (mouse_.y - lastMouse_.y) * 0.1f;
     if (name == "Mouse ScrollWheel") return wheel_ * 0.1f;
+    if (name == "Orbit X") return orbit_.x;
+    if (name == "Orbit Y") return orbit_.y;
     return 0.0f;
+}
+
+void Input::MovePointer(glm::vec2 pixels) {
+    if (fingers_.empty() && rawTouches_.empty()) rawMouse_ = pixels;
 }
 
 void Input::SetButton(int b, bool pressed) {
@@ -53,14 +59,68 @@ void Input::SetTouches(std::vector<Touch> t) {
     rawTouches_ = std::move(t);
 }
 
-void Input::SetKey(const std::string& key, bool pressed) {
-    if (pressed) {
-        if (!rawKeys_.count(key)) rawKeysPressed_.insert(key);
-        rawKeys_.insert(key);
+void Input::SetFinger(std::int64_t platformId, bool down, glm::vec2 pixels) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.platformId == platformId; });
+    if (!down) {
+        if (it == fingers_.end()) return;
+        fingers_.erase(it);
+    } else if (it != fingers_.end()) {
+        it->position = pixels;
     } else {
-        if (rawKeys_.count(key)) rawKeysReleased_.insert(key);
-        rawKeys_.erase(key);
+        if (fingers_.size() >= 10) return;  // a palm on the glass is not ten more presses
+        int small = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.small == small; })) ++small;
+        fingers_.push_back({platformId, small, pixels});
     }
+    std::vector<Touch> t;
+    t.reserve(fingers_.size());
+    for (const auto& f : fingers_) t.push_back({f.small, f.position});
+    SetTouches(std::move(t));
+}
+
+void Input::MoveFinger(std::int64_t platformId, glm::vec2 pixels) {
+    if (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.platformId == platformId; }))
+        SetFinger(platformId, true, pixels);
+}
+
+void Input::HoldKey(const std::string& key, unsigned holder, bool pressed) {
+    auto it = rawKeys_.find(key);
+    const unsigned before = it == rawKeys_.end() ? 0u : it->second;
+    const unsigned after = pressed ? (before | holder) : (before & ~holder);
+    if (before == 0 && after != 0) rawKeysPressed_.insert(key);
+    if (before != 0 && after == 0) rawKeysReleased_.insert(key);
+    if (after) rawKeys_[key] = after;
+    else if (it != rawKeys_.end()) rawKeys_.erase(it);
+}
+
+void Input::SetKey(const std::string& key, bool pressed) { HoldKey(key, Keyboard, pressed); }
+
+void Input::RepeatKey(const std::string& key) {
+    if ((key == "Up" || key == "Down" || key == "Left" || key == "Right") && rawKeys_.count(key)) rawKeysRepeated_.insert(key);
+}
+
+void Input::ReleaseAll() {
+    for (int b = 0; b < 3; ++b) SetButton(b, false);
+    while (!rawKeys_.empty()) {
+        const std::string k = rawKeys_.begin()->first;
+        HoldKey(k, Keyboard | Pad, false);
+    }
+    rawKeysRepeated_.clear();
+    pad_.Clear();
+    fingers_.clear();
+    if (!rawTouches_.empty()) SetTouches({});
+}
+
+Input::AwayChange Input::SetAway(unsigned reason, bool on) {
+    const unsigned before = awayReasons_;
+    awayReasons_ = on ? (awayReasons_ | reason) : (awayReasons_ & ~reason);
+    if (before == 0 && awayReasons_ != 0) {
+        // Whatever was held when the application went away would otherwise stay held.
+        ReleaseAll();
+        return AwayChange::Paused;
+    }
+    if (before != 0 && awayReasons_ == 0) return AwayChange::Resumed;
+    return AwayChange::None;
 }
 
 namespace {
@@ -81,7 +141,15 @@ void Input::AddText(const std::string& text) {
     rawTyped_ += text.substr(0, kMaxTyped - std::min(kMaxTyped, rawTyped_.size()));
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(float dt) {
+    if (!pad_.idle()) {
+        pad_.Step(dt, {[this](const std::string& k, bool on) { HoldKey(k, Pad, on); },
+                       [this](const std::string& k) { RepeatKey(k); }});
+        orbit_ = pad_.orbit();
+        rawWheel_ += pad_.zoomSteps();
+    } else {
+        orbit_ = glm::vec2(0.0f);
+    }
     typed_.swap(rawTyped_);
     rawTyped_.clear();
     for (int b = 0; b < 3; ++b) Latch(rawHeld_[b], rawPressed_[b], rawReleased_[b], held_[b], down_[b], up_[b]);
@@ -99,17 +167,26 @@ void Input::BeginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     consumedAny_ = false;
-    for (auto& k : rawKeys_)
+    for (auto& [k, holders] : rawKeys_)
         if (!keysHeld_.count(k)) keysDown_.insert(k);
     for (auto& k : rawKeysPressed_)
         if (!keysHeld_.count(k)) keysDown_.insert(k);
+    // A repeat is a new press of a key still held (let go since, it was no repeat).
+    for (auto& k : rawKeysRepeated_)
+        if (keysHeld_.count(k) && rawKeys_.count(k)) keysDown_.insert(k);
     for (auto& k : keysHeld_)
         if (!rawKeys_.count(k)) keysUp_.insert(k);
     for (auto& k : rawKeysReleased_)
         if (keysDown_.count(k) || keysHeld_.count(k)) keysUp_.insert(k);
-    keysHeld_ = rawKeys_;
+    // Most frames hold what the last one held: no new set then.
+    if (!std::equal(keysHeld_.begin(), keysHeld_.end(), rawKeys_.begin(), rawKeys_.end(),
+                    [](const std::string& a, const auto& b) { return a == b.first; })) {
+        keysHeld_.clear();
+        for (auto& [k, holders] : rawKeys_) keysHeld_.insert(k);
+    }
     rawKeysPressed_.clear();
     rawKeysReleased_.clear();
+    rawKeysRepeated_.clear();
 }
 
 }  // namespace engine

@@ -277,7 +277,7 @@ void World::Step(float dt) {
     time.realtimeSinceStartup += dt;
     ++time.frameCount;
 
-    input.BeginFrame();
+    input.BeginFrame(dt);
     UpdateButtons();
     rings.clear();
     keyFocus.Frame(*this);
@@ -326,6 +326,12 @@ void World::Step(float dt) {
 
 void World::Pause(bool paused) {
     RunPass(components_, [paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+Input::AwayChange World::SetAway(unsigned reason, bool on) {
+    const Input::AwayChange change = input.SetAway(reason, on);
+    if (change != Input::AwayChange::None) Pause(change == Input::AwayChange::Paused);
+    return change;
 }
 
 void World::Quit() {

@@ -104,6 +104,10 @@ public:
     // Application notifications, delivered to every live component.
     void Pause(bool paused);
     void Quit();
+    // The application out of sight for one of the platform's reasons (Input::SetAway): the
+    // first reason lets go of everything held and delivers the pause, the last one gone
+    // delivers the resume; any other change delivers nothing.
+    Input::AwayChange SetAway(unsigned reason, bool on);
     // Set by the game to end the application; the main loop reads it after the frame.
     bool quitRequested = false;
     // False where there is no application to end (a browser page): the game then offers

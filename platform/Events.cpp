@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace platform {
 
@@ -28,38 +29,48 @@ glm::vec2 EventPump::ToPixels(int x, int y) const {
     return {static_cast<float>(x) * s.x, static_cast<float>(drawable_.y) - 1.0f - static_cast<float>(y) * s.y};
 }
 
-void EventPump::SetReason(engine::World& w, unsigned reason, bool on) {
-    unsigned before = pauseReasons_;
-    pauseReasons_ = on ? (pauseReasons_ | reason) : (pauseReasons_ & ~reason);
-    if (before == 0 && pauseReasons_ != 0) {
-        ReleaseAll(w);
-        w.Pause(true);
-    } else if (before != 0 && pauseReasons_ == 0) {
-        w.Pause(false);
+void EventPump::CloseControllers() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+    controllers_.clear();
+}
+
+namespace {
+
+bool PadButtonOf(std::uint8_t b, engine::PadButton& out) {
+    using engine::PadButton;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+        default: return false;
     }
 }
 
-void EventPump::ReleaseAll(engine::World& w) {
-    // Whatever was held when the window went away would otherwise stay held.
-    for (int b = 0; b < 3; ++b)
-        if (buttons_[b]) {
-            buttons_[b] = false;
-            w.input.SetButton(b, false);
-        }
-    for (auto& k : keys_) w.input.SetKey(k, false);
-    keys_.clear();
-    if (!fingers_.empty()) {
-        fingers_.clear();
-        PublishTouches(w);
+// SDL's axes run to ±32767 with y down; the engine's sticks have y up.
+bool PadAxisOf(std::uint8_t a, std::int16_t raw, engine::PadAxis& out, float& value) {
+    using engine::PadAxis;
+    const float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; value = v; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; value = -v; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; value = v; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; value = -v; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; value = v; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; value = v; return true;
+        default: return false;
     }
 }
 
-void EventPump::PublishTouches(engine::World& w) {
-    std::vector<engine::Touch> t;
-    t.reserve(fingers_.size());
-    for (auto& f : fingers_) t.push_back({f.small, f.position});
-    w.input.SetTouches(std::move(t));
-}
+}  // namespace
 
 void EventPump::Handle(engine::World& w, const SDL_Event& e) {
     auto button = [](std::uint8_t b) {
@@ -73,8 +84,7 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             if (!closed_) {
-                if (pauseReasons_ == 0) w.Pause(true);
-                pauseReasons_ |= Background;
+                w.SetAway(Closed, true);
                 closed_ = true;
             }
             break;
@@ -86,22 +96,22 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
                     Handle(w, q);
                     break;
                 }
-                case SDL_WINDOWEVENT_MINIMIZED: SetReason(w, Minimised, true); break;
+                case SDL_WINDOWEVENT_MINIMIZED: w.SetAway(Minimised, true); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: SetReason(w, Minimised, false); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetReason(w, Unfocused, true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetReason(w, Unfocused, false); break;
+                case SDL_WINDOWEVENT_SHOWN: w.SetAway(Minimised, false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: w.SetAway(Unfocused, true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: w.SetAway(Unfocused, false); break;
                 default: break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: SetReason(w, Background, true); break;
+        case SDL_APP_DIDENTERBACKGROUND: w.SetAway(Background, true); break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: SetReason(w, Background, false); break;
+        case SDL_APP_DIDENTERFOREGROUND: w.SetAway(Background, false); break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            w.input.SetPointer(ToPixels(e.motion.x, e.motion.y));
+            w.input.MovePointer(ToPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -110,7 +120,6 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
             if (b < 0) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             w.input.SetPointer(ToPixels(e.button.x, e.button.y));
-            buttons_[b] = down;
             w.input.SetButton(b, down);
             break;
         }
@@ -126,8 +135,10 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
             std::string name = KeyName(e.key.keysym);
             if (name.empty()) break;
             bool down = e.type == SDL_KEYDOWN;
-            if (down) keys_.insert(name);
-            else keys_.erase(name);
+            if (down && e.key.repeat) {
+                w.input.RepeatKey(name);
+                break;
+            }
             w.input.SetKey(name, down);
             // Ctrl+V pastes into whatever entry field the game shows.
             if (down && name == "V" && (e.key.keysym.mod & KMOD_CTRL)) {
@@ -144,17 +155,39 @@ void EventPump::Handle(engine::World& w, const SDL_Event& e) {
         case SDL_FINGERUP: {
             float nx = std::clamp(e.tfinger.x, 0.0f, 1.0f), ny = std::clamp(e.tfinger.y, 0.0f, 1.0f);
             glm::vec2 pos(nx * static_cast<float>(drawable_.x), (1.0f - ny) * static_cast<float>(drawable_.y));
-            auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.tfinger.fingerId; });
-            if (e.type == SDL_FINGERUP) {
-                if (it != fingers_.end()) fingers_.erase(it);
-            } else if (it != fingers_.end()) {
-                it->position = pos;
-            } else if (e.type == SDL_FINGERDOWN && fingers_.size() < 10) {
-                int small = 0;
-                while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.small == small; })) ++small;
-                fingers_.push_back({e.tfinger.fingerId, small, pos});
+            const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERMOTION) w.input.MoveFinger(id, pos);
+            else w.input.SetFinger(id, e.type == SDL_FINGERDOWN, pos);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                if (controllers_.count(id)) SDL_GameControllerClose(c);  // SDL told us twice
+                else controllers_[id] = c;
+                const char* name = SDL_GameControllerName(c);
+                w.log.Write(std::string("controller: ") + (name ? name : "unnamed") + " plugged in");
             }
-            PublishTouches(w);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            w.input.RemovePad(e.cdevice.which);
+            auto it = controllers_.find(e.cdevice.which);
+            if (it == controllers_.end()) break;
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+            w.log.Write("controller: unplugged");
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            engine::PadButton b;
+            if (PadButtonOf(e.cbutton.button, b)) w.input.SetPadButton(e.cbutton.which, b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            engine::PadAxis a;
+            float v = 0.0f;
+            if (PadAxisOf(e.caxis.axis, e.caxis.value, a, v)) w.input.SetPadAxis(e.caxis.which, a, v);
             break;
         }
         default: break;

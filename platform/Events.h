@@ -1,11 +1,11 @@
-// SDL events into the engine's input and application notifications.
-//
-// Pointer positions are drawable pixels with the origin at the bottom left. Touches become
-// engine::Touch (finger ids are small numbers, lowest free first) and never mouse clicks:
-// mouse events SDL makes up from touches are dropped. The pointer position follows the first
-// finger so that the movement axes work on touch screens, but no button goes down.
-// Minimising, losing focus or going to the background pauses the application once; coming
-// back resumes it; closing pauses it (if it was not already) and ends the pump.
+// SDL events into the engine's input and application notifications: a thin feeder. It
+// converts SDL's units and names (window units to drawable pixels from the bottom left, key
+// symbols to the engine's key names, game controller buttons and axes to the standard
+// layout) and hands them to engine::Input, which keeps what is held, the fingers' small ids,
+// the release on pause and the controller's keys. Mouse events SDL makes up from touches are
+// dropped, so a finger is never a click. Minimising, losing focus or going to the background
+// is a reason to be away (World::SetAway); closing is one too, and ends the pump.
+// Controllers come and go at any time; none is the normal case.
 #pragma once
 
 #include "engine/World.h"
@@ -14,10 +14,8 @@
 
 #include <glm/glm.hpp>
 
-#include <cstdint>
-#include <set>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -26,30 +24,21 @@ std::string KeyName(const SDL_Keysym& key);
 
 class EventPump {
 public:
+    ~EventPump() { CloseControllers(); }
     // Window size in window units and drawable size in pixels (they differ on hi-DPI screens).
     void SetSizes(glm::ivec2 window, glm::ivec2 drawable);
     void Handle(engine::World& w, const SDL_Event& e);
     bool closed() const { return closed_; }
-    bool paused() const { return pauseReasons_ != 0; }
+    // Lets go of the controllers opened (before SDL's controller subsystem is shut).
+    void CloseControllers();
 
 private:
-    enum Reason : unsigned { Minimised = 1, Unfocused = 2, Background = 4 };
-    void SetReason(engine::World& w, unsigned reason, bool on);
-    void ReleaseAll(engine::World& w);
+    enum Reason : unsigned { Minimised = 1, Unfocused = 2, Background = 4, Closed = 8 };
     glm::vec2 ToPixels(int x, int y) const;
-    void PublishTouches(engine::World& w);
 
     glm::ivec2 window_{1, 1}, drawable_{1, 1};
-    unsigned pauseReasons_ = 0;
     bool closed_ = false;
-    bool buttons_[3]{};
-    std::set<std::string> keys_;
-    struct Finger {
-        SDL_FingerID id;
-        int small;
-        glm::vec2 position;
-    };
-    std::vector<Finger> fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
 
 }  // namespace platform

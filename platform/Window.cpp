@@ -73,7 +73,11 @@ class SdlDisplay : public Display {
 public:
     SdlDisplay(SDL_Window* win, SDL_GLContext ctx, bool offscreen, GlRenderer* r, bool paced)
         : window_(win), context_(ctx), offscreen_(offscreen), paced_(paced), later_(!offscreen && r->software()),
-          renderer_(r), rendererAlive_(r->aliveToken()) {}
+          renderer_(r), rendererAlive_(r->aliveToken()) {
+        // A window may be played with a controller, plugged in now or later: SDL reports the
+        // ones present as plugged in at the first pump. Offscreen runs have no player.
+        if (!offscreen) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
 
     ~SdlDisplay() override {
         // The world may outlive the display: its renderer must let go of GL first.
@@ -81,6 +85,8 @@ public:
             SDL_GL_MakeCurrent(window_, context_);
             renderer_->ReleaseGl();
         }
+        pump_.CloseControllers();
+        if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
@@ -206,6 +212,7 @@ private:
     GlRenderer* renderer_;
     std::shared_ptr<const bool> rendererAlive_;
     EventPump pump_;
+    bool controllers_ = false;
 };
 
 bool InitVideo(bool preferOffscreen, std::string& error) {

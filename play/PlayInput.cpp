@@ -237,8 +237,10 @@ void PlayScript::CheckMouse() {
     // Only a pointer held down now drags: a release the press handling never saw (it came
     // under a button's lock-out) must not leave a hovering mouse turning the camera.
     if (!MouseDownFlag || !in.PointerHeld() || world().PointerPressOnUI() || MoveTime < 0.1f) {
-        FreeLookCamState::RotXVal = 0.0f;
-        FreeLookCamState::RotYVal = 0.0f;
+        // With no drag under way a controller's right stick turns the camera, the way a
+        // drag of the same size would (zero without one).
+        FreeLookCamState::RotXVal = in.GetAxis("Orbit X") * 0.95f * MouseMoveScale;
+        FreeLookCamState::RotYVal = in.GetAxis("Orbit Y") * 0.95f * MouseMoveScale;
         LastTurnMoveTime = world().time.time;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 namespace platform::web {
@@ -47,73 +48,48 @@ glm::vec2 WebInput::ToPixels(glm::vec2 css) const {
 void WebInput::Button(engine::World& w, int button, bool down, glm::vec2 css) {
     if (button < 0 || button > 2) return;
     w.input.SetPointer(ToPixels(css));
-    if (buttons_[button] == down) return;
-    buttons_[button] = down;
     w.input.SetButton(button, down);
 }
 
-void WebInput::Move(engine::World& w, glm::vec2 css) {
-    // With a finger down the pointer follows the primary finger; a mouse moving then is a stray.
-    if (fingers_.empty()) w.input.SetPointer(ToPixels(css));
-}
+void WebInput::Move(engine::World& w, glm::vec2 css) { w.input.MovePointer(ToPixels(css)); }
 
 void WebInput::Key(engine::World& w, const std::string& name, bool down) {
     if (name.empty()) return;
-    if (down) keys_.insert(name);
-    else keys_.erase(name);
     w.input.SetKey(name, down);
 }
 
 void WebInput::Finger(engine::World& w, long id, bool down, glm::vec2 css) {
-    (void)w;
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Tracked& f) { return f.id == id; });
-    if (!down) {
-        if (it != fingers_.end()) fingers_.erase(it);
-        return;
-    }
-    glm::vec2 p = ToPixels(css);
-    if (it != fingers_.end()) {
-        it->position = p;
-        return;
-    }
-    if (fingers_.size() >= 10) return;
-    int small = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Tracked& f) { return f.small == small; })) ++small;
-    fingers_.push_back({id, small, p});
+    w.input.SetFinger(static_cast<std::int64_t>(id), down, ToPixels(css));
 }
 
-void WebInput::PublishTouches(engine::World& w) {
-    std::vector<engine::Touch> t;
-    t.reserve(fingers_.size());
-    for (auto& f : fingers_) t.push_back({f.small, f.position});
-    w.input.SetTouches(std::move(t));
+void WebInput::Pad(engine::World& w, int index, const bool* pressed, const float* values, int buttons, const float* axes,
+                   int axisCount) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    // The standard layout's button numbers.
+    static const std::pair<int, PadButton> kButtons[] = {
+        {0, PadButton::A},          {1, PadButton::B},           {2, PadButton::X},          {3, PadButton::Y},
+        {4, PadButton::LeftShoulder}, {5, PadButton::RightShoulder}, {8, PadButton::Back},     {9, PadButton::Start},
+        {12, PadButton::DPadUp},    {13, PadButton::DPadDown},   {14, PadButton::DPadLeft},  {15, PadButton::DPadRight}};
+    for (auto [i, b] : kButtons) w.input.SetPadButton(index, b, i < buttons && pressed[i]);
+    w.input.SetPadAxis(index, PadAxis::LeftTrigger, buttons > 6 ? values[6] : 0.0f);
+    w.input.SetPadAxis(index, PadAxis::RightTrigger, buttons > 7 ? values[7] : 0.0f);
+    const PadAxis kAxes[] = {PadAxis::LeftX, PadAxis::LeftY, PadAxis::RightX, PadAxis::RightY};
+    for (int i = 0; i < 4; ++i) {
+        const float v = i < axisCount ? axes[i] : 0.0f;
+        w.input.SetPadAxis(index, kAxes[i], i % 2 ? -v : v);
+    }
 }
+
+void WebInput::PadGone(engine::World& w, int index) { w.input.RemovePad(index); }
 
 void WebInput::SetReason(engine::World& w, unsigned reason, bool on) {
-    unsigned before = reasons_;
-    reasons_ = on ? (reasons_ | reason) : (reasons_ & ~reason);
-    if (before == 0 && reasons_ != 0) {
-        ReleaseAll(w);
-        w.log.Write("page: out of sight; the game pauses");
-        w.Pause(true);
-    } else if (before != 0 && reasons_ == 0) {
-        w.log.Write("page: back in sight; the game resumes");
-        w.Pause(false);
+    switch (w.SetAway(reason, on)) {
+        case engine::Input::AwayChange::Paused: w.log.Write("page: out of sight; the game pauses"); break;
+        case engine::Input::AwayChange::Resumed: w.log.Write("page: back in sight; the game resumes"); break;
+        case engine::Input::AwayChange::None: break;
     }
-}
-
-void WebInput::ReleaseAll(engine::World& w) {
-    for (int b = 0; b < 3; ++b)
-        if (buttons_[b]) {
-            buttons_[b] = false;
-            w.input.SetButton(b, false);
-        }
-    for (auto& k : keys_) w.input.SetKey(k, false);
-    keys_.clear();
-    if (!fingers_.empty()) {
-        fingers_.clear();
-        PublishTouches(w);
-    }
+    paused_ = w.input.away();
 }
 
 }  // namespace platform::web

@@ -1,17 +1,17 @@
-// Browser input into the engine's input, apart from the browser's own event types so the
-// rules are tested natively: DOM key names to the engine's, fingers to engine touches with
-// small ids, CSS pixel positions to drawable pixels with the origin at the bottom left,
-// wheel deltas to wheel steps, and the page's lifecycle (hidden, pagehide, freeze) to one
-// application pause.
+// Browser input into the engine's input: a thin feeder, apart from the browser's own event
+// types so it is tested natively. It converts the browser's units and names (DOM key names
+// to the engine's, CSS pixel positions to drawable pixels from the bottom left, wheel deltas
+// to wheel steps, the "standard" Gamepad layout to the engine's) and hands them on;
+// engine::Input keeps what is held, the fingers' small ids, the release on pause and the
+// controller's keys. The page's lifecycle (hidden, pagehide, freeze) is each a reason to be
+// away (World::SetAway).
 #pragma once
 
 #include "engine/World.h"
 
 #include <glm/glm.hpp>
 
-#include <set>
 #include <string>
-#include <vector>
 
 namespace platform::web {
 
@@ -36,28 +36,23 @@ public:
     void Key(engine::World& w, const std::string& engineName, bool down);
     // A finger by the browser's identifier; down false when it lifts or is cancelled.
     void Finger(engine::World& w, long id, bool down, glm::vec2 css);
-    // The fingers of one browser event are published together, after the last is fed.
-    void PublishTouches(engine::World& w);
+    // One controller of navigator.getGamepads() in the "standard" layout, read this frame:
+    // its buttons' pressed flags and values (17 or fewer) and its axes (4 or fewer, y down as
+    // the browser gives them). A controller in another layout is left alone: its buttons
+    // could mean anything.
+    void Pad(engine::World& w, int index, const bool* pressed, const float* values, int buttons, const float* axes,
+             int axisCount);
+    void PadGone(engine::World& w, int index);
 
     // Page lifecycle reasons; the game pauses when the first comes and resumes when none is left.
     enum Reason : unsigned { Hidden = 1, PageHidden = 2, Frozen = 4 };
     void SetReason(engine::World& w, unsigned reason, bool on);
-    bool paused() const { return reasons_ != 0; }
-    // Lets go of every held button, key and finger (the page went away under them).
-    void ReleaseAll(engine::World& w);
+    bool paused() const { return paused_; }
 
 private:
     glm::vec2 css_{1.0f};
     glm::ivec2 drawable_{1};
-    unsigned reasons_ = 0;
-    bool buttons_[3]{};
-    std::set<std::string> keys_;
-    struct Tracked {
-        long id;
-        int small;
-        glm::vec2 position;
-    };
-    std::vector<Tracked> fingers_;
+    bool paused_ = false;
 };
 
 }  // namespace platform::web

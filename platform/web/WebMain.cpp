@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,34 @@ EM_JS(void, WatchLifecycle, (), {
     window.addEventListener('pageshow', function() { call(2, false); });
     document.addEventListener('freeze', function() { call(4, true); });
     document.addEventListener('resume', function() { call(4, false); });
+});
+
+// Game controllers: the page reads none until the browser has seen one (it tells the page
+// with "gamepadconnected" at the first button pressed), so a player without one costs
+// nothing. Then navigator.getGamepads() is read once a frame; each controller in the
+// "standard" layout fills kPadFloats floats: its index, 17 pressed flags, 17 values, 4 axes.
+EM_JS(void, WatchPads, (), {
+    Module.padsSeen = false;
+    window.addEventListener('gamepadconnected', function() { Module.padsSeen = true; });
+});
+EM_JS(int, ReadPads, (float* out, int most), {
+    if (!Module.padsSeen || !navigator.getGamepads) return -1;
+    var pads = navigator.getGamepads() || [];
+    var n = 0;
+    for (var i = 0; i < pads.length && n < most; i++) {
+        var p = pads[i];
+        if (!p || !p.connected || p.mapping !== 'standard') continue;
+        var o = (out >> 2) + n * 39;
+        HEAPF32[o] = p.index;
+        for (var b = 0; b < 17; b++) {
+            var button = p.buttons[b];
+            HEAPF32[o + 1 + b] = button && button.pressed ? 1 : 0;
+            HEAPF32[o + 18 + b] = button ? button.value : 0;
+        }
+        for (var a = 0; a < 4; a++) HEAPF32[o + 35 + a] = a < p.axes.length ? p.axes[a] : 0;
+        n++;
+    }
+    return n;
 });
 
 // html5.h gives a touch's place in whole CSS pixels, cut towards the top left (up to three
@@ -134,6 +163,7 @@ struct Game {
     std::unique_ptr<app::FrameLoop> loop;
     app::FramePacer pacer;
     platform::web::WebInput input;
+    std::vector<int> pads;  // the controllers read last frame, by their index
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     platform::GlRenderer* renderer = nullptr;
     bool contextLost = false;
@@ -258,6 +288,25 @@ void FollowLetters() {
     if (!PageLettersAre(letters)) PageReopenWith(letters);
 }
 
+void PollPads(Game& game) {
+    constexpr int kMost = 4, kPadFloats = 39;
+    static float data[kMost * kPadFloats];
+    const int n = ReadPads(data, kMost);
+    if (n < 0) return;
+    std::vector<int> now;
+    for (int i = 0; i < n; ++i) {
+        const float* p = data + i * kPadFloats;
+        bool pressed[17];
+        for (int b = 0; b < 17; ++b) pressed[b] = p[1 + b] != 0.0f;
+        const int index = static_cast<int>(p[0]);
+        game.input.Pad(game.world, index, pressed, p + 18, 17, p + 35, 4);
+        now.push_back(index);
+    }
+    for (int old : game.pads)
+        if (std::find(now.begin(), now.end(), old) == now.end()) game.input.PadGone(game.world, old);
+    game.pads = std::move(now);
+}
+
 void Frame() {
     Game& game = *g;
     FollowLetters();
@@ -284,6 +333,7 @@ void Frame() {
             if (game.renderer) game.renderer->FilesArrived();
         }
         UpdateSize(game);
+        PollPads(game);
         bool standIn = game.held != nullptr;
         game.loop->Step(again ? emscripten_get_now() / 1000.0 : now);
         // performance.now() counts from the navigation: the figure a player waits. A stand-in
@@ -348,7 +398,10 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     std::string name = platform::web::DomKeyName(e->key);
     if (name.empty()) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return platform::web::KeyOwnedByGame(name);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) {
+        g->world.input.RepeatKey(name);
+        return platform::web::KeyOwnedByGame(name);
+    }
     g->input.Key(g->world, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
     // A printable key is also text for an entry field (not with Ctrl: those are commands).
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1)
@@ -372,7 +425,6 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
             p = {static_cast<float>(x), static_cast<float>(y)};
         game.input.Finger(game.world, t.identifier, !lifting, p);
     }
-    game.input.PublishTouches(game.world);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) OpenAudioOnGesture();
     return EM_TRUE;
 }
@@ -426,6 +478,7 @@ void Listen() {
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, capture, OnContextRestored);
     WatchLifecycle();
     WatchTouchPlaces();
+    WatchPads();
 }
 
 }  // namespace

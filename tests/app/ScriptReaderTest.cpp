@@ -25,7 +25,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
     const char* good[] = {
         "wait 0", "wait 3600", "wait 0.25", "frames 0", "frames 1000000", "click UiPanel/MenuPanel/Canvas/ButtonExit",
         "tap 640 360", "tap -10 65536", "press 1 2", "release", "drag 0 0 100 100 0.5", "pinch 640 360 100 300 1",
-        "wheel -3", "wheel 1000", "key Escape", "key Shift+Tab", "key Ctrl+Alt+Z", "type 4JKF-VW", "tap-tile 0", "tap-tile 1569", "solve", "solve 0", "solve 785", "solve-keys", "solve-keys 1",
+        "wheel -3", "wheel 1000", "key Escape", "key Shift+Tab", "key Ctrl+Alt+Z", "type 4JKF-VW", "tap-tile 0", "tap-tile 1569", "solve", "solve 0", "solve 785", "solve-keys", "solve-keys 1", "solve-buttons", "solve-buttons 2",
         "pause", "resume", "screenshot a.png", "state s.json", "expect scene == Menu",
         "expect MakeCube.CardAmount >= 0", "expect int:RunMaxLevel0 == 1", "expect text:UiPanel/Canvas/Text != \"\"",
         "expect shown:Ads/Canvas/Banner == true", "expect focus == none", "expect cursor >= 0", "set MenuScript.SelDiff 1", "set PlayScript.ErrorMessage x",
@@ -33,6 +33,7 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
         "send Scripts SeledObject MJ:0:1:2:3:4:5", "stats f.json", "ui u.json", "quit",
         "store-fault full", "store-fault busy", "store-fault none", "store-set int:RecordLastCheck 0",
         "store-set float:RecordLastTime2 -1.5", "store-set string:RecordProgressVal2 G055",
+        "button A", "button DPadRight 0.5", "stick left 0 1 0.5", "stick right -1 0.25 2", "trigger right 1 0.5",
     };
     std::set<std::string> covered;
     for (const char* line : good) {
@@ -46,10 +47,11 @@ TEST(ScriptReader, EveryCommandReadsInTheFormsTheDocumentationGives) {
 TEST(ScriptReader, ALineJustPastALimitIsRefusedWithItsLine) {
     const char* bad[] = {
         "wait 3600.5", "frames 1000001", "tap 65537 0", "pinch 0 0 -1 10 1", "wheel 1001", "tap-tile -1",
-        "solve 786", "solve-keys 786", "key Shift+", "key Meta+Tab", "key Shift+q", "send Scripts SetHint 2147483648", "send Scripts SetHint -2147483649", "expect int: == 1",
+        "solve 786", "solve-keys 786", "solve-buttons 786", "key Shift+", "key Meta+Tab", "key Shift+q", "send Scripts SetHint 2147483648", "send Scripts SetHint -2147483649", "expect int: == 1",
         "expect bogus:key == 1", "set MenuScript.DefMaxLevel 1", "scene menu", "store-fault nearly",
         "store-set RecordLastCheck 0", "store-set bool:Key 1", "store-set int: 1", "store-set int:K 2147483648",
         "store-set int:K 1.5", "store-set float:K 1e999",
+        "button a", "button Guide", "stick middle 0 0 1", "stick left 1.5 0 1", "trigger left -1.01 1",
     };
     for (const char* line : bad) {
         std::string err;

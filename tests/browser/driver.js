@@ -74,13 +74,13 @@ function serve(root, mounts = {}) {
 const isRoot = process.getuid?.() === 0;
 
 // more: further switches, as '--disable-webgl2' for a browser without WebGL 2.
-async function launch(profile, more = []) {
+async function launch(profile, more = [], viewport = PHONE) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', ...more];
   if (isRoot) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, chromiumSandbox: !isRoot,
-    viewport: PHONE, screen: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    viewport, screen: viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   return context;
 }

@@ -1,6 +1,6 @@
 // A player on a phone, in Debian's chromium, headless: on a first visit over a phone's network
 // the menu draws with its title and every caption, a finger goes Play -> Easy -> level 1, turns
-// the view, pinches it, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
+// the view, pinches it, turns, zooms and pauses it with a game controller, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
 // Exit; and with the network gone, the service worker starts the game and it plays.
 //
 // usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
@@ -9,7 +9,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
-const { PAGE, check, toMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
+const { PAGE, check, toMenu, playMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !out) {
@@ -82,6 +82,81 @@ async function turnAndZoom(g) {
   const c = await g.camera();
   check(c.d > b.d * 1.03, `pinching in moved the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)} (should go out)`);
   step(`drag turned the view ${turn.toFixed(0)} degrees; pinch took the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}`);
+}
+
+// A game controller in the browser's standard layout, as navigator.getGamepads() gives it
+// (headless Chromium has none: the page's own reading is fed a stand-in). The right stick
+// turns the view, the right trigger zooms in, Start pauses and B plays on; unplugged, it
+// leaves nothing held.
+async function controllerPlays(g) {
+  await g.page.evaluate(() => {
+    const pad = { index: 0, connected: true, mapping: 'standard', id: 'stand-in', axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.mdPad = pad;
+    window.mdPads = [pad];
+    navigator.getGamepads = () => window.mdPads;
+    window.dispatchEvent(new Event('gamepadconnected'));
+  });
+  const set = (f) => g.page.evaluate(f);
+  const a = await g.camera();
+  await set(() => { window.mdPad.axes[2] = 1; });
+  await sleep(700);
+  await set(() => { window.mdPad.axes[2] = 0; });
+  await sleep(400);
+  const b = await g.camera();
+  const turn = Math.acos(Math.min(1, a.f[0] * b.f[0] + a.f[1] * b.f[1] + a.f[2] * b.f[2])) * 180 / Math.PI;
+  check(turn > 5, `the right stick turned the view by ${turn.toFixed(1)} degrees only`);
+  await set(() => { window.mdPad.buttons[7] = { pressed: true, value: 1 }; });
+  await sleep(500);
+  await set(() => { window.mdPad.buttons[7] = { pressed: false, value: 0 }; });
+  await sleep(300);
+  const c = await g.camera();
+  check(c.d < b.d * 0.97, `the right trigger moved the camera from ${b.d.toFixed(2)} to ${c.d.toFixed(2)} (should come closer)`);
+  const press = async (i) => {
+    await g.page.evaluate((n) => { window.mdPad.buttons[n] = { pressed: true, value: 1 }; }, i);
+    await sleep(150);
+    await g.page.evaluate((n) => { window.mdPad.buttons[n] = { pressed: false, value: 0 }; }, i);
+    await sleep(400);
+  };
+  const resume = 'UiPanel/PausePanel/Canvas/ButtonResume';
+  await press(9);
+  check(await g.shown(resume), 'Start did not pause the level');
+  await press(1);
+  check(!(await g.shown(resume)), 'B did not play on from the pause panel');
+  await set(() => { window.mdPad.axes[1] = -1; });  // held up as the controller goes
+  await sleep(200);
+  await set(() => { window.mdPads = []; });
+  await sleep(300);
+  step(`a controller turned the view ${turn.toFixed(0)} degrees, zoomed from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}, paused and played on`);
+}
+
+// Nothing of the page lies over a control of the game, where it would take the finger: each
+// pressable control's centre is the canvas's. Then Play answers a finger.
+async function controlsUncovered(g, where) {
+  const ui = JSON.parse(await g.hook('md_test_ui'));
+  const covered = await g.page.evaluate((boxes) => boxes.filter((b) => {
+    const e = document.elementFromPoint(b.x + b.w / 2, b.y + b.h / 2);
+    return e && e.id !== 'canvas';
+  }).map((b) => b.path), ui.filter((b) => b.pressable && b.w > 0 && b.h > 0));
+  check(covered.length === 0, `${where}: the page covers ${covered.join(', ')}`);
+}
+
+// A phone held sideways: the menu's controls are the game's, and Play opens its panel.
+async function landscapeMenu(site) {
+  const host = await serve(site);
+  const profile = freshDir('md-browser-l-');
+  const context = await launch(profile, [], { width: 844, height: 390 });
+  try {
+    const g = current = await Game.open(context, host.url + PAGE);
+    await toMenu(g);
+    await sleep(500);
+    await controlsUncovered(g, 'the menu held sideways');
+    await playMenu(g);
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 async function fps(g) {
@@ -205,12 +280,14 @@ async function main() {
   let g = current = await Game.open(context, host.url + PAGE, false, PHONE_NETWORK);
   await toMenu(g);
   const captions = await captionsDrawn(context, g, await menuDraws(context, g));
+  await controlsUncovered(g, 'the menu');
   await fingerKeepsFractions(g);
   step(`over a phone's network the menu draws, title in place, ${captions} captions lettered`);
   await startFirstLevel(g);
   step('Play -> Easy -> level 1 by finger; frames a second: ' + await fps(g));
   check(await g.page.evaluate(() => window.mdWakeLocks) >= 1, 'the page did not ask to keep the screen on in the level');
   await turnAndZoom(g);
+  await controllerPlays(g);
   const tiles = await takePair(g);
   await g.page.screenshot({ path: path.join(out, 'level.png') });
   step(`two taps took a pair: ${tiles} tiles left`);
@@ -268,6 +345,8 @@ async function main() {
 
   await noWebGl2(site);
   step('without WebGL 2 the page says why and what to try');
+  await landscapeMenu(site);
+  step('held sideways, nothing of the page covers the menu and Play answers a finger');
 
   await versions;
   if (versionFailure) throw versionFailure;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using platform::EventPump;
 
@@ -149,6 +151,24 @@ TEST(Events, KeysByTheirEngineNames) {
     }
 }
 
+// SDL's own key repeat walks as the arrows do, and repeats no other key.
+TEST(Events, HeldArrowsRepeatAndOtherKeysDoNot) {
+    World w;
+    EventPump pump;
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_TAB}) pump.Handle(w, Key(SDL_KEYDOWN, sym));
+    w.Step(0.016f);
+    w.Step(0.016f);
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_TAB}) {
+        SDL_Event e = Key(SDL_KEYDOWN, sym);
+        e.key.repeat = 1;
+        pump.Handle(w, e);
+    }
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyDown("Left"));
+    EXPECT_FALSE(w.input.GetKeyDown("Tab"));
+    EXPECT_TRUE(w.input.GetKey("Tab"));
+}
+
 TEST(Events, WheelStepsWithTheirDirection) {
     World w;
     EventPump pump;
@@ -192,6 +212,88 @@ TEST(Events, MinimiseFocusAndCloseDeliverThePauseOnce) {
     pump.Handle(w, WindowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(pump.closed());
     EXPECT_EQ(log->pauses, std::vector<bool>({true, false, true}));
+}
+
+// A controller's buttons and axes, in SDL's numbering (y down, ±32767), reach the game as
+// the keys they stand for; unplugged, it lets go.
+TEST(Events, ControllerButtonsAndAxesArriveAsTheKeysTheyStandFor) {
+    World w;
+    EventPump pump;
+    auto button = [&](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 4;
+        e.cbutton.button = b;
+        pump.Handle(w, e);
+    };
+    auto axis = [&](Uint8 a, Sint16 v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 4;
+        e.caxis.axis = a;
+        e.caxis.value = v;
+        pump.Handle(w, e);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away from the player
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyDown("Return"));
+    EXPECT_TRUE(w.input.GetKeyDown("P"));
+    EXPECT_TRUE(w.input.GetKeyDown("Up"));
+    EXPECT_GT(w.input.GetAxis("Orbit X"), 0.0f);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("Return"));
+    EXPECT_GT(w.input.GetAxis("Mouse ScrollWheel"), 0.0f) << "the right trigger zooms in, as the wheel turned away";
+
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 4;
+    pump.Handle(w, gone);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("P"));
+    EXPECT_TRUE(w.input.GetKeyUp("Up"));
+    EXPECT_FALSE(w.input.padConnected());
+}
+
+// The whole road through SDL: a controller plugged in while the game runs (SDL's virtual
+// one) is opened by the pump, its A reaches the game as Return, and unplugged it lets go.
+TEST(Events, AControllerPluggedInWhileTheGameRunsIsOpenedAndPlays) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no controller support: " << SDL_GetError();
+    World w;
+    std::vector<std::string> lines;
+    w.log.SetSink([&](const std::string& l) { lines.push_back(l); });
+    {
+        EventPump pump;
+        auto pumpAll = [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) pump.Handle(w, e);
+            w.Step(0.016f);
+        };
+        pumpAll();
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        SDL_Joystick* stick = SDL_JoystickOpen(device);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+        pumpAll();
+        EXPECT_NE(SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(stick)), nullptr) << "the pump opened it";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("controller: ", 0) == 0 && l.find("plugged in") != std::string::npos;
+        }));
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        pumpAll();
+        EXPECT_TRUE(w.input.GetKeyDown("Return"));
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(device);
+        pumpAll();
+        pumpAll();
+        EXPECT_FALSE(w.input.GetKey("Return")) << "unplugged, it let go";
+        EXPECT_FALSE(w.input.padConnected());
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 namespace {

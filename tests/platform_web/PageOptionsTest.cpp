@@ -158,7 +158,6 @@ protected:
 
 TEST_F(BrowserInputWorld, FingersBecomeSmallIdsInDrawablePixelsFromTheBottom) {
     in.Finger(w, 9001, true, {100.0f, 44.0f});
-    in.PublishTouches(w);
     w.Step(0.016f);
     ASSERT_EQ(w.input.touchCount(), 1);
     EXPECT_EQ(w.input.GetTouch(0).fingerId, 0);
@@ -167,24 +166,47 @@ TEST_F(BrowserInputWorld, FingersBecomeSmallIdsInDrawablePixelsFromTheBottom) {
     EXPECT_TRUE(w.input.PointerDown()) << "a finger on an empty screen is the primary pointer";
 
     in.Finger(w, 77, true, {300.0f, 400.0f});
-    in.PublishTouches(w);
     w.Step(0.016f);
     ASSERT_EQ(w.input.touchCount(), 2);
     EXPECT_EQ(w.input.GetTouch(1).fingerId, 1);
 
     in.Finger(w, 9001, false, {});
     in.Finger(w, 5, true, {10.0f, 10.0f});  // takes the lowest free id
-    in.PublishTouches(w);
     w.Step(0.016f);
     ASSERT_EQ(w.input.touchCount(), 2);
     EXPECT_EQ(w.input.GetTouch(1).fingerId, 0);
 
     // Positions outside the canvas are held to its edge.
     in.Finger(w, 77, true, {-50.0f, 2000.0f});
-    in.PublishTouches(w);
     w.Step(0.016f);
     EXPECT_FLOAT_EQ(w.input.GetTouch(0).position.x, 0.0f);
     EXPECT_FLOAT_EQ(w.input.GetTouch(0).position.y, 0.0f);
+}
+
+// A controller in the browser's standard layout: its button numbers, its axes with y down,
+// and the triggers' values.
+TEST_F(BrowserInputWorld, StandardLayoutControllerReachesTheGameAsKeys) {
+    bool pressed[17]{};
+    float values[17]{};
+    float axes[4]{};
+    pressed[0] = true;   // A
+    pressed[5] = true;   // right shoulder
+    pressed[15] = true;  // pad right
+    values[7] = 1.0f;    // right trigger
+    axes[1] = -1.0f;     // left stick away from the player
+    in.Pad(w, 0, pressed, values, 17, axes, 4);
+    w.Step(0.016f);
+    for (const char* k : {"Return", "Tab", "Right", "Up"}) EXPECT_TRUE(w.input.GetKeyDown(k)) << k;
+    EXPECT_GT(w.input.GetAxis("Mouse ScrollWheel"), 0.0f);
+
+    // A controller that reports fewer buttons and axes than the layout names.
+    in.Pad(w, 0, pressed, values, 1, axes, 0);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKey("Return"));
+    for (const char* k : {"Tab", "Right", "Up"}) EXPECT_TRUE(w.input.GetKeyUp(k)) << k;
+    in.PadGone(w, 0);
+    w.Step(0.016f);
+    EXPECT_TRUE(w.input.GetKeyUp("Return"));
 }
 
 struct PauseLog : engine::Component {
@@ -199,7 +221,6 @@ TEST_F(BrowserInputWorld, ThePageGoingAwayPausesOnceAndLetsGoOfWhatWasHeld) {
     in.Button(w, 0, true, {10.0f, 10.0f});
     in.Key(w, "Escape", true);
     in.Finger(w, 1, true, {50.0f, 50.0f});
-    in.PublishTouches(w);
     w.Step(0.016f);
 
     using R = platform::web::WebInput;

@@ -310,3 +310,25 @@ TEST_F(PlayInput, HoverNeverTurnsTheCamera) {
         }
     }
 }
+
+// A controller's right stick turns the camera with no press, as a drag of the same size
+// does, in step with the frame time; letting it go stops the turn.
+TEST_F(PlayInput, AControllersRightStickTurnsTheCameraWithNoPress) {
+    Live();
+    w->input.SetPadAxis(0, engine::PadAxis::RightX, 1.0f);
+    Frames(1);
+    // A full push is 1.5 of "Mouse X" a 60th of a second.
+    EXPECT_NEAR(FreeLookCamState::RotXVal, 1.5f * 0.95f * kDt * 60.0f, 1e-4f);
+    EXPECT_EQ(FreeLookCamState::RotYVal, 0.0f);
+    w->input.SetPadAxis(0, engine::PadAxis::RightX, 0.0f);
+    w->input.SetPadAxis(0, engine::PadAxis::RightY, -1.0f);
+    Frames(1);
+    EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+    EXPECT_NEAR(FreeLookCamState::RotYVal, -1.5f * 0.95f * kDt * 60.0f, 1e-4f);
+    EXPECT_EQ(board()->Count("SeledObject"), 0);
+    w->input.SetPadAxis(0, engine::PadAxis::RightX, 0.1f);  // inside the dead zone
+    w->input.SetPadAxis(0, engine::PadAxis::RightY, 0.0f);
+    Frames(1);
+    EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+    EXPECT_EQ(FreeLookCamState::RotYVal, 0.0f);
+}
