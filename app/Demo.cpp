@@ -38,9 +38,10 @@ void DemoPlayer::Start() {
     w.log.Write("demo: started on level " + std::to_string(MenuScriptState::SelLevel));
     // Said on screen, so that nobody takes the demo for a game that plays by itself.
     if (engine::GameObject* canvas = w.Find("UiPanel/MenuPanel/Canvas")) {
-        engine::GameObject* banner = engine::MakePanel(w, canvas, "DemoBanner", {0.5f, 1.0f}, {0, -120}, {520, 48}, "",
+        // Two lines' room: some languages say it at length.
+        engine::GameObject* banner = engine::MakePanel(w, canvas, "DemoBanner", {0.5f, 1.0f}, {0, -120}, {560, 76}, "",
                                                        {0.02f, 0.1f, 0.2f, 0.8f}, 16, {0.5f, 1.0f});
-        engine::MakeText(w, banner, "Text", {0.5f, 0.5f}, {0, 0}, {500, 40},
+        engine::MakeText(w, banner, "Text", {0.5f, 0.5f}, {0, 0}, {540, 68},
                          Tr("Demo: tap or press a key to play"), 22,
                          {1.0f, 0.85f, 0.35f, 1.0f}, engine::TextAlign::Center, true);
         banner_ = banner;
@@ -59,9 +60,9 @@ void DemoPlayer::PlaceBanner() {
     const bool portrait = w.screenSize.x < w.screenSize.y;
     r->anchor = r->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
     r->offset = portrait ? glm::vec2(0, 310) : glm::vec2(0, -120);
-    r->size = portrait ? glm::vec2(340, 48) : glm::vec2(520, 48);
+    r->size = portrait ? glm::vec2(340, 76) : glm::vec2(560, 76);
     if (engine::GameObject* text = banner->Find("Text")) {
-        if (auto* tr = text->GetComponent<engine::UIRect>()) tr->size = {r->size.x - 16.0f, 40.0f};
+        if (auto* tr = text->GetComponent<engine::UIRect>()) tr->size = {r->size.x - 16.0f, 68.0f};
         if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = portrait ? 18.0f : 22.0f;
     }
 }

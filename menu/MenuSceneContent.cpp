@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,9 @@ public:
         const bool narrow = static_cast<float>(w.screenSize.x) / scale < 900.0f;
         // A narrow row shares 692 units between the buttons (173 each for the four themes).
         const float count = static_cast<float>(buttons.size());
-        const float step = narrow ? std::min(173.0f, 692.0f / count) : 146.0f;
-        const float width = narrow ? step - 18.0f : 126.0f;
-        panel->size.x = count * step + (narrow ? 8.0f : 16.0f);
+        const float step = narrow ? std::min(173.0f, 692.0f / count) : 152.0f;
+        const float width = narrow ? step - 18.0f : 136.0f;
+        panel->size.x = count * step + (narrow ? 8.0f : 12.0f);
         engine::UIRect* chosen = nullptr;
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
@@ -92,7 +93,7 @@ public:
             if (!b) continue;
             b->size.x = width;
             b->offset.x = (static_cast<float>(i) - (count - 1.0f) * 0.5f) * step;
-            const bool stacked = std::max(b->size.y, b->minSize.y) >= 90.0f;
+            const bool stacked = true;
             GameObject* icon = buttons[i]->Find("Icon");
             GameObject* label = buttons[i]->Find("Label");
             if (auto* ir = icon ? icon->GetComponent<engine::UIRect>() : nullptr) {
@@ -218,7 +219,7 @@ GameObject* BuildProgressRow(World& w) {
     row->AddComponent<engine::Button>();
     MakePanel(w, row, "Badge", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", kGold, 32);
     MakeText(w, row, "NoText", {0.0f, 0.5f}, {50, 0}, {64, 64}, "", 32, kDarkInk, engine::TextAlign::Center, true);
-    MakeText(w, row, "LevelText", {0.5f, 0.5f}, {-20, 17}, {360, 38}, "", 28, kInk, engine::TextAlign::Left, true);
+    MakeText(w, row, "LevelText", {0.5f, 0.5f}, {-20, 17}, {360, 44}, "", 28, kInk, engine::TextAlign::Left, true);
     MakeText(w, row, "DateText", {0.5f, 0.5f}, {-20, -22}, {360, 28}, "", 20, kMutedInk, engine::TextAlign::Left);
     MakeText(w, row, "AmountText", {0.5f, 0.5f}, {150, -22}, {120, 28}, "", 20, kMutedInk, engine::TextAlign::Right);
     GameObject* go = MakePanel(w, row, "Go", {1.0f, 0.5f}, {-62, 0}, {96, 56}, "", kJade, 18);
@@ -334,78 +335,114 @@ public:
     }
 };
 
-// The help picture keeps its shape above the banner; without a picture the drawn help
-// fills the page.
-class FitHelpPicture : public engine::Component {
+// The help: a card of six short sections, each a small picture beside its text, drawn
+// from the catalogue in the player's language. Wide screens set the sections in two
+// columns of three, tall ones in one column of six; the card takes the room above the
+// banner, and the whole screen behind it is dimmed.
+struct HelpSection {
+    const char* picture;
+    const char* text;
+};
+const HelpSection kHelpSections[] = {
+    {"Menu/Help/pair", N_("Tap two free tiles with the same face to take them.")},
+    {"Menu/Help/free", N_("A tile is free when a left or right side and a front or back side are open.")},
+    {"Menu/Help/focus", N_("Only the shape in focus shows its faces: tap another shape to focus it.")},
+    {"Menu/Help/turn", N_("Drag to turn the view; pinch or scroll to zoom.")},
+    {"Menu/Help/hint", N_("Stuck? Ask for a hint, or reshuffle the shape.")},
+    {"Menu/Help/clock", N_("Clear every tile to win: your best time for each level is kept.")},
+};
+constexpr int kHelpCount = static_cast<int>(std::size(kHelpSections));
+constexpr float kHelpFont = 26.0f;    // the sections' text, reference pixels
+constexpr float kHelpBodyCss = 14.0f;  // the least size the layout gives read text (ThumbFit)
+
+class HelpLayout : public engine::Component {
 public:
+    void Awake() override { Update(); }
     void Update() override {
-        auto* img = gameObject()->GetComponent<engine::Image>();
-        auto* r = gameObject()->GetComponent<engine::UIRect>();
-        engine::Picture* p = img ? img->picture : nullptr;
-        if (!r || !p || p->width <= 0 || p->height <= 0) return;
+        World& w = world();
+        auto* card = gameObject()->GetComponent<engine::UIRect>();
         float scale = 1.0f;
-        for (GameObject* o = gameObject(); o; o = o->parent())
-            if (auto* c = o->GetComponent<engine::Canvas>()) scale = c->scale(world());
-        float inset = BannerInset(gameObject());
-        glm::vec2 room(static_cast<float>(world().screenSize.x) / scale - 32.0f,
-                       static_cast<float>(world().screenSize.y) / scale - inset - 32.0f);
-        float aspect = static_cast<float>(p->width) / static_cast<float>(p->height);
-        glm::vec2 size = room.x / aspect <= room.y ? glm::vec2(room.x, room.x / aspect) : glm::vec2(room.y * aspect, room.y);
-        r->stretch = false;
-        r->anchor = {0.5f, 0.5f};
-        r->pivot = {0.5f, 0.5f};
-        r->offset = {0.0f, inset * 0.5f};
-        r->size = size;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(w);
+                break;
+            }
+        if (!card || scale <= 0.0f) return;
+        const float inset = BannerInset(gameObject());
+        const glm::vec2 room(static_cast<float>(w.screenSize.x) / scale - 32.0f,
+                             static_cast<float>(w.screenSize.y) / scale - inset - 32.0f);
+        const bool wide = Wide(w);
+        const int columns = wide ? 2 : 1, rows = kHelpCount / columns;
+        constexpr float kPad = 24.0f, kHead = 76.0f, kFoot = 64.0f;
+        const float width = std::min(room.x, wide ? 1240.0f : 720.0f);
+        const float rowH = std::min((room.y - kHead - kFoot - 2.0f * kPad) / static_cast<float>(rows), wide ? 180.0f : 190.0f);
+        card->anchor = card->pivot = {0.5f, 0.5f};
+        card->offset = {0.0f, inset * 0.5f};
+        card->size = {width, kHead + kFoot + 2.0f * kPad + rowH * static_cast<float>(rows)};
+        const float colW = (width - 2.0f * kPad) / static_cast<float>(columns);
+        // On a small phone the layout grows a text to its least readable size, box and all,
+        // from the box's anchor: each box is set that much smaller, so it grows into its place.
+        const float unitsPerCss = std::max(w.dpiScale, 0.1f) / scale;
+        auto grown = [&](float fontSize) { return std::max(1.0f, kHelpBodyCss * unitsPerCss / fontSize); };
+        for (const char* name : {"Heading", "Footer"})
+            if (GameObject* o = gameObject()->Find(name))
+                if (auto* r = o->GetComponent<engine::UIRect>(); r && o->GetComponent<engine::Text>())
+                    r->size.x = (width - 2.0f * kPad) / grown(o->GetComponent<engine::Text>()->fontSize);
+        for (int i = 0; i < kHelpCount; ++i) {
+            GameObject* section = gameObject()->Find("Section" + std::to_string(i));
+            auto* r = section ? section->GetComponent<engine::UIRect>() : nullptr;
+            if (!r) continue;
+            const int col = i / rows, row = i % rows;
+            r->anchor = r->pivot = {0.0f, 1.0f};
+            r->offset = {kPad + colW * static_cast<float>(col), -(kPad + kHead + rowH * static_cast<float>(row))};
+            r->size = {colW, rowH};
+            if (auto* t = section->Find("Text") ? section->Find("Text")->GetComponent<engine::UIRect>() : nullptr) {
+                t->anchor = t->pivot = {0.0f, 0.5f};
+                t->offset = {112.0f, 0.0f};
+                t->size = glm::vec2(colW - 124.0f, rowH - 8.0f) / grown(kHelpFont);
+            }
+        }
     }
 };
 
-const char* const kHelp[] = {
-    N_("How to play"),
-    N_("Tap two free tiles with the same face to take them."),
-    N_("A tile is free when a left or right side and a front or back side are open."),
-    N_("Drag to turn the view; pinch or scroll to zoom."),
-    N_("Only the shape in focus shows its faces: tap another shape to focus it."),
-    N_("Stuck? Ask for a hint, or reshuffle the shape."),
-    N_("Tap anywhere to close."),
-};
-
-// The help is a picture only in the languages it was painted in; every other language
-// reads it drawn from the catalogue.
-bool HelpPainted() {
-    std::string_view code = catalogue::Current().code;
-    return code == "en" || code == "zh_CN" || code == "zh_TW";
-}
-
-void HelpLines(World& w, GameObject* parent, const std::string& name) {
-    GameObject* box = MakeFill(w, parent, name);
-    float y = 190;
-    for (int i = 0; i < 7; ++i) {
-        bool head = i == 0, foot = i == 6;
-        float fontSize = head ? 40.0f : foot ? 20.0f : 23.0f;
-        glm::vec4 ink = head ? kGold : foot ? kMutedInk : kInk;
-        MakeText(w, box, "Line" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {600, head ? 56.0f : 54.0f}, Tr(kHelp[i]),
-                 fontSize, ink, engine::TextAlign::Center, head);
-        y -= head ? 80.0f : i == 5 ? 90.0f : 56.0f;
+void BuildHelp(World& w, GameObject* help) {
+    GameObject* card = MakePanel(w, help, "Card", {0.5f, 0.5f}, {0, 0}, {720, 900}, "", {0.04f, 0.14f, 0.2f, 0.97f}, 28);
+    MakeText(w, card, "Heading", {0.5f, 1.0f}, {0, -24}, {640, 64}, Tr("How to play"), 40, kGold,
+             engine::TextAlign::Center, true, {0.5f, 1.0f});
+    for (int i = 0; i < kHelpCount; ++i) {
+        GameObject* section = engine::MakeUI(w, card, "Section" + std::to_string(i), {0, 1}, {0, 0}, {600, 150});
+        GameObject* icon = MakePanel(w, section, "Icon", {0.0f, 0.5f}, {54, 0}, {88, 88}, "", kSlate, 44);
+        if (!UsePicture(w, icon, kHelpSections[i].picture)) icon->GetComponent<engine::Image>()->color = kSlate;
+        MakeText(w, section, "Text", {0.0f, 0.5f}, {112, 0}, {480, 140}, Tr(kHelpSections[i].text), kHelpFont, kInk,
+                 engine::TextAlign::Left);
     }
+    MakeText(w, card, "Footer", {0.5f, 0.0f}, {0, 16}, {640, 56}, Tr("Tap anywhere to close."), 24, kMutedInk,
+             engine::TextAlign::Center, true, {0.5f, 0.0f});
+    card->AddComponent<HelpLayout>();
 }
 
 void AddMenuBackdrop(World& w) { AddBackdrop(w, {0.07f, 0.4f, 0.5f, 1}, {0.01f, 0.09f, 0.18f, 1}); }
 
-// English until the menu has read the language (it swaps the picture); the launch screen,
-// which has no menu to do that, asks for the Chinese title itself.
-void BuildTitle(World& w, GameObject* canvas, bool zhNow = false) {
+// The game's name is lettering the art painted, where it painted the name the catalogue
+// gives in the player's language; another name, or no picture, is drawn as text. The tag
+// line is always text.
+void BuildTitle(World& w, GameObject* canvas) {
+    struct Painted { const char* name; const char* picture; };
+    static const Painted kPainted[] = {
+        {"Mahjong Drift", "Menu/title_en"}, {"麻将漂流", "Menu/title_zh"}, {"麻將漂流", "Menu/title_zh_TW"}};
     GameObject* title =
-        MakePanel(w, canvas, "title", {0.5f, 1.0f}, {0, -18}, {500, 150}, "", {1, 1, 1, 0}, 0, {0.5f, 1.0f});
-    if (UsePicture(w, title, zhNow ? "Menu/title_zh" : "Menu/title_en")) return;
-    GameObject* en = MakeFill(w, title, "Fallback");
-    MakeText(w, en, "Name", {0.5f, 0.5f}, {0, 18}, {500, 86}, "Mahjong Drift", 68, kGold, engine::TextAlign::Center,
-             true);
-    MakeText(w, en, "Tagline", {0.5f, 0.5f}, {0, -44}, {500, 30}, "tiles adrift in three dimensions", 22, kMutedInk);
-    GameObject* zh = MakeFill(w, title, "FallbackZh");
-    MakeText(w, zh, "Name", {0.5f, 0.5f}, {0, 18}, {500, 86}, "麻将漂流", 68, kGold, engine::TextAlign::Center, true);
-    MakeText(w, zh, "Tagline", {0.5f, 0.5f}, {0, -44}, {500, 30}, "立体麻将消除", 24, kMutedInk);
-    zh->SetActive(zhNow);
-    en->SetActive(!zhNow);
+        MakePanel(w, canvas, "title", {0.5f, 1.0f}, {0, -18}, {560, 170}, "", {1, 1, 1, 0}, 0, {0.5f, 1.0f});
+    // TRANSLATORS: the game's name; keep it as it is unless players know the game by another.
+    const std::string name = Tr("Mahjong Drift");
+    GameObject* lettering =
+        MakePanel(w, title, "Name", {0.5f, 1.0f}, {0, 0}, {500, 100}, "", {1, 1, 1, 0}, 0, {0.5f, 1.0f});
+    bool painted = false;
+    for (const Painted& p : kPainted)
+        if (name == p.name) painted = UsePicture(w, lettering, p.picture);
+    if (!painted)
+        MakeText(w, lettering, "Text", {0.5f, 0.5f}, {0, 0}, {560, 100}, name, 50, kGold, engine::TextAlign::Center, true);
+    MakeText(w, title, "Tagline", {0.5f, 0.0f}, {0, 14}, {600, 40}, Tr("tiles adrift in three dimensions"), 22,
+             kMutedInk, engine::TextAlign::Center, false, {0.5f, 0.0f});
 }
 
 void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
@@ -434,15 +471,15 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
         const char* label = Tr(theme.name);
         const glm::vec4 colour{theme.colour[0], theme.colour[1], theme.colour[2], 1.0f};
         // Apart by 20: 8 CSS pixels on the narrowest phone, where the row is 720 units wide.
-        const float x = (static_cast<float>(i) - static_cast<float>(themes::kCount - 1) * 0.5f) * 146.0f;
-        GameObject* b = MakePanel(w, style, theme.button, {0.5f, 0.0f}, {x, 11}, {126, 70}, "", colour, 14, {0.5f, 0.0f});
+        const float x = (static_cast<float>(i) - static_cast<float>(themes::kCount - 1) * 0.5f) * 152.0f;
+        GameObject* b = MakePanel(w, style, theme.button, {0.5f, 0.0f}, {x, 11}, {136, 96}, "", colour, 14, {0.5f, 0.0f});
         AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
         around->Add(b);
         if (engine::Picture* icon = ThemeIcon(w, i)) {
             GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {kThemeIconSize.x, kThemeIconSize.y}, "",
                                        glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {19, 0}, {88, 30}, label, 17, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.0f}, {0, 26}, {136, 30}, label, 17, kInk,
                      engine::TextAlign::Center, true);
         } else {
             MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {126, 30}, label, 20, kInk,
@@ -473,15 +510,15 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f})
         ->AddComponent<StandClear>(freeTiles, StandClear::Below);
 
-    // The help picture lies over the whole main page and closes on a tap anywhere.
+    // The help lies over the whole main page, dimmed behind its card, and closes on a tap
+    // anywhere.
     GameObject* help =
-        Stretch(MakePanel(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.01f, 0.06f, 0.1f, 0.92f}));
+        Stretch(MakePanel(w, main, "HelpImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.06f, 0.8f}));
     SwallowTaps(help);
-    // Whatever size the picture takes, the whole screen belongs to the help while it shows.
+    // Whatever size the card takes, the whole screen belongs to the help while it shows.
     // A tap closes it as it goes down; Return on the keyboard presses the catcher itself.
     AddButton(engine::MakeUI(w, help, "TapCatcher", {0.5f, 0.5f}, {0, 0}, {100000, 100000}), [ms] { ms->CloseHelp(); });
-    help->AddComponent<FitHelpPicture>();
-    if (!HelpPainted() || !UsePicture(w, help, "Menu/help_en")) HelpLines(w, MakeFill(w, help, "Fallback"), "Card");
+    BuildHelp(w, help);
     auto* clear = main->AddComponent<ClearOfBanner>();
     clear->Keep(style);
     clear->Keep(play);
@@ -496,20 +533,21 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     const auto& max = MenuScriptState::DefMaxLevel;
     struct Mode { const char* title; std::string detail; glm::vec4 color; glm::vec2 at; };
     const Mode modes[] = {
-        {Tr("Easy"), InOrder(max[0]), kJade, {-165, 70}},
-        {Tr("Hard"), InOrder(max[1]), kCrimson, {165, 70}},
-        {Tr("Random Easy"), AnyOf(max[0] + max[2]), kSea, {-165, -60}},
-        {Tr("Random Hard"), AnyOf(max[1] + max[3]), kPlum, {165, -60}},
+        {Tr("Easy"), InOrder(max[0]), kJade, {-165, 84}},
+        {Tr("Hard"), InOrder(max[1]), kCrimson, {165, 84}},
+        {Tr("Random Easy"), AnyOf(max[0] + max[2]), kSea, {-165, -76}},
+        {Tr("Random Hard"), AnyOf(max[1] + max[3]), kPlum, {165, -76}},
     };
     for (int i = 0; i < 4; ++i) {
         GameObject* b = MakePanel(w, sub, "PbPlay" + std::to_string(i), {0.5f, 0.5f}, modes[i].at + glm::vec2(0, -30),
-                                  {310, 112}, "", modes[i].color, 24);
+                                  {310, 136}, "", modes[i].color, 24);
         AddButton(b, [ms, i] { ms->OnButtonPlay(i); });
-        MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 16}, {300, 46}, modes[i].title, 36, kInk, engine::TextAlign::Center,
+        // Room for a mode's name in two lines, in the languages that spell it long.
+        MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 20}, {300, 84}, modes[i].title, 36, kInk, engine::TextAlign::Center,
                  true);
-        MakeText(w, b, "Detail", {0.5f, 0.5f}, {0, -28}, {300, 26}, modes[i].detail, 19, kMutedInk);
+        MakeText(w, b, "Detail", {0.5f, 0.5f}, {0, -44}, {300, 26}, modes[i].detail, 19, kMutedInk);
     }
-    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -215}, {300, 76}, kSlate, Tr("Continue a saved game"), 22,
+    TextButton(w, sub, "PbLoad", {0.5f, 0.5f}, {0, -232}, {300, 76}, kSlate, Tr("Continue a saved game"), 22,
                [ms] { ms->OnButtonLoad(); });
     GameObject* back = TextButton(w, sub, "PbBack", {0.0f, 1.0f}, {24, -24}, {110, 64}, kSlate, Tr("Back"), 24,
                                   [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
@@ -645,7 +683,7 @@ void BuildLaunchScreen(World& w) {
     AddCamera(w, "StartCamera");
     GameObject* splash = w.Create("Splash");
     GameObject* canvas = MakeCanvas(w, splash);
-    BuildTitle(w, canvas, StartScriptState::Langauge == "Chinese");
+    BuildTitle(w, canvas);
     // The menu's tile shape wears the Mahjong faces, and its theme buttons show a face of
     // each theme: ready before the hand-over.
     for (const auto& [path, m] : w.resources.materials())
@@ -682,13 +720,14 @@ void BuildDealEntry(World& w, GameObject* ui, LevelScript* ls) {
     GameObject* canvas = MakeCanvas(w, ui, 5);
     canvas->name = "DealCanvas";
     SwallowTaps(Stretch(MakePanel(w, canvas, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade)));
-    GameObject* card = MakePanel(w, canvas, "Card", {0.5f, 0.5f}, {0, 0}, {520, 300}, "", {0.04f, 0.15f, 0.22f, 0.97f}, 24);
+    // Title and the field's hint have room for two lines, in the languages that spell them long.
+    GameObject* card = MakePanel(w, canvas, "Card", {0.5f, 0.5f}, {0, 0}, {540, 360}, "", {0.04f, 0.15f, 0.22f, 0.97f}, 24);
     card->GetComponent<engine::Image>()->raycastTarget = true;
-    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -40}, {480, 44}, Tr("Play a deal by its code"), 30,
-             kGold, engine::TextAlign::Center, true);
-    GameObject* field = MakePanel(w, card, "Field", {0.5f, 0.5f}, {0, 18}, {360, 64}, "", kIvory, 12);
-    MakeText(w, field, "Text", {0.5f, 0.5f}, {0, 0}, {340, 56}, "", 32, kDarkInk, engine::TextAlign::Center, true);
-    MakeText(w, card, "Problem", {0.5f, 0.5f}, {0, -34}, {480, 28}, "", 18, kGold, engine::TextAlign::Center);
+    MakeText(w, card, "Title", {0.5f, 1.0f}, {0, -18}, {500, 76}, Tr("Play a deal by its code"), 30,
+             kGold, engine::TextAlign::Center, true, {0.5f, 1.0f});
+    GameObject* field = MakePanel(w, card, "Field", {0.5f, 0.5f}, {0, 16}, {460, 88}, "", kIvory, 12);
+    MakeText(w, field, "Text", {0.5f, 0.5f}, {0, 0}, {440, 84}, "", 32, kDarkInk, engine::TextAlign::Center, true);
+    MakeText(w, card, "Problem", {0.5f, 0.5f}, {0, -56}, {500, 30}, "", 18, kGold, engine::TextAlign::Center);
     TextButton(w, card, "PbDealPlay", {0.5f, 0.0f}, {-100, 52}, {170, 64}, kJade, Tr("Play"), 26,
                [ls] { ls->OnButtonDealPlay(); });
     TextButton(w, card, "PbDealCancel", {0.5f, 0.0f}, {100, 52}, {170, 64}, kSlate, Tr("Cancel"), 26,
@@ -703,12 +742,10 @@ void BuildLevelScene(World& w) {
     auto* ls = ui->AddComponent<LevelScript>();
     GameObject* canvas = MakeCanvas(w, ui);
 
-    struct Title { const char* name; const char* picture; const char* text; glm::vec4 color; };
-    for (const Title& t : {Title{"ImageLevelA", "Level/title_easy", Tr("Easy levels"), kJade},
-                           Title{"ImageLevelB", "Level/title_hard", Tr("Hard levels"), kCrimson}}) {
+    struct Title { const char* name; const char* text; glm::vec4 color; };
+    for (const Title& t : {Title{"ImageLevelA", Tr("Easy levels"), kJade}, Title{"ImageLevelB", Tr("Hard levels"), kCrimson}}) {
         GameObject* o = MakePanel(w, canvas, t.name, {0.5f, 1.0f}, {0, -20}, {360, 76}, "", t.color, 24, {0.5f, 1.0f});
-        if (!UsePicture(w, o, t.picture))
-            MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, {360, 76}, t.text, 38, kInk, engine::TextAlign::Center, true);
+        MakeText(w, o, "Label", {0.5f, 0.5f}, {0, 0}, {340, 76}, t.text, 38, kInk, engine::TextAlign::Center, true);
     }
     TextButton(w, canvas, "PbHome", {0.0f, 1.0f}, {20, -26}, {110, 64}, kSlate, Tr("Menu"), 24,
                [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});

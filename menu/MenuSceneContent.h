@@ -3,8 +3,9 @@
 // decorative tile boxes).
 //
 // Layouts are drawn on canvases that keep a 720-unit short side, so the same scene reads
-// well on 16:9 screens, tall phones and wide tablets. Pictures from the art ("Menu/title_en",
-// "Menu/help_zh", ...) are used when they exist; otherwise drawn panels and labels stand in.
+// well on 16:9 screens, tall phones and wide tablets. Every word is text from the catalogue;
+// only the game's painted name ("Menu/title_en", …) and small pictures (the help's, the
+// lock) come from the art, and drawn stand-ins take their place when the art has none.
 #pragma once
 
 namespace engine {

@@ -19,7 +19,6 @@ void MenuScript::Start() {
     StartScriptState::InterstitialReloadFlag = true;
     ReadSetting();
     MinProgressIdx = 0;
-    ChangeSprite();
     InitMenuObject();
     RecordLastCheck = CheckProgressStatus();
     if (RecordLastCheck <= 0) SetShown(PbObjMenuContinue, false);

@@ -100,7 +100,6 @@ public:
     void SetStyleStatus();
     void SetSoundStatus();
     void SetFreeTilesStatus();
-    void ChangeSprite();
     void InitMenuObject();
 
     // The saved-games list.

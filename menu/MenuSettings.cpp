@@ -42,34 +42,6 @@ void MenuScript::SetSoundStatus() {
     world().log.Write(std::string("SelSound ") + (SelSound ? "true" : "false"));
 }
 
-namespace {
-// Puts a picture on an object; when the art has no such picture the object keeps its
-// drawn stand-in, switched to the stand-in for that language if the scene has one.
-void SwapPicture(engine::World& w, engine::GameObject* o, const std::string& picture, const char* standIn) {
-    if (!o) return;
-    if (engine::Picture* p = w.resources.GetPicture(picture)) {
-        if (auto* img = menu::ImageOf(o)) {
-            img->picture = p;
-            img->color = glm::vec4(1.0f);
-        }
-        menu::SetShown(o->Find("Fallback"), false);
-        menu::SetShown(o->Find(standIn), false);
-        return;
-    }
-    if (engine::GameObject* alt = o->Find(standIn)) {
-        menu::SetShown(o->Find("Fallback"), false);
-        menu::SetShown(alt, true);
-    }
-}
-}  // namespace
-
-void MenuScript::ChangeSprite() {
-    if (Langauge != "Chinese") return;
-    engine::World& w = world();
-    SwapPicture(w, w.Find("MenuGroup/Canvas/title"), "Menu/title_zh", "FallbackZh");
-    SwapPicture(w, w.Find("MenuGroup/Canvas/MainPanel/HelpImage"), "Menu/help_zh", "FallbackZh");
-}
-
 void MenuScript::InitMenuObject() {
     engine::World& w = world();
     const std::string style = "MenuGroup/Canvas/MainPanel/StylePanel/";

@@ -23,9 +23,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Glyphs above this size are rasterised at it and scaled: big titles stay cheap in the atlas.
 constexpr int kMaxRasterPx = 160;
 
+// Chinese and Japanese lines may break between any two characters. Korean is written with
+// spaces between words and breaks there, as Latin does: its syllables are not counted here.
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 }  // namespace
@@ -340,11 +341,15 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::uint64_t gen = atlas.generation();
         out.resize(outStart);
-        // Advances first, then lines: wrap at the last space that fits or between CJK characters.
+        // Advances first, then lines: wrap at the last space that fits, between CJK characters,
+        // or at a soft hyphen (U+00AD), which takes no room and shows as a hyphen only where
+        // a line breaks at it: a long word in a narrow button ("Sugge\u00adri\u00admento").
+        constexpr char32_t kSoftHyphen = 0xAD;
         std::vector<FontAtlas::Glyph> gl;
         gl.reserve(text.size());
-        for (char32_t c : text) gl.push_back(atlas.GetGlyph(c == '\n' ? U' ' : c, px, bold));
+        for (char32_t c : text) gl.push_back(atlas.GetGlyph(c == '\n' ? U' ' : c == kSoftHyphen ? U'-' : c, px, bold));
         auto advanceAt = [&](std::size_t i) {
+            if (text[i] == kSoftHyphen) return 0.0f;
             float a = gl[i].advance;
             if (i + 1 < text.size() && text[i + 1] != '\n') a += atlas.Kern(gl[i], gl[i + 1], px);
             return a;
@@ -362,6 +367,7 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
                 float a = advanceAt(i);
                 if (w + a > maxW && i > start) break;
                 if (text[i] == ' ') { breakAt = i; widthAtBreak = w; }
+                else if (text[i] == kSoftHyphen && w + gl[i].advance <= maxW) { breakAt = i; widthAtBreak = w + gl[i].advance; }
                 else if (IsCjk(text[i]) && i > start) { breakAt = i; widthAtBreak = w; }
                 w += a;
             }
@@ -372,8 +378,10 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
                 continue;
             }
             if (breakAt != std::string::npos && breakAt > start) {
-                lines.push_back({start, breakAt, widthAtBreak});
-                start = text[breakAt] == ' ' ? breakAt + 1 : breakAt;
+                // A line broken at a soft hyphen ends with it, drawn.
+                const bool hyphen = text[breakAt] == kSoftHyphen;
+                lines.push_back({start, hyphen ? breakAt + 1 : breakAt, widthAtBreak});
+                start = text[breakAt] == ' ' || hyphen ? breakAt + 1 : breakAt;
                 if (start >= text.size()) break;
             } else {
                 // A word longer than the line stays whole and overflows the rectangle.
@@ -400,6 +408,7 @@ void LayoutText(FontAtlas& atlas, std::u32string_view text, float fpx, bool bold
             float by = std::round(baseline);
             for (std::size_t i = l.begin; i < l.end; ++i) {
                 auto& g = gl[i];
+                if (text[i] == kSoftHyphen && i + 1 != l.end) continue;  // no break here: unseen
                 if (!g.empty) out.push_back({x + g.x0, by + g.y0, x + g.x1, by + g.y1, g.u0, g.v0, g.u1, g.v1});
                 x += advanceAt(i);
             }

@@ -350,7 +350,7 @@ void PlayScript::ShowFinalDialog() {
     // Three buttons when the next level is open, else two, centred on the card.
     const bool next = NextOpenLevel() >= 0;
     if (engine::GameObject* b = w.Find(kFinalButtons + std::string("ButtonNext"))) b->SetActive(next);
-    const float x[2][3] = {{0, -120, 120}, {-176, 0, 176}};
+    const float x[2][3] = {{0, -120, 120}, {-184, 0, 184}};
     const char* names[3] = {"ButtonNext", "ButtonAgain", "ButtonMenu"};
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* b = w.Find(kFinalButtons + std::string(names[i])))

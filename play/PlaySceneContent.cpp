@@ -84,6 +84,12 @@ using engine::Stretch;
 using engine::SwallowTaps;
 
 const glm::vec4 kWhite{1.0f};
+// Widths of the labelled controls: wide enough for the long words some languages use
+// ("Подсказка", "Wiederholen"; a longer word breaks at its soft hyphens). The hint, undo
+// and redo stand in one column at the right.
+constexpr float kBottomButtonW = 160.0f;  // reshuffle, next shape
+constexpr float kRightColumnW = 150.0f;   // hint, undo, redo
+constexpr float kExitW = 108.0f;
 const glm::vec4 kGold{1.0f, 0.85f, 0.35f, 1.0f};
 const glm::vec4 kCaption{0.7f, 0.85f, 0.95f, 1.0f};
 const glm::vec4 kDeepPanel{0.02f, 0.12f, 0.22f, 0.62f};
@@ -137,8 +143,8 @@ void DressRadar(engine::World&, engine::GameObject* radar, PlayScript*) {
 }
 
 void DressTipCard(engine::World& w, engine::GameObject* card, PlayScript*) {
-    MakeText(w, card, "Line0", {0.5f, 0.5f}, {0, 17}, {550, 30}, Tr("Tap two free tiles with the same face to clear them"), 20);
-    MakeText(w, card, "Line1", {0.5f, 0.5f}, {0, -17}, {550, 30}, Tr("Drag to turn the view, pinch or scroll to zoom"),
+    MakeText(w, card, "Line0", {0.5f, 0.5f}, {0, 17}, {630, 34}, Tr("Tap two free tiles with the same face to clear them"), 20);
+    MakeText(w, card, "Line1", {0.5f, 0.5f}, {0, -17}, {630, 34}, Tr("Drag to turn the view, pinch or scroll to zoom"),
              20, kCaption);
 }
 
@@ -184,7 +190,7 @@ const std::vector<HudElement>& HudElements() {
         {.path = "TextMessage", .kind = K::Text, .anchor = kTopMid, .offset = {0, -92}, .size = {560, 36},
          .words = {"", 24}, .room = HudRoom::Empty},
         // Top left: the level label.
-        {.path = "TextLevel", .kind = K::Text, .anchor = kTopLeft, .offset = {20, -16}, .size = {240, 40},
+        {.path = "TextLevel", .kind = K::Text, .anchor = kTopLeft, .offset = {20, -16}, .size = {380, 40},
          .pivot = {0, 1}, .words = {"", 28, kWhite, engine::TextAlign::Left, true}, .edge = E::Left},
         // Left edge: the shape slots.
         {.path = "FishStyles", .anchor = kTopLeft, .offset = {14, -66}, .size = {68, 7 * 62 + 6}, .pivot = {0, 1},
@@ -194,9 +200,9 @@ const std::vector<HudElement>& HudElements() {
          .picture = "PlayUi/Panels/Radar", .colour = {0.3f, 0.6f, 0.7f, 1.0f}, .radius = 75, .edge = E::Left,
          .dress = DressRadar},
         // Top right: exit, and the marker that keeps taps in that corner off the board.
-        {.path = "ButtonExit", .kind = K::Button, .anchor = kTopRight, .offset = {-16, -14}, .size = {96, 52},
+        {.path = "ButtonExit", .kind = K::Button, .anchor = kTopRight, .offset = {-16, -14}, .size = {kExitW, 52},
          .pivot = {1, 1}, .picture = "PlayUi/Buttons/Exit", .colour = {0.78f, 0.27f, 0.27f, 0.95f}, .radius = 14,
-         .caption = OnButton("Label", {90, 40}, N_("Exit"), 22), .pressed = &PlayScript::OnButtonExit,
+         .caption = OnButton("Label", {kExitW - 6, 40}, N_("Exit"), 22), .pressed = &PlayScript::OnButtonExit,
          .edge = E::Right},
         {.path = "PanelLimit", .kind = K::Area, .anchor = kTopRight, .offset = {-124, -78}, .size = {4, 4},
          .edge = E::Right, .room = HudRoom::Empty},
@@ -205,20 +211,20 @@ const std::vector<HudElement>& HudElements() {
          .pivot = {1, 1}, .picture = "UI/Buttons/round_blue", .colour = {0.2f, 0.45f, 0.8f, 0.95f}, .radius = 26,
          .pressed = &PlayScript::OnButtonPause, .edge = E::Right, .beside = "ButtonExit", .dress = DressPause},
         // Bottom right: the hint button under the thumb, with the hints left as a badge.
-        {.path = "ButtonHint", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 110}, .size = {112, 112},
-         .pivot = {1, 0}, .picture = "PlayUi/Buttons/Hint", .colour = {0.95f, 0.68f, 0.18f, 1.0f}, .radius = 56,
-         .caption = OnButton("Caption", {112, 36}, N_("Hint"), 26), .pressed = &PlayScript::OnButtonHint,
+        {.path = "ButtonHint", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 110}, .size = {kRightColumnW, 112},
+         .pivot = {1, 0}, .colour = {0.95f, 0.68f, 0.18f, 1.0f}, .radius = 44,
+         .caption = OnButton("Caption", {kRightColumnW - 10, 100}, N_("Hint"), 26), .pressed = &PlayScript::OnButtonHint,
          .edge = E::Right, .dress = DressHint},
         // Under it undo, smaller and quieter (it costs nothing, so it need not call
         // attention to itself), and redo beside it; each greyed while there is nothing for
         // it to do (PlayScript::RefreshUndoButtons).
-        {.path = "ButtonUndo", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 20}, .size = {112, 56},
+        {.path = "ButtonUndo", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 20}, .size = {kRightColumnW, 56},
          .pivot = {1, 0}, .picture = "PlayUi/Buttons/Undo", .colour = {0.36f, 0.52f, 0.64f, 0.95f}, .radius = 14,
-         .caption = OnButton("Caption", {104, 36}, N_("Undo"), 22), .pressed = &PlayScript::OnButtonUndo,
+         .caption = OnButton("Caption", {kRightColumnW - 4, 36}, N_("Undo"), 22), .pressed = &PlayScript::OnButtonUndo,
          .edge = E::Right, .dress = DressUndo},
-        {.path = "ButtonRedo", .kind = K::Button, .anchor = kBotRight, .offset = {-144, 20}, .size = {96, 56},
+        {.path = "ButtonRedo", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 86}, .size = {kRightColumnW, 56},
          .pivot = {1, 0}, .picture = "PlayUi/Buttons/Undo", .colour = {0.36f, 0.52f, 0.64f, 0.95f}, .radius = 14,
-         .caption = OnButton("Caption", {90, 36}, N_("Redo"), 22), .pressed = &PlayScript::OnButtonRedo,
+         .caption = OnButton("Caption", {kRightColumnW - 4, 36}, N_("Redo"), 22), .pressed = &PlayScript::OnButtonRedo,
          .edge = E::Right, .dress = DressUndo},
         // A one-time note that explains a control the first time it matters (undo after the
         // first pair, the hint badge when it runs out), above the bottom-right buttons.
@@ -227,18 +233,18 @@ const std::vector<HudElement>& HudElements() {
          .caption = {"Text", {0, 0}, {310, 80}, {"", 17, kWhite, engine::TextAlign::Center, true}},
          .edge = E::Right, .shown = HudShown::AsNote},
         // Bottom centre: reshuffle and next shape.
-        {.path = "ButtonReshuffle", .kind = K::Button, .anchor = kBotMid, .offset = {-68, 16}, .size = {128, 60},
+        {.path = "ButtonReshuffle", .kind = K::Button, .anchor = kBotMid, .offset = {-79, 16}, .size = {kBottomButtonW, 60},
          .pivot = {0.5f, 0}, .picture = "PlayUi/Buttons/Reshuffle", .colour = {0.2f, 0.52f, 0.85f, 0.95f},
-         .radius = 16, .caption = OnButton("Caption", {120, 40}, N_("Reshuffle"), 22),
+         .radius = 16, .caption = OnButton("Caption", {kBottomButtonW - 6, 40}, N_("Reshuffle"), 22),
          .pressed = &PlayScript::OnButtonReshuffle, .dress = DressReshuffle},
-        {.path = "ButtonNextShape", .kind = K::Button, .anchor = kBotMid, .offset = {68, 16}, .size = {128, 60},
+        {.path = "ButtonNextShape", .kind = K::Button, .anchor = kBotMid, .offset = {79, 16}, .size = {kBottomButtonW, 60},
          .pivot = {0.5f, 0}, .picture = "PlayUi/Buttons/NextShape", .colour = {0.18f, 0.66f, 0.52f, 0.95f},
-         .radius = 16, .caption = OnButton("Caption", {120, 40}, N_("Next shape"), 19),
+         .radius = 16, .caption = OnButton("Caption", {kBottomButtonW - 6, 54}, N_("Next shape"), 19),
          .pressed = &PlayScript::OnButtonNextShape},
         // Tips: a card under the top bar and callouts that point at the elements they
         // explain; they never take a tap.
         {.path = "TipsPanel", .kind = K::Layer, .shown = HudShown::WithTips, .room = HudRoom::Empty},
-        {.path = "TipsPanel/TipCard", .anchor = kTopMid, .offset = {0, -140}, .size = {580, 84}, .pivot = {0.5f, 1},
+        {.path = "TipsPanel/TipCard", .anchor = kTopMid, .offset = {0, -140}, .size = {660, 84}, .pivot = {0.5f, 1},
          .picture = "PlayUi/Tips/Card", .colour = kTipColour, .radius = 16, .dress = DressTipCard},
         // The shape callout stands beside the strip, wherever that is.
         Callout("TipsPanel/FishImage", "PlayUi/Tips/FishImage", kTopLeft, {92, -80}, {0, 1}, N_("Tap a shape to play it"), E::None),
@@ -361,25 +367,25 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     MakeText(w, canvasObj, "TextFinal", mid, {0, 12}, {300, 60}, "", 48, kWhite, engine::TextAlign::Center, true);
     // A finish that beats an earlier best says so, with the best it beat.
     engine::GameObject* best = MakeUI(w, canvasObj, "NewBest", mid, {0, -36}, {300, 40});
-    MakeText(w, best, "Title", mid, {-70, 0}, {150, 36}, Tr("New best!"), 24, kGold,
+    MakeText(w, best, "Title", mid, {-92, 0}, {184, 36}, Tr("New best!"), 24, kGold,
              engine::TextAlign::Center, true);
-    MakeText(w, best, "Previous", mid, {70, 0}, {170, 30}, "", 17, kCaption);
+    MakeText(w, best, "Previous", mid, {100, 0}, {196, 30}, "", 17, kCaption);
     best->SetActive(false);
     // The final dialog lays out two buttons, or three when the next level is open.
     engine::GameObject* nextLevel =
-        MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {156, 64}, "PlayUi/Buttons/Again",
+        MakeButton(w, canvasObj, "ButtonNext", mid, {-170, -100}, {168, 80}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonNextLevel(); });
-    MakeText(w, nextLevel, "Text", mid, {0, 0}, {150, 44}, Tr("Next level"), 22, kWhite,
+    MakeText(w, nextLevel, "Text", mid, {0, 0}, {166, 76}, Tr("Next level"), 22, kWhite,
              engine::TextAlign::Center, true);
     nextLevel->SetActive(false);
     engine::GameObject* again =
-        MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {156, 64}, "PlayUi/Buttons/Menu",
+        MakeButton(w, canvasObj, "ButtonAgain", mid, {-120, -100}, {168, 80}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonAgain(); });
-    MakeText(w, again, "Text", mid, {0, 0}, {150, 44}, Tr("Play again"), 22, kWhite,
+    MakeText(w, again, "Text", mid, {0, 0}, {166, 76}, Tr("Play again"), 22, kWhite,
              engine::TextAlign::Center, true);
     // Leaving a finished level goes through the board, which empties a continued slot.
     engine::GameObject* menu =
-        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {156, 64}, "PlayUi/Buttons/Exit",
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {168, 80}, "PlayUi/Buttons/Exit",
                    {0.78f, 0.27f, 0.27f, 0.95f}, 18, [ps] { ps->OnButtonExit(); });
     MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     // A random level's deal code, for playing the same board again or passing it on.
@@ -707,7 +713,7 @@ void HudLayout::Apply() {
     const float exitZoom = zoomOf("ButtonExit"), pauseZoom = zoomOf("ButtonPause");
     const float hintZoom = zoomOf("ButtonHint"), undoZoom = zoomOf("ButtonUndo");
     const float shuffleZoom = zoomOf("ButtonReshuffle"), nextZoom = zoomOf("ButtonNextShape");
-    const float pauseX = -16.0f - 96.0f * exitZoom - gap;
+    const float pauseX = -16.0f - kExitW * exitZoom - gap;  // the inset is placeX's
     const float rowH = std::max(52.0f * exitZoom, 52.0f * pauseZoom);
     placeX("ButtonExit", -16.0f);
     // A control beside another keeps a thumb's gap from it as both grow.
@@ -726,35 +732,44 @@ void HudLayout::Apply() {
     // Redo sits beside Undo; on a narrow screen, where the bottom-centre buttons would reach
     // it, it stands on Undo instead, under the hint button.
     const float redoZoom = zoomOf("ButtonRedo");
-    const bool redoBeside = refWidth >= 760.0f;
-    placeX("ButtonRedo", redoBeside ? -24.0f - 112.0f * undoZoom - gap : -24.0f);
-    placeY("ButtonRedo", redoBeside ? 20.0f : 20.0f + 56.0f * undoZoom + gap);
-    const float rightStackTop = redoBeside ? 20.0f + 56.0f * std::max(undoZoom, redoZoom)
-                                           : 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
+    // Redo stands on Undo, under the hint button: side by side the column's width would
+    // reach the bottom-centre buttons.
+    placeX("ButtonRedo", -24.0f);
+    placeY("ButtonRedo", 20.0f + 56.0f * undoZoom + gap);
+    const float rightStackTop = 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
     const float hintY = rightStackTop + std::max(34.0f, gap);
     placeY("ButtonHint", hintY);
     hintTop_ = hintY + 112.0f * hintZoom;
-    hintLeft_ = refWidth - 24.0f - inset - 112.0f * hintZoom;
+    hintLeft_ = refWidth - 24.0f - inset - kRightColumnW * hintZoom;
     const float halfGap = std::max(4.0f, gap * 0.5f);
     // Reshuffle and Next shape side by side at the bottom's centre; where the pair would
     // reach the radar or Undo they stand one above the other between the two.
     const float radarRight = 14.0f + inset + 150.0f + gap;
-    const float undoLeft = refWidth - 24.0f - inset - 112.0f * undoZoom - gap -
-                           (redoBeside ? 96.0f * redoZoom + gap : 0.0f);
-    const float pairW = 128.0f * (shuffleZoom + nextZoom) + 2.0f * halfGap;
+    const float undoLeft = refWidth - 24.0f - inset - kRightColumnW * std::max(undoZoom, redoZoom) - gap;
+    const float pairW = kBottomButtonW * (shuffleZoom + nextZoom) + 2.0f * halfGap;
     if (refWidth * 0.5f - pairW * 0.5f >= radarRight && refWidth * 0.5f + pairW * 0.5f <= undoLeft) {
-        placeX("ButtonReshuffle", -64.0f * shuffleZoom - halfGap);
-        placeX("ButtonNextShape", 64.0f * nextZoom + halfGap);
+        placeX("ButtonReshuffle", -0.5f * kBottomButtonW * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", 0.5f * kBottomButtonW * nextZoom + halfGap);
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
-    } else {
+    } else if (undoLeft - radarRight >= kBottomButtonW * std::max(shuffleZoom, nextZoom)) {
         const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
         placeX("ButtonReshuffle", x);
         placeX("ButtonNextShape", x);
         placeY("ButtonNextShape", 16.0f);
         placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
         bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
+    } else {
+        // The smallest phones have no room between the two: the pair stands on the radar.
+        const float w2 = 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
+        const float x = 14.0f + inset + w2 - refWidth * 0.5f;
+        const float base = 14.0f + 150.0f + gap;
+        placeX("ButtonReshuffle", x);
+        placeX("ButtonNextShape", x);
+        placeY("ButtonNextShape", base);
+        placeY("ButtonReshuffle", base + 60.0f * nextZoom + gap);
+        bottomRowTop_ = base + 60.0f * (shuffleZoom + nextZoom) + gap;
     }
     placeX("FishStyles", 14.0f);
     placeX("Raders", 14.0f);
@@ -783,15 +798,21 @@ void HudLayout::Apply() {
         bar->size = {barW, barH};
         bar->offset = {0.0f, barTop};
     }
-    const float cellW = barW / 3.0f;
-    // The tiles caption is the longest: on a narrow bar its cell takes a larger share.
-    const bool tight = barW < 420.0f * captionZoom - 0.5f;
-    const float cellWidths[3] = {tight ? barW * 0.42f : cellW, tight ? barW * 0.29f : cellW, tight ? barW * 0.29f : cellW};
+    // The level's label takes what room the bar leaves beside it (long in some languages).
+    if (auto* r = rect("TextLevel")) {
+        const float besideCorner = refWidth + (pauseX - inset) - 52.0f * pauseZoom - gap - 20.0f - inset;
+        const float besideBar = portrait ? besideCorner : (refWidth - barW) * 0.5f - 20.0f - inset - gap;
+        r->size.x = std::clamp(std::min(besideCorner, besideBar), 160.0f, 380.0f);
+        // On a narrow portrait screen a long label takes a second line, above the dropped bar.
+        r->size.y = portrait && r->size.x < 379.0f ? 68.0f : 40.0f;
+    }
+    // The tiles caption is the longest in every language: its cell takes a larger share.
+    const float cellWidths[3] = {barW * 0.42f, barW * 0.29f, barW * 0.29f};
     float left = -barW * 0.5f;
     const char* captions[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
     const char* values[3] = {"TextTiles", "TextTime", "TextBest"};
     for (int i = 0; i < 3; ++i) {
-        const float x = tight ? left + cellWidths[i] * 0.5f : (static_cast<float>(i) - 1.0f) * 135.0f * captionZoom;
+        const float x = left + cellWidths[i] * 0.5f;
         left += cellWidths[i];
         if (auto* r = rect(captions[i])) {
             r->offset = {x, barTop - 12.0f * captionZoom};
@@ -837,11 +858,11 @@ void HudLayout::Apply() {
                                     : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
             // A card wider than the screen at its zoom narrows, each line taking two rows.
             const float room = (refWidth - 20.0f - 2.0f * inset) / tipZoom;
-            const bool wrap = 580.0f > room;
-            card->size = {std::min(580.0f, room), wrap ? 150.0f : 84.0f};
+            const bool wrap = 660.0f > room;
+            card->size = {std::min(660.0f, room), wrap ? 150.0f : 84.0f};
             for (int line = 0; line < 2; ++line)
                 if (auto* l = rect(p + "TipCard/Line" + std::to_string(line))) {
-                    l->size = {card->size.x - 30.0f, wrap ? 64.0f : 30.0f};
+                    l->size = {card->size.x - 30.0f, wrap ? 64.0f : 34.0f};
                     l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? 34.0f : 17.0f);
                 }
         }
@@ -851,7 +872,7 @@ void HudLayout::Apply() {
         placeY(p + "RadarImage", radarCallout);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f);
-        placeX(p + "HintImage", -148.0f);
+        placeX(p + "HintImage", -24.0f - kRightColumnW * hintZoom - gap);
     }
 }
 

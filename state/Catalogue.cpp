@@ -25,9 +25,13 @@ constexpr std::array<Language, 12> kLanguages = {{
     {"tr", "Turkish", "Türkçe"},
 }};
 
+constexpr Language kPseudo{"pseudo", "Pseudo", "Pséüdö"};
+const tables::Table* pseudoTable = nullptr;
+
 const Language* current = &kLanguages[0];
 
 const tables::Table* TableFor(std::string_view code) {
+    if (pseudoTable && code == kPseudo.code) return pseudoTable;
     for (const tables::Table& t : tables::All())
         if (code == t.code) return &t;
     return nullptr;
@@ -49,14 +53,18 @@ std::span<const Language> Languages() { return kLanguages; }
 const Language* ByCode(std::string_view code) {
     for (const Language& l : kLanguages)
         if (code == l.code) return &l;
-    return nullptr;
+    return pseudoTable && code == kPseudo.code ? &kPseudo : nullptr;
 }
 
 const Language* BySystemName(std::string_view name) {
     for (const Language& l : kLanguages)
         if (name == l.systemName) return &l;
-    return nullptr;
+    return pseudoTable && name == kPseudo.systemName ? &kPseudo : nullptr;
 }
+
+void AddPseudo(const tables::Table& table) { pseudoTable = &table; }
+
+const Language& Pseudo() { return kPseudo; }
 
 const Language& Settle(std::string_view storedChoice, std::string_view systemName) {
     if (const Language* l = ByCode(storedChoice)) return *l;

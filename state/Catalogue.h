@@ -11,6 +11,8 @@
 
 namespace catalogue {
 
+namespace tables { struct Table; }
+
 struct Language {
     const char* code;        // the .po file's name: "de", "pt_BR", "zh_TW"
     const char* systemName;  // the name the platform's language list gives it: "German"
@@ -28,6 +30,13 @@ const Language* BySystemName(std::string_view name);
 const Language& Settle(std::string_view storedChoice, std::string_view systemName);
 // The cross-scene language name for a platform name: "Chinese" for either Chinese script.
 std::string SharedName(std::string_view systemName);
+
+// The pseudo-language (scripts/po-tables --pseudo): every text with accents and 40 % longer,
+// for the layout tests and a developer's look at a long language (--lang Pseudo on the
+// desktop). The menu never offers it; ByCode("pseudo") and BySystemName("Pseudo") find it
+// once the build has added its table. Its catalogue_pseudo table is built beside the game's.
+void AddPseudo(const tables::Table& table);
+const Language& Pseudo();
 
 // The language texts are looked up in (English until set; an unknown code sets English).
 void Use(std::string_view code);

@@ -8,6 +8,8 @@
 #include "app/StoreFault.h"
 #include "platform/Platform.h"
 #include "platform/sqlite/SqliteSettings.h"
+#include "state/Catalogue.h"
+#include "state/CataloguePseudo.h"
 #include "state/CrossScene.h"
 #include "state/StoreNotice.h"
 
@@ -332,6 +334,8 @@ int main(int argc, char** argv) {
 
     if (o.seeded) w.random.Seed(o.seed);
     else w.random.Seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // --lang Pseudo shows the layout tests' long language (docs/translating.md).
+    catalogue::AddPseudo(catalogue::pseudo::Table());
     w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
     w.screenSize = {o.width, o.height};
     w.resources.assetRoot = assetRoot;

@@ -99,46 +99,22 @@ def paste_center(dst, src, cx, cy):
 # ------------------------------------------------------------------ title and help
 
 def title(lang):
-    """The menu title, 1000 × 300 (the title box of the menu is 500 × 150): lettering with
-    a tile on each side and the tag line on a jade ribbon below."""
-    W, H = 1000, 300
+    """The game's name, 1000 × 200 (the name box of the menu's title is 500 × 100): lettering
+    flanked by two tiles. The tag line under it is text the game draws in the player's
+    language; only the name is painted, in Latin letters and in either Chinese script."""
+    W, H = 1000, 200
     img = A.new_layer(W, H)
-    if lang == "zh":
-        main = gold_text("麻将漂流", A.FONT_CJK, 132, stroke=0.06)
-        sub_text, sub_font = "立体麻将消除", A.FONT_CJK
-    else:
+    if lang == "en":
         main = gold_text("Mahjong Drift", A.FONT_SERIF_BOLD, 112)
-        sub_text, sub_font = "tiles adrift in three dimensions", A.FONT_BOLD
+    else:
+        main = gold_text("麻将漂流" if lang == "zh" else "麻將漂流", A.FONT_CJK, 132, stroke=0.06)
     max_w = W * 0.74
     if main.width > max_w:
         main = main.resize((int(max_w), int(main.height * max_w / main.width)), Image.LANCZOS)
     for path, tilt, x in (("Mahjong/mjpng_cc", 12, 62), ("Mahjong/mjpng_c1", -12, W - 62)):
-        paste_center(img, standing_tile(face(path), 92, tilt=tilt), x, 118)
-    paste_center(img, main, W / 2, 112)
-    rb = U.ribbon(560, 84, sub_text, A.font(sub_font, 28 * A.SS), color=A.JADE)
-    paste_center(img, rb, W / 2, 246)
+        paste_center(img, standing_tile(face(path), 92, tilt=tilt), x, 100)
+    paste_center(img, main, W / 2, 96)
     A.save_png(img, "Menu/title_" + lang)
-
-
-HELP = {
-    "en": ("How to play", [
-        ("pair", "Tap two tiles with the same picture to clear them as a pair."),
-        ("free", "Only free tiles can be taken: open on the left or the right, and also at the front "
-                 "or the back. Tiles above or below never block."),
-        ("focus", "Only the shape in focus shows its pictures. Tap another shape, or press Next shape, to play it."),
-        ("turn", "Drag to turn the view. Pinch, or use the mouse wheel, to zoom."),
-        ("hint", "Hint marks a free pair; a level has only a few. Reshuffle deals the shape's pictures anew."),
-        ("clock", "Clear every tile to win. Your best time for each level is kept."),
-    ], "Tap anywhere to close"),
-    "zh": ("游戏说明", [
-        ("pair", "点击两张图案相同的牌，即可消除。"),
-        ("free", "只有自由的牌才能消除：左右至少一侧、前后至少一侧没有被挡住。上下的牌不会挡住它。"),
-        ("focus", "只有当前的形状显示图案。点击其他形状或按“下一个”即可切换。"),
-        ("turn", "拖动旋转视角，双指捏合或滚动鼠标滚轮缩放。"),
-        ("hint", "提示会标出一对可消除的牌，每关次数有限。洗牌会重新排列当前形状的图案。"),
-        ("clock", "消除所有的牌即可过关，每关的最佳时间都会被记录。"),
-    ], "点击任意处关闭"),
-}
 
 
 def help_icon(kind, size):
@@ -174,39 +150,11 @@ def help_icon(kind, size):
     return img
 
 
-def help_picture(lang):
-    """The help card, 1600 × 900: the menu lays it over the whole screen, which is 16:9 in
-    the default window. Six short sections in two columns, each with a small picture."""
-    W, H = 1600, 900
-    heading, lines, footer = HELP[lang]
-    img = U.panel(W, H, "ivory", radius=60)
-    paste_center(img, U.ribbon(620, 124, heading), W / 2, 70)
-    s = A.SS
-    big = A.new_layer(W * s, H * s)
-    d = ImageDraw.Draw(big)
-    fpath = A.FONT_CJK if lang == "zh" else A.FONT_SANS
-    f = A.font(fpath, (34 if lang == "zh" else 31) * s)
-    lh = f.size * 1.3 / s
-    col_w, top, bottom = (W - 120) / 2, 150, H - 96
-    row_h = (bottom - top) / 3
-    for k, (kind, text) in enumerate(lines):
-        col, row = k // 3, k % 3
-        x0 = 60 + col * col_w
-        y0 = top + row * row_h
-        paste_center(img, help_icon(kind, 140), x0 + 80, y0 + row_h / 2)
-        wrapped = U.wrap(d, text, f, (col_w - 190) * s)
-        ty = y0 + (row_h - len(wrapped) * lh) / 2
-        for line in wrapped:
-            d.text(((x0 + 165) * s, ty * s), line, font=f, fill=A.rgba(A.INK))
-            ty += lh
-        if row < 2:
-            d.line(((x0 + 165) * s, (y0 + row_h) * s, (x0 + col_w - 30) * s, (y0 + row_h) * s),
-                   fill=A.rgba(A.IVORY_RIM, 160), width=2 * s)
-    d.line((W / 2 * s, (top + 20) * s, W / 2 * s, (bottom - 20) * s), fill=A.rgba(A.IVORY_RIM, 160), width=2 * s)
-    ff = A.font(A.FONT_CJK if lang == "zh" else A.FONT_BOLD, 30 * s)
-    A.draw_text_centered(d, W / 2 * s, (H - 62) * s, footer, ff, A.rgba(A.JADE_DARK))
-    img = Image.alpha_composite(img, big.resize((W, H), Image.LANCZOS))
-    A.save_png(img, "Menu/help_" + lang)
+def help_icons():
+    """The small picture beside each section of the help, which the game writes in the
+    player's language (176 × 176 for an 88-unit box)."""
+    for kind in ("pair", "free", "focus", "turn", "hint", "clock"):
+        A.save_png(help_icon(kind, 176), "Menu/Help/" + kind)
 
 
 # ------------------------------------------------------------------ buttons and HUD
@@ -235,8 +183,6 @@ def panels():
     A.save_png(U.panel(512, 512, "jade"), "UI/Panels/panel")
     A.save_png(U.panel(512, 512, "ivory"), "UI/Panels/panel_ivory")
     A.save_png(U.panel(512, 512, "night"), "UI/Panels/panel_night")
-    for lang, text in (("en", "Level complete!"), ("zh", "恭喜过关！")):
-        A.save_png(U.ribbon(720, 150, text), "UI/Final/ribbon_" + lang)
     stars = A.new_layer(600, 200)
     for k, (dx, sc) in enumerate(((-180, 0.75), (0, 1.0), (180, 0.75))):
         st = star_badge(int(180 * sc))
@@ -373,9 +319,6 @@ def tips():
 # ------------------------------------------------------------------ level select
 
 def level_select():
-    # the difficulty titles (the level scene's title box is 360 × 76)
-    for name, text, col in (("title_easy", "Easy  ·  简单", A.JADE), ("title_hard", "Hard  ·  困难", A.RED)):
-        A.save_png(U.ribbon(720, 152, text, A.font(A.FONT_CJK, 66 * A.SS), color=col), "Level/" + name)
     # the lock laid over a closed cell (118 × 104): dark glass and a gold padlock
     W, H = 236, 208
     s = A.SS
@@ -514,10 +457,10 @@ def advert(W, H, name):
 
 
 def main():
-    for lang in ("en", "zh"):
+    for lang in ("en", "zh", "zh_TW"):
         title(lang)
-        help_picture(lang)
-    print("ui: title and help pictures")
+    help_icons()
+    print("ui: the name and the help's pictures")
     buttons()
     panels()
     play_hud()

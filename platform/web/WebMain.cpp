@@ -275,7 +275,8 @@ EM_JS(void, PageReopenWith, (const char* letters), {
 
 const char* LettersOf(const catalogue::Language& l) {
     std::string_view code = l.code;
-    if (code == "zh_CN" || code == "zh_TW") return "zh";
+    if (code == "zh_CN") return "zh";
+    if (code == "zh_TW") return "zh_TW";
     if (code == "ja" || code == "ko") return l.code;
     return "en";
 }

@@ -256,10 +256,19 @@ TEST_F(ScenesTest, ATapThatClosesHelpDoesNotPressWhatLiesUnderIt) {
     EXPECT_EQ(MenuScriptState::SelStyle, 0);
 }
 
-TEST_F(ScenesTest, ChineseGetsChineseStandInsWhenTheArtHasNoPictures) {
+// The title's words and the help are the catalogue's, in the player's language: the name
+// drawn as text where the art painted no lettering for it.
+TEST_F(ScenesTest, TheTitleAndTheHelpAreWrittenInThePlayersLanguage) {
     w.systemLanguage = "ChineseSimplified";
     StartGame();
-    EXPECT_TRUE(Shown("MenuGroup/Canvas/title/FallbackZh"));
-    EXPECT_FALSE(Shown("MenuGroup/Canvas/title/Fallback"));
     EXPECT_EQ(Menu()->Langauge, "Chinese");
+    auto text = [&](const std::string& path) {
+        engine::GameObject* o = w.Find(path);
+        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("(none)");
+    };
+    EXPECT_EQ(text("MenuGroup/Canvas/title/Name/Text"), "麻将漂流");
+    EXPECT_EQ(text("MenuGroup/Canvas/title/Tagline"), "立体麻将消除");
+    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Heading"), "玩法");
+    EXPECT_EQ(text("MenuGroup/Canvas/MainPanel/HelpImage/Card/Section0/Text"), "点击两张图案相同的空闲牌即可消除。");
 }

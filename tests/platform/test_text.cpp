@@ -80,6 +80,28 @@ TEST_F(Layout, BreaksAtNewlinesAndWrapsToTheWidth) {
     auto cjk = Bounds(Lay("\xE9\xBA\xBB\xE5\xB0\x86\xE9\xBA\xBB\xE5\xB0\x86\xE9\xBA\xBB\xE5\xB0\x86", engine::TextAlign::Left,
                           {0, 0, 45, 200}));
     EXPECT_LE(cjk.w, 47) << "CJK breaks between characters";
+    // Korean breaks between words: "패를 모두" in a box narrower than the two words.
+    const auto hangul = Lay("\xED\x8C\xA8\xEB\xA5\xBC \xEB\xAA\xA8\xEB\x91\x90", engine::TextAlign::Left, {0, 0, 1000, 200});
+    const float twoWords = Bounds(hangul).w;
+    auto wrappedKo = Lay("\xED\x8C\xA8\xEB\xA5\xBC \xEB\xAA\xA8\xEB\x91\x90", engine::TextAlign::Left,
+                         {0, 0, twoWords * 0.75f, 200});
+    EXPECT_EQ(wrappedKo.size(), hangul.size());
+    EXPECT_GT(Bounds(wrappedKo).h, Bounds(hangul).h * 1.6f) << "two lines";
+    EXPECT_LE(Bounds(wrappedKo).w, twoWords * 0.6f) << "each line a whole word";
+}
+
+// A soft hyphen is unseen where the word fits, and breaks a long word with a hyphen where
+// it does not.
+TEST_F(Layout, ASoftHyphenBreaksALongWordWithAHyphenOnlyWhereItMust) {
+    const char* word = "Sugge\xC2\xADri\xC2\xADmento";
+    const auto whole = Lay(word, engine::TextAlign::Left, {0, 0, 1000, 200});
+    EXPECT_EQ(whole.size(), Lay("Suggerimento", engine::TextAlign::Left, {0, 0, 1000, 200}).size()) << "no hyphen drawn";
+    const float wide = Bounds(whole).w;
+    const engine::Rect narrow{0, 0, wide * 0.75f, 200};
+    const auto broken = Lay(word, engine::TextAlign::Left, narrow);
+    EXPECT_EQ(broken.size(), whole.size() + 1) << "one hyphen, at the break";
+    EXPECT_LE(Bounds(broken).x + Bounds(broken).w, narrow.w + 2) << "inside the width";
+    EXPECT_GT(Bounds(broken).h, Bounds(whole).h * 1.6f) << "two lines";
 }
 
 TEST_F(Layout, TheAtlasStartsSmallAndGrowsToItsLargestSizeBeforeStartingAgain) {

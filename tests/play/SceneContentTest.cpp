@@ -128,6 +128,24 @@ TEST_F(SceneContent, HudElementsDoNotOverlap) {
     }
 }
 
+// The smallest phone has no room between the radar and the right column for Reshuffle and
+// Next shape at a thumb's size: they stand on the radar, clear of Undo and Redo (which a
+// greyed state leaves out of the touch-size test), and the level's label keeps clear of the
+// corner's buttons.
+TEST_F(SceneContent, TheSmallestPhoneKeepsEveryControlClearOfTheOthers) {
+    const std::vector<std::string> names = {"TextLevel", "ButtonExit", "ButtonPause", "Raders", "ButtonHint",
+                                            "ButtonUndo", "ButtonRedo", "ButtonReshuffle", "ButtonNextShape"};
+    Build({320, 568});
+    Frames(2);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            engine::Rect a = Ui(names[i])->GetComponent<engine::UIRect>()->ScreenRect();
+            engine::Rect b = Ui(names[j])->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << names[i] << " and " << names[j];
+        }
+}
+
 TEST_F(SceneContent, CameraTargetIsTheBoardsObject) {
     Build();
     engine::GameObject* target = w->Find("MastTargetObj");

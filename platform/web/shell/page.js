@@ -12,39 +12,91 @@
   var bar = document.getElementById('bar');
   function say(text, veil) { note.textContent = text || ''; note.className = text ? (veil ? 'on ended' : 'on') : ''; }
 
-  // The player's language, as the game settles it: Chinese pictures and words, or English.
-  var langTag = params.get('lang') || navigator.language || '';
-  var lang = /^(zh([-_]|$)|chinese)/i.test(langTag) ? 'zh' : 'en';
-  var WORDS = {
+  // The page's own few words (the splash, the loading and update notes, and the page shown
+  // when the browser cannot draw the game), in the first of the player's languages the game
+  // speaks; the game's own texts come from its catalogue.
+  var PAGE_LANGUAGES = [
+    [/^(zh.*[-_](tw|hk|mo|hant)|chinesetraditional)/i, 'zh-TW'], [/^(zh|chinese)/i, 'zh-CN'], [/^(ja|japanese)/i, 'ja'],
+    [/^(ko|korean)/i, 'ko'], [/^(es|spanish)/i, 'es'], [/^(pt|portuguese)/i, 'pt-BR'], [/^(fr|french)/i, 'fr'],
+    [/^(de|german)/i, 'de'], [/^(it|italian)/i, 'it'], [/^(ru|russian)/i, 'ru'], [/^(tr|turkish)/i, 'tr'],
+    [/^(en|english)/i, 'en']];
+  var lang = 'en';
+  var asked = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
+  pick: for (var a = 0; a < asked.length; a++)
+    for (var p = 0; p < PAGE_LANGUAGES.length; p++)
+      if (PAGE_LANGUAGES[p][0].test(asked[a])) { lang = PAGE_LANGUAGES[p][1]; break pick; }
+  var ALL_WORDS = {
     en: { name: 'Mahjong Drift', tagline: 'tiles adrift in three dimensions', loading: 'Loading\u2026',
       again: 'Tap to play again', update: 'A new version is ready', restart: 'Restart',
       sorryTitle: 'This browser cannot show the game',
       sorry: 'The game draws its tiles with the graphics of your device, which this browser does not offer. ' +
         'Update the browser, or open the game in another one. If it is up to date, turn hardware acceleration ' +
         'on in its settings (often under System), then open this page again.' },
-    zh: { name: '\u9ebb\u5c06\u6f02\u6d41', tagline: '\u7acb\u4f53\u9ebb\u5c06\u6d88\u9664', loading: '\u52a0\u8f7d\u4e2d\u2026',
-      again: '\u8f7b\u89e6\u91cd\u65b0\u5f00\u59cb', update: '\u65b0\u7248\u672c\u5df2\u5c31\u7eea', restart: '\u91cd\u65b0\u542f\u52a8',
-      sorryTitle: '\u6b64\u6d4f\u89c8\u5668\u65e0\u6cd5\u663e\u793a\u6e38\u620f',
-      sorry: '\u6e38\u620f\u9700\u8981\u8bbe\u5907\u7684\u56fe\u5f62\u529f\u80fd\u6765\u7ed8\u5236\u9ebb\u5c06\u724c\uff0c' +
-        '\u800c\u6b64\u6d4f\u89c8\u5668\u672a\u63d0\u4f9b\u3002\u8bf7\u66f4\u65b0\u6d4f\u89c8\u5668\uff0c\u6216\u6362\u4e00\u4e2a\u6d4f\u89c8\u5668\u6253\u5f00\u3002' +
-        '\u5982\u5df2\u662f\u6700\u65b0\u7248\u672c\uff0c\u8bf7\u5728\u5176\u8bbe\u7f6e\uff08\u5e38\u5728\u201c\u7cfb\u7edf\u201d\u4e2d\uff09\u91cc\u6253\u5f00\u786c\u4ef6\u52a0\u901f\uff0c' +
-        '\u7136\u540e\u91cd\u65b0\u6253\u5f00\u6b64\u9875\u3002' },
-  }[lang];
-  document.documentElement.lang = lang === 'zh' ? 'zh' : 'en';
+    'zh-CN': { name: '麻将漂流', tagline: '立体麻将消除', loading: '加载中…', again: '轻触重新开始', update: '新版本已就绪',
+      restart: '重新启动', sorryTitle: '此浏览器无法显示游戏',
+      sorry: '游戏需要设备的图形功能来绘制麻将牌，而此浏览器未提供。请更新浏览器，或换一个浏览器打开。' +
+        '如已是最新版本，请在其设置（常在“系统”中）里打开硬件加速，然后重新打开此页。' },
+    'zh-TW': { name: '麻將漂流', tagline: '立體麻將消除', loading: '載入中…', again: '輕觸重新開始', update: '新版本已就緒',
+      restart: '重新啟動', sorryTitle: '此瀏覽器無法顯示遊戲',
+      sorry: '遊戲需要裝置的圖形功能來繪製麻將牌，而此瀏覽器未提供。請更新瀏覽器，或換一個瀏覽器開啟。' +
+        '如已是最新版本，請在其設定（常在「系統」中）裡開啟硬體加速，然後重新開啟此頁。' },
+    ja: { tagline: '立体空間にただよう牌', loading: '読み込み中…', again: 'タップしてもう一度', update: '新しいバージョンがあります',
+      restart: '再起動', sorryTitle: 'このブラウザではゲームを表示できません',
+      sorry: 'このゲームは端末のグラフィック機能で牌を描きますが、このブラウザはそれに対応していません。' +
+        'ブラウザを更新するか、別のブラウザで開いてください。最新版の場合は、設定（多くは「システム」）で' +
+        'ハードウェアアクセラレーションをオンにしてから、このページを開き直してください。' },
+    ko: { tagline: '3차원 공간을 떠다니는 패', loading: '불러오는 중…', again: '눌러서 다시 하기', update: '새 버전이 준비되었습니다',
+      restart: '다시 시작', sorryTitle: '이 브라우저에서는 게임을 표시할 수 없습니다',
+      sorry: '이 게임은 기기의 그래픽 기능으로 패를 그리는데, 이 브라우저는 이를 지원하지 않습니다. ' +
+        '브라우저를 업데이트하거나 다른 브라우저에서 여세요. 최신 버전이라면 설정(보통 ‘시스템’)에서 ' +
+        '하드웨어 가속을 켠 뒤 이 페이지를 다시 여세요.' },
+    es: { tagline: 'fichas a la deriva en tres dimensiones', loading: 'Cargando…', again: 'Toca para volver a jugar',
+      update: 'Hay una nueva versión', restart: 'Reiniciar', sorryTitle: 'Este navegador no puede mostrar el juego',
+      sorry: 'El juego dibuja sus fichas con los gráficos de tu dispositivo, y este navegador no los ofrece. ' +
+        'Actualiza el navegador o abre el juego en otro. Si ya está actualizado, activa la aceleración por ' +
+        'hardware en su configuración (suele estar en Sistema) y vuelve a abrir esta página.' },
+    'pt-BR': { tagline: 'peças à deriva em três dimensões', loading: 'Carregando…', again: 'Toque para jogar de novo',
+      update: 'Uma nova versão está pronta', restart: 'Reiniciar', sorryTitle: 'Este navegador não consegue mostrar o jogo',
+      sorry: 'O jogo desenha as peças com os gráficos do seu aparelho, que este navegador não oferece. ' +
+        'Atualize o navegador ou abra o jogo em outro. Se ele já estiver atualizado, ative a aceleração de ' +
+        'hardware nas configurações (geralmente em Sistema) e abra esta página de novo.' },
+    fr: { tagline: 'des tuiles à la dérive en trois dimensions', loading: 'Chargement…', again: 'Touchez pour rejouer',
+      update: 'Une nouvelle version est prête', restart: 'Redémarrer', sorryTitle: 'Ce navigateur ne peut pas afficher le jeu',
+      sorry: 'Le jeu dessine ses tuiles avec les graphismes de votre appareil, que ce navigateur n\'offre pas. ' +
+        'Mettez le navigateur à jour ou ouvrez le jeu dans un autre. S\'il est à jour, activez l\'accélération ' +
+        'matérielle dans ses paramètres (souvent sous Système), puis rouvrez cette page.' },
+    de: { tagline: 'Steine, die durch drei Dimensionen treiben', loading: 'Wird geladen…', again: 'Tippen, um noch mal zu spielen',
+      update: 'Eine neue Version ist bereit', restart: 'Neu starten', sorryTitle: 'Dieser Browser kann das Spiel nicht anzeigen',
+      sorry: 'Das Spiel zeichnet seine Steine mit der Grafik deines Geräts, die dieser Browser nicht anbietet. ' +
+        'Aktualisiere den Browser oder öffne das Spiel in einem anderen. Ist er aktuell, schalte in seinen ' +
+        'Einstellungen (oft unter System) die Hardwarebeschleunigung ein und öffne diese Seite erneut.' },
+    it: { tagline: 'tessere alla deriva in tre dimensioni', loading: 'Caricamento…', again: 'Tocca per giocare ancora',
+      update: 'È pronta una nuova versione', restart: 'Riavvia', sorryTitle: 'Questo browser non può mostrare il gioco',
+      sorry: 'Il gioco disegna le tessere con la grafica del tuo dispositivo, che questo browser non offre. ' +
+        'Aggiorna il browser o apri il gioco in un altro. Se è già aggiornato, attiva l\'accelerazione hardware ' +
+        'nelle sue impostazioni (spesso in Sistema), poi riapri questa pagina.' },
+    ru: { tagline: 'фишки, парящие в трёх измерениях', loading: 'Загрузка…', again: 'Коснитесь, чтобы сыграть снова',
+      update: 'Готова новая версия', restart: 'Перезапустить', sorryTitle: 'Этот браузер не может показать игру',
+      sorry: 'Игра рисует фишки средствами графики вашего устройства, а этот браузер их не поддерживает. ' +
+        'Обновите браузер или откройте игру в другом. Если он уже обновлён, включите аппаратное ускорение ' +
+        'в его настройках (обычно в разделе «Система») и откройте эту страницу снова.' },
+    tr: { tagline: 'üç boyutta süzülen taşlar', loading: 'Yükleniyor…', again: 'Yeniden oynamak için dokun',
+      update: 'Yeni bir sürüm hazır', restart: 'Yeniden başlat', sorryTitle: 'Bu tarayıcı oyunu gösteremiyor',
+      sorry: 'Oyun taşlarını cihazının grafik özellikleriyle çizer; bu tarayıcı bunları sunmuyor. Tarayıcıyı ' +
+        'güncelle ya da oyunu başka bir tarayıcıda aç. Güncelse, ayarlarından (çoğunlukla Sistem altında) ' +
+        'donanım hızlandırmayı aç ve bu sayfayı yeniden aç.' },
+  };
+  var WORDS = ALL_WORDS[lang];
+  for (var k in ALL_WORDS.en) if (!WORDS[k]) WORDS[k] = ALL_WORDS.en[k];
+  document.documentElement.lang = lang;
   // The letters the game will need, as it settles its language: the menu's choice (the game
   // notes its letters under LETTERS_KEY when it differs from the page's guess, and opens the
   // page again), else the first of the player's languages the game speaks.
   var LETTERS_KEY = 'mahjong-drift-letters';
   var letters = null;
   try { letters = window.localStorage.getItem(LETTERS_KEY); } catch (e) { /* none kept */ }
-  if (!/^(en|zh|ja|ko)$/.test(letters || '')) {
-    letters = 'en';
-    var tags = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
-    for (var t = 0; t < tags.length; t++) {
-      var m = /^(zh|chinese)|^(ja|japanese)|^(ko|korean)|^(en|es|pt|fr|de|it|ru|tr|english|spanish|portuguese|french|german|italian|russian|turkish)/i.exec(tags[t]);
-      if (m) { letters = m[1] ? 'zh' : m[2] ? 'ja' : m[3] ? 'ko' : 'en'; break; }
-    }
-  }
+  if (!/^(en|zh|zh_TW|ja|ko)$/.test(letters || ''))
+    letters = { 'zh-CN': 'zh', 'zh-TW': 'zh_TW', ja: 'ja', ko: 'ko' }[lang] || 'en';
   splash.querySelector('.name').textContent = WORDS.name;
   splash.querySelector('.tagline').textContent = WORDS.tagline;
 
@@ -155,7 +207,7 @@
       FS.writeFile(f[0], f[1]);
     });
     // The marker is written last: a scene that waits for the package opens only now.
-    FS.writeFile('/assets/.' + name.replace(/-(en|zh)$/, '') + '-ready', '');
+    FS.writeFile('/assets/.' + name.replace(/-(en|zh|zh_TW|ja|ko)$/, '') + '-ready', '');
     if (Module._md_web_files_arrived) Module._md_web_files_arrived();
   }
 
