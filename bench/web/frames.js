@@ -4,13 +4,18 @@
 // four seconds and takes a screenshot.
 //
 //   node bench/web/frames.js OUTDIR NAME=URL [NAME=URL ...] [--runs 5] [--dpr 3]
-//        [--viewports 844x390,390x844] [--script bench/web/hard200.script]
+//        [--viewports 844x390,390x844] [--script bench/web/hard200.script] [--page-dpr 3]
 //
 // with playwright-core on NODE_PATH and Debian's chromium. URL is a served test page, which
 // plays a script from its address (build/web/test-site/ of make test, or a browser build
 // configured with -DMD_WEB_SCRIPTS=ON; the site itself does not), through scripts/serve-web. Prints a table: per viewport and build, the frames timed and the
 // median and p99 of the intervals between animation frames, pooled over the runs, and each
-// run's median.
+// run's median, with the canvas's size in pixels.
+//
+// --dpr is the phone's device-pixel ratio; --page-dpr, when given, overrides the page's own
+// cap of canvas pixels per CSS pixel through its address (left out, the page caps it as it
+// does for a player). A URL may carry page options of its own (…/test-site/?dpr=3), so one
+// run can set the same build at two caps side by side.
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('fs');
@@ -30,7 +35,7 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 }
 
-async function run(url, viewport, dpr, scriptText, shot) {
+async function run(url, viewport, dpr, pageDpr, scriptText, shot) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -43,7 +48,9 @@ async function run(url, viewport, dpr, scriptText, shot) {
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     await page.route('**/bench-frames.script', (r) => r.fulfill({ body: scriptText }));
-    await page.goto(url.replace(/\/?$/, '/') + `?seed=7&dpr=${dpr}&script=bench-frames.script`);
+    const [base, query] = url.split(/\?(.*)/s);
+    await page.goto(base.replace(/\/?$/, '/') + `?seed=7${pageDpr ? '&dpr=' + pageDpr : ''}${query ? '&' + query : ''}` +
+      '&script=bench-frames.script');
     const deadline = Date.now() + 90000;
     while (!lines.some((l) => /scene MainGame_UnderSea: first frame/.test(l)) && Date.now() < deadline)
       await page.waitForTimeout(50);
@@ -53,8 +60,12 @@ async function run(url, viewport, dpr, scriptText, shot) {
       function tick(now) { t.push(now); if (t.length < n) requestAnimationFrame(tick); else done(t); }
       requestAnimationFrame(tick);
     }), FRAMES);
+    const canvas = await page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      return c ? `${c.width}×${c.height}` : '-';
+    });
     await page.screenshot({ path: shot });
-    return stamps.slice(1).map((v, i) => v - stamps[i]);
+    return { canvas, intervals: stamps.slice(1).map((v, i) => v - stamps[i]) };
   } finally {
     await ctx.close();
     fs.rmSync(userDir, { recursive: true, force: true });
@@ -67,21 +78,24 @@ async function main() {
     .map((a) => a.split(/=(.*)/s).slice(0, 2));
   const runs = Number(option('runs', '5'));
   const dpr = Number(option('dpr', '3'));
+  const pageDpr = option('page-dpr', '');
   const viewports = option('viewports', '844x390,390x844').split(',').map((v) => {
     const [width, height] = v.split('x').map(Number);
     return { width, height };
   });
   const scriptText = fs.readFileSync(option('script', path.join(__dirname, 'hard200.script')));
   fs.mkdirSync(out, { recursive: true });
-  console.log('| viewport | build | frames | median ms | p99 ms | median of each run, ms |');
-  console.log('|---|---|---|---|---|---|');
+  console.log('| viewport | build | canvas px | frames | median ms | p99 ms | median of each run, ms |');
+  console.log('|---|---|---|---|---|---|---|');
   for (const vp of viewports) {
     const pooled = Object.fromEntries(builds.map(([n]) => [n, []]));
     const medians = Object.fromEntries(builds.map(([n]) => [n, []]));
+    const canvases = Object.fromEntries(builds.map(([n]) => [n, new Set()]));
     for (let r = 0; r < runs; ++r)
       for (const [name, url] of builds) {
         const shot = path.join(out, `${name}-${vp.width}x${vp.height}-${r}.png`);
-        const d = await run(url, vp, dpr, scriptText, shot);
+        const { canvas, intervals: d } = await run(url, vp, dpr, pageDpr, scriptText, shot);
+        canvases[name].add(canvas);
         pooled[name].push(...d);
         const s = [...d].sort((a, b) => a - b);
         medians[name].push(s.length ? percentile(s, 0.5).toFixed(1) : '-');
@@ -89,7 +103,7 @@ async function main() {
     for (const [name] of builds) {
       const s = pooled[name].sort((a, b) => a - b);
       const cell = (p) => (s.length ? percentile(s, p).toFixed(1) : '-');
-      console.log(`| ${vp.width}×${vp.height} @${dpr} | ${name} | ${s.length} | ${cell(0.5)} | ${cell(0.99)} | ` +
+      console.log(`| ${vp.width}×${vp.height} @${dpr} | ${name} | ${[...canvases[name]].join(' ')} | ${s.length} | ${cell(0.5)} | ${cell(0.99)} | ` +
         `${medians[name].join(' ')} |`);
     }
   }

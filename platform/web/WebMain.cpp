@@ -558,7 +558,11 @@ int main() {
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
-    attrs.depth = EM_FALSE;  // the renderer draws into its own framebuffer
+    // With a depth buffer of its own the canvas takes a full-scale frame straight, without a
+    // copy of every pixel from the renderer's framebuffer each frame (a software rasteriser's
+    // dearest pass on a ratio-2 phone after the tiles); a frame drawn smaller still goes
+    // through the renderer's framebuffer.
+    attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
