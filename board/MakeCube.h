@@ -174,6 +174,11 @@ public:
     std::vector<int> TabDefBuf;  // the dealt faces of the group being built
     int TabDefBufDealt = 0;      // entries of TabDefBuf that hold this group's faces
     engine::Material* ObjMaterialEdge = nullptr;
+    // The settings page's face look (index marks, high contrast; board/FaceLook.h) the group
+    // in focus was last shown in, -1 before any; the frame step shows it anew on a change.
+    int FaceLookCode() const;
+    void RefreshFaceLook();
+    int FaceLookShown = -1;
     std::vector<engine::Material*> ObjMaterialSpace;
     int ChangeSpriteIdx = -1;
     float ChangeSpriteTime = 0.0f;
@@ -263,6 +268,11 @@ public:
     void CreateExp1(const glm::vec3& pos);
     static constexpr int kRemovalSlotsUsed = 10;
     static constexpr int kShakeSlots = 10;
+    // Under calm motion a held tile does not shake: a crossed-through outline shows it.
+    void ShowHeldOutline(engine::GameObject* tile);
+    engine::ObjectRef HeldOutline;
+    float HeldOutlineTime = -1.0f;
+    static constexpr float kHeldOutlineTime = 0.9f;
     static constexpr float kRemoveShrink = 4.503f;  // local scale lost per frame, whatever the frame time
     std::array<bool, kShakeSlots> ShakeCubeExist{};
     std::array<int, kShakeSlots> ShakeCubeIdx{};

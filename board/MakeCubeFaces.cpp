@@ -2,6 +2,7 @@
 // focus, the re-deal of the focused group and the timed theme preview.
 #include "board/MakeCube.h"
 
+#include "board/FaceLook.h"
 #include "state/Themes.h"
 
 #include "engine/Render.h"
@@ -93,9 +94,16 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
 
     engine::Material* plain = SpaceMaterial(MastMatIdx[static_cast<std::size_t>(rei)]);
     std::array<engine::Material*, kFaces> faces{};
+    engine::Material* edge = ObjMaterialEdge;
     if (type >= 0) {
         engine::Resources& res = world().resources;
-        for (int i = 0; i < kFaces; ++i) faces[static_cast<std::size_t>(i)] = res.GetMaterial(FaceMaterialPath(type, i));
+        const engine::Comfort& look = world().comfort;
+        for (int i = 0; i < kFaces; ++i)
+            faces[static_cast<std::size_t>(i)] =
+                facelook::Face(res, FaceMaterialPath(type, i), type, i, look.indexMarks, look.highContrast);
+        if (look.highContrast)
+            if (engine::Material* strong = facelook::Edge(res, true)) edge = strong;
+        FaceLookShown = FaceLookCode();
     }
 
     int visited = 0, face = 0;
@@ -117,11 +125,22 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
         }
         if (mr) {
             mr->SetMaterial(1, faces[static_cast<std::size_t>(face)]);
-            mr->SetMaterial(0, ObjMaterialEdge);
+            mr->SetMaterial(0, edge);
         }
     }
     if (type >= 0) OrientFaces(rei, true);
     return visited;
+}
+
+int MakeCube::FaceLookCode() const {
+    const engine::Comfort& look = world().comfort;
+    return (look.indexMarks ? 1 : 0) | (look.highContrast ? 2 : 0);
+}
+
+void MakeCube::RefreshFaceLook() {
+    // The settings page may change the look in the middle of a level (from the pause panel).
+    if (FaceLookShown < 0 || FaceLookShown == FaceLookCode() || !ValidGroupSlot(TouchLocShape)) return;
+    ChangeCubeMaterial(TouchLocShape, SelStyle);
 }
 
 // ---- upright pictures ----

@@ -17,6 +17,7 @@ void MakeCube::FrameStep(float dt) {
     ShowFreeTiles(dt);
     UpdateRader(dt);
     UpdateChangeSprite(dt);
+    RefreshFaceLook();
     OrientFaces(TouchLocShape, false);  // a group turning on its path keeps its pictures upright
     if (SeledRunCount == 0) FollowerProc();
 

@@ -171,6 +171,10 @@ void PlayScript::RunStepMachine() {
         }
         break;
     case 2010:
+        if (world().comfort.reducedMotion) {
+            CalmOpening();
+            break;
+        }
         // The opening shot: the camera swings round the shapes and backs away. The turn
         // rate is degrees per frame, tuned at 60 frames a second: scaled by the frame time
         // the swing is as wide at every frame rate.
@@ -225,6 +229,21 @@ void PlayScript::RunStepMachine() {
     default:  // 2013 playing, 10002 the final dialog waits for a button
         break;
     }
+}
+
+void PlayScript::CalmOpening() {
+    // No swing and no backing away: the view cuts to where the opening shot would end, half
+    // a turn round and framed, so the faces (turned for that view) read the same.
+    FreeLookCamState::RotXVal = 0.0f;
+    if (engine::GameObject* rig = world().Find("Cameras/FreeLookCameraRig"))
+        world().SendMessage(rig, boardmsg::TurnBy, static_cast<int>(kOpeningTurn));
+    if (Framer && Framer->Measure()) {
+        StartZoomGoal = Framer->framedDistance;
+        ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal;
+    }
+    SmoothZoomTime = -1.0f;
+    RunStep = 2012;
+    StepCount = 0.3f;
 }
 
 bool PlayScript::LevelCleared() const {

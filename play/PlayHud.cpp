@@ -3,6 +3,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/Comfort.h"
 #include "state/BoardMessages.h"
 #include "state/DealCode.h"
 #include "state/SavedKeys.h"
@@ -259,6 +260,9 @@ void PlayScript::OnButtonResume() {
 
 void PlayScript::SetGamePaused(bool paused) {
     GamePaused = paused;
+    // The settings page, reached from the pause panel, may have changed the looks or the
+    // motion: play goes on with them.
+    if (!paused) comfort::Load(world());
     if (engine::GameObject* pause = world().Get(PauseDialogObject)) pause->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;

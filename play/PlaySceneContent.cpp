@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "engine/UiKit.h"
 #include "engine/World.h"
+#include "play/ComfortBackdrop.h"
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/HudTable.h"
@@ -471,6 +472,7 @@ void BuildEnvironment(engine::World& w) {
     look->skyBottom = {0.01f, 0.08f, 0.18f, 1.0f};
     look->fogColor = {0.04f, 0.22f, 0.34f};
     look->fogDensity = 0.004f;
+    sea->AddComponent<ComfortBackdrop>();
 
     engine::GameObject* sun = w.Create("Directional Light");
     sun->localRotation = engine::EulerDeg(55.0f, -30.0f, 0.0f);

@@ -28,6 +28,8 @@
 
 class PlayScript : public engine::Component, public PlayScriptState {
 public:
+    // The opening shot's swing, in degrees: two seconds at 90 a second.
+    static constexpr float kOpeningTurn = 180.0f;
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
     // already handed to the board.
     static constexpr int MenuReshuffle = 5;
@@ -254,6 +256,8 @@ private:
     void SendToBoard(const std::string& name, const engine::MessageArg& arg);
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
+    // The opening shot under calm motion: a cut to its last view (kOpeningTurn round).
+    void CalmOpening();
     // P and Escape pause and resume; they work while the rest of the input is held.
     void CheckPauseKeys();
     // Forgets the press under way and stops a turn, when input stops in the middle of one.

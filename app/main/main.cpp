@@ -337,6 +337,9 @@ int main(int argc, char** argv) {
     // --lang Pseudo shows the layout tests' long language (docs/translating.md).
     catalogue::AddPseudo(catalogue::pseudo::Table());
     w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    // A scripted or headless run plays the same on every desktop.
+    w.comfort.systemAsksCalm = platform::SystemAsksCalm(!o.headless && !scripted);
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the system asks for calm motion");
     w.screenSize = {o.width, o.height};
     w.resources.assetRoot = assetRoot;
 

@@ -31,6 +31,8 @@ int SwapIntervalFor(int) { return 1; }
 // Node's runs are ended by the test that started them; files go through the engine's reader.
 void WatchStopSignals() {}
 int StopSignal() { return 0; }
+// Node has no desktop to ask; scripted runs there never ask one anyway.
+bool SystemAsksCalm(bool) { return false; }
 void InstallInputFileReader() {}
 
 }  // namespace platform

@@ -49,6 +49,10 @@ EM_JS(char*, PageLanguage, (), {
 });
 // The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
 // Null when the player cancelled.
+// The browser's (and so the phone's) wish for calm motion.
+EM_JS(int, PageAsksCalm, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(char*, PagePrompt, (const char* question), {
     var answer = window.prompt(UTF8ToString(question), "");
     return answer === null ? 0 : stringToNewUTF8(answer);
@@ -530,6 +534,8 @@ int main() {
         return catalogue::BySystemName(name) != nullptr;
     });
     w.resources.assetRoot = "/assets";
+    w.comfort.systemAsksCalm = PageAsksCalm() != 0;
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the browser asks for calm motion");
 
     if (scripted) {
         // Even a test page keeps a script's saves apart from whatever the origin has stored:

@@ -170,3 +170,26 @@ TEST_F(Effects, ATileThatGoesWhileItShakesIsLetGo) {
 }
 
 }  // namespace
+
+// Calm motion: a tap on a held tile moves nothing; a crossed-through outline stands over it
+// for a moment and goes, and the tap counts as before (the holders light up).
+TEST_F(Effects, UnderCalmMotionAHeldTileGetsAnOutlineInsteadOfAShake) {
+    w.comfort.reducedMotion = true;
+    const int h = FindTile(0, -2);
+    ASSERT_GE(h, 0);
+    engine::GameObject* tile = Tile(h);
+    const glm::vec3 origin = tile->position();
+    Tap(h);
+    EXPECT_FALSE(board->ShakeCubeExist[0]);
+    engine::GameObject* outline = w.Get(board->HeldOutline);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->name, "MjCubeBox__held");
+    EXPECT_EQ(outline->position(), origin);
+    EXPECT_FALSE(board->HolderFlashes.empty());
+    for (int frame = 0; frame < 20; ++frame) {
+        w.Step(kDt);
+        EXPECT_EQ(tile->position(), origin) << frame;
+    }
+    Run(MakeCube::kHeldOutlineTime);
+    EXPECT_FALSE(w.Alive(board->HeldOutline));
+}
