@@ -21,7 +21,8 @@ void MakeCube::FrameStep(float dt) {
     OrientFaces(TouchLocShape, false);  // a group turning on its path keeps its pictures upright
     if (SeledRunCount == 0) FollowerProc();
 
-    if (RunStatus == savedgame::kExitRequest) {
+    if (exitRequested_) {
+        exitRequested_ = false;
         RunStatus = 0;
         WriteProgressStart();
     }

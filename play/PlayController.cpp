@@ -43,7 +43,8 @@ bool FullScreenAdvertShown(engine::World& w) {
 void PlayScript::Start() {
     engine::World& w = world();
     w.input.multiTouchEnabled = true;
-    CubeManager = w.Find(boardmsg::kBoardObject);
+    CubeManager = {};
+    BoardLink();
 
     float width = static_cast<float>(std::max(1, w.screenSize.x));
     float height = static_cast<float>(std::max(1, w.screenSize.y));
@@ -111,7 +112,8 @@ void PlayScript::Update() {
     switch (SelMenuFunction) {
     case MenuReshuffle:
         SelMenuFunction = 0;
-        if (ReshuffleCount != 0) SendToBoard(boardmsg::SetReshuffle, 0);
+        if (ReshuffleCount != 0)
+            if (BoardControl* b = BoardLink()) b->Reshuffle();
         break;
     case MenuPlayAgain:
         SelMenuFunction = 0;
@@ -135,7 +137,7 @@ void PlayScript::Update() {
         KeyBusyTime = 1.5f;
         // Leaving between the last pair and the final flag still finishes the level.
         if (GameOverType == savedgame::kPlaying && LevelCleared()) RecordFinish();
-        MakeCubeState::RunStatus = savedgame::kExitRequest;
+        if (BoardControl* b = BoardLink()) b->RequestExit();
         SelMenuFunction += 1;  // once: the board now saves or clears and loads the menu
         break;
     default:
@@ -158,14 +160,14 @@ void PlayScript::RunStepMachine() {
     case 1001:
         if (StepCount <= 0.0f) {
             PlayAudioIndex = sound::Start;
-            SendToBoard(boardmsg::Start0, SelLevel);
+            if (BoardControl* b = BoardLink()) b->StartLevel(SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
         break;
     case 1002:
         if (StepCount <= 0.0f) {
-            SendToBoard(boardmsg::StartContinue, SelLevel);
+            if (BoardControl* b = BoardLink()) b->ContinueLevel(SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
@@ -392,9 +394,20 @@ void PlayScript::CreateExpFinal() {
     SeledExpFinal1 = make({6.0f, -8.0f, 30.0f});
 }
 
-void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
+BoardControl* PlayScript::BoardLink() {
     engine::World& w = world();
     engine::GameObject* board = w.Get(CubeManager);
-    if (!board) CubeManager = board = w.Find(boardmsg::kBoardObject);
-    if (board) w.SendMessage(board, name, arg);
+    if (!board) {
+        CubeManager = board = w.Find(boardmsg::kBoardObject);
+        board_ = nullptr;
+    }
+    BoardControl* control = board ? board->GetComponent<BoardControl>() : nullptr;
+    if (control && control != board_) control->Listen(this);
+    board_ = control;
+    return control;
+}
+
+void PlayScript::OnDestroy() {
+    if (world().Get(CubeManager) && board_) board_->Listen(nullptr);
+    board_ = nullptr;
 }

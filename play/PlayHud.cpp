@@ -162,7 +162,7 @@ void PlayScript::OnButtonNextShape() {
     if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::FindShape, -1);
+    if (BoardControl* b = BoardLink()) b->FocusGroup(-1);
 }
 
 void PlayScript::OnButtonSelShape(int rei) {
@@ -170,7 +170,7 @@ void PlayScript::OnButtonSelShape(int rei) {
     // Only slots of built groups are offered; the board indexes its group tables with it.
     if (rei < 0 || rei >= MakeCubeState::CardStyleMax) return;
     CheckRayTime = 0.25f;
-    SendToBoard(boardmsg::FindShape, rei);
+    if (BoardControl* b = BoardLink()) b->FocusGroup(rei);
 }
 
 void PlayScript::OnButtonHint() {
@@ -178,7 +178,7 @@ void PlayScript::OnButtonHint() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::SetHint, 0);
+    if (BoardControl* b = BoardLink()) b->ShowHint();
 }
 
 void PlayScript::OnButtonReshuffle() {
@@ -194,7 +194,7 @@ void PlayScript::OnButtonUndo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::Undo, 0);
+    if (BoardControl* b = BoardLink()) b->Undo();
 }
 
 void PlayScript::OnButtonRedo() {
@@ -202,7 +202,7 @@ void PlayScript::OnButtonRedo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::Redo, 0);
+    if (BoardControl* b = BoardLink()) b->Redo();
 }
 
 void PlayScript::RefreshUndoButtons() {
@@ -268,7 +268,7 @@ void PlayScript::SetGamePaused(bool paused) {
         t->text = FinalTimeFormatted;
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/DealCode")) t->text = DealLabel();
     // The board covers the faces (a pause is no time to study them) and holds its timers.
-    SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
+    if (BoardControl* b = BoardLink()) b->SetPaused(paused);
     DropPress();
 }
 

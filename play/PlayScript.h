@@ -19,6 +19,7 @@
 #include "engine/UI.h"
 #include "play/TileCursor.h"
 #include "state/CrossScene.h"
+#include "state/BoardEvents.h"
 #include "state/Sounds.h"
 
 #include <glm/glm.hpp>
@@ -26,8 +27,16 @@
 #include <array>
 #include <string>
 
-class PlayScript : public engine::Component, public PlayScriptState {
+class PlayScript : public engine::Component, public BoardEvents, public PlayScriptState {
 public:
+    // What the board tells the play screen (BoardEvents): the group panel is refreshed after
+    // a build, a pair, a focus move; a sound wanted waits in PlayAudioIndex for the sound.
+    void LevelBuilt() override { CardStyleStatus = 1; }
+    void PairTaken(int, int) override { CardStyleStatus = 2; }
+    void SoundWanted(int id) override { PlayAudioIndex = id; }
+    void FocusChanged(int) override { CardStyleStatus = 2; }
+    void OnDestroy() override;
+
     // The opening shot's swing, in degrees: two seconds at 90 a second.
     static constexpr float kOpeningTurn = 180.0f;
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
@@ -252,8 +261,10 @@ public:
     static const std::array<std::string, 56> FishStyleDefbuf;
 
 private:
-    // Sends a named message to the board object; a missing board is no error.
-    void SendToBoard(const std::string& name, const engine::MessageArg& arg);
+    // The board on "Scripts", told to report to this screen when first found; nullptr
+    // when there is none (no error).
+    BoardControl* BoardLink();
+    BoardControl* board_ = nullptr;
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
     // The opening shot under calm motion: a cut to its last view (kOpeningTurn round).

@@ -19,6 +19,8 @@
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
+#include "HeardLikePlay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,12 @@ protected:
         rig = w.Create("FreeLookCameraRig", w.Create("Cameras"));
         board = BuildBoardSceneObjects(w);
         if (scene_ == Scene::WithRules) BuildBoardRulesSceneObjects(w);
+        board->Listen(&heard);
         w.Step(kDt);  // the board's start-up
+    }
+    // The board is told of nothing more once its listener goes (the world outlives this part).
+    ~BoardWorld() override {
+        if (MakeCube* b = w.FindComponent<MakeCube>()) b->Listen(nullptr);
     }
 
     // A closed loop through (±reach.x, 0, 0) and (0, 0, ±reach.y).
@@ -133,18 +140,9 @@ protected:
         MakeCube::ParseTileName(Name(serial), f);
         return f;
     }
-    int Type(int serial) const {
-        auto f = Cell(serial);
-        return board->GridType(f.x, f.y, f.z);
-    }
-    void SetType(int serial, int type) {
-        auto f = Cell(serial);
-        board->childCubeObjType[MakeCube::CellIndex(f.x, f.y, f.z)] = type;
-    }
-    int Rule(int serial) const {
-        auto f = Cell(serial);
-        return board->CheckOneCanbeSelect(f.x, f.y, f.z);
-    }
+    int Type(int serial) const { return board->rules().TypeOf(serial); }
+    void SetType(int serial, int type) { board->rules().SetType(serial, type); }
+    int Rule(int serial) const { return board->rules().Held(serial); }
     // Live tiles of a group, in serial order.
     std::vector<int> TilesOf(int group) const {
         std::vector<int> out;
@@ -182,6 +180,7 @@ protected:
         w.LoadSceneNow("MainGame_UnderSea");
         rig = w.Find("Cameras/FreeLookCameraRig");
         board = w.Find("Scripts")->GetComponent<MakeCube>();
+        board->Listen(&heard);
         w.Step(kDt);
     }
     // What the play screen reads from a slot before it sends "StartContinue", by its own reader.
@@ -197,6 +196,7 @@ protected:
         w.Step(kDt);
     }
 
+    HeardLikePlay heard;
     engine::GameObject* rig = nullptr;
     MakeCube* board = nullptr;
     std::vector<std::string> testShapes;  // slot 52 onwards

@@ -20,9 +20,7 @@ protected:
             const auto f = Cell(s);
             if (Rule(s) != -2 || board->GridType(f.x - 1, f.y, f.z) <= 0 || board->GridType(f.x + 1, f.y, f.z) <= 0)
                 continue;
-            const std::size_t k = MakeCube::CellIndex(f.x, f.y, f.z + 1);
-            board->childCubeObjIdx[k] = -1;
-            board->childCubeObjType[k] = -1;
+            board->rules().Remove(board->rules().TileAt({f.x, f.y, f.z + 1}));
             return s;
         }
         return -1;
