@@ -6,6 +6,7 @@
 #include "state/Sounds.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -15,14 +16,54 @@ constexpr float kSparkReach = 1.8f;
 constexpr float kRadarDepth = -5000.0f;
 
 engine::Material* Translucent(engine::Resources& res, const std::string& path, glm::vec4 colour,
-                              const std::string& picture) {
+                              engine::Picture* picture) {
     engine::Material m;
     m.color = colour;
     m.transparent = true;
     m.unlit = true;
     m.emission = 0.8f;
-    m.texture = res.GetPicture(picture);
+    m.texture = picture;
     return res.AddMaterial(path, m);
+}
+
+engine::Material* Translucent(engine::Resources& res, const std::string& path, glm::vec4 colour,
+                              const std::string& picture) {
+    return Translucent(res, path, colour, res.GetPicture(picture));
+}
+
+// The markers differ in shape as well as colour, for players who do not tell gold from cyan
+// from red: the picked tile has a whole glowing frame, the hint's pair four thick corners,
+// and a held tile under calm motion (which does not shake) a frame crossed through. White
+// pictures with soft edges; each material gives the colour.
+enum class MarkerShape { Corners, Crossed };
+
+engine::Picture* MarkerPicture(engine::Resources& res, const std::string& path, MarkerShape shape) {
+    engine::Picture pic;
+    pic.generate = [shape](engine::Picture& p) {
+        constexpr int n = 64;
+        p.width = p.height = n;
+        p.rgba.assign(static_cast<std::size_t>(n) * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / n, v = (static_cast<float>(y) + 0.5f) / n;
+                const float edge = std::fmin(std::fmin(u, 1.0f - u), std::fmin(v, 1.0f - v));
+                float ink = 0.0f;
+                if (shape == MarkerShape::Corners) {
+                    // Thick brackets a third of the side long on each corner's two edges, and
+                    // nothing between them: a broken frame, unlike the picked tile's whole one.
+                    const float nearCorner = std::fmax(std::fmin(u, 1.0f - u), std::fmin(v, 1.0f - v));
+                    if (edge < 0.15f && nearCorner < 0.33f) ink = 1.0f;
+                } else {
+                    const float diagonal = std::fmin(std::fabs(u - v), std::fabs(u + v - 1.0f)) * 0.7071f;
+                    if (edge < 0.08f || diagonal < 0.045f) ink = 1.0f;
+                }
+                const float a = ink;
+                p.rgba[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4 + 3] =
+                    static_cast<std::uint8_t>(a * 255.0f);
+            }
+        p.loaded = true;
+    };
+    return res.AddPicture(path, std::move(pic));
 }
 
 // The picked tile must be found again at a glance, at any zoom and on any face colour: its
@@ -38,7 +79,8 @@ public:
         age_ += world().time.deltaTime;
         const float wave = 0.5f + 0.5f * std::cos(age_ * kPulseRate);  // 1 when shown, then breathing
         if (auto* mr = o->GetComponent<engine::MeshRenderer>()) mr->tint = {1.0f, 1.0f, 1.0f, 0.75f + 0.25f * wave};
-        o->localScale = glm::vec3(1.0f + 0.06f * wave);
+        // Calm motion: it breathes in light only, not in size.
+        o->localScale = glm::vec3(world().comfort.reducedMotion ? 1.0f : 1.0f + 0.06f * wave);
     }
 
 private:
@@ -121,9 +163,13 @@ void RegisterBoardRulesResources(engine::World& w) {
     // breathing, so a hint is found at a glance on every theme.
     engine::Material* select =
         Translucent(res, "Markers/SelectGlow", {1.0f, 0.8f, 0.12f, 0.8f}, "Markers/select");
-    engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.3f, 1.0f, 1.0f, 0.9f}, "Markers/hint");
+    engine::Material* hint = Translucent(res, "Markers/HintGlow", {0.3f, 1.0f, 1.0f, 1.0f},
+                                         MarkerPicture(res, "Markers/hint_corners", MarkerShape::Corners));
+    engine::Material* held = Translucent(res, "Markers/HeldOutline", {1.0f, 0.42f, 0.18f, 1.0f},
+                                         MarkerPicture(res, "Markers/held_crossed", MarkerShape::Crossed));
     RegisterMarker(res, "MjCube/MjCubeBox__hint", "MjCubeBox__hint", select, box, true);
     RegisterMarker(res, "MjCube/MjCubeBox__mask", "MjCubeBox__mask", hint, box, true);
+    RegisterMarker(res, "MjCube/MjCubeBox__held", "MjCubeBox__held", held, box);
 
     engine::Picture* ringPic = res.GetPicture("Effects/ring");
     engine::Material* ring = Translucent(res, "Effects/ShockRing", {0.75f, 0.95f, 1.0f, 0.9f}, "Effects/ring");

@@ -19,10 +19,8 @@ MakeCube* Board(engine::World& w) {
     return o ? o->GetComponent<MakeCube>() : nullptr;
 }
 
-void Tap(engine::World& w, const MakeCube& board, int serial) {
-    if (engine::GameObject* tile = board.TileObject(serial))
-        w.SendMessage(boardmsg::kBoardObject, boardmsg::SeledObject, tile->name);
-}
+// As the player's tap reaches the board: by tile id.
+void Tap(engine::World&, MakeCube& board, int serial) { board.TapTile(serial); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "app/StartScript.h"
 #include "engine/World.h"
 #include "menu/MenuSceneContent.h"
+#include "state/Comfort.h"
 
 void BuildStartupScene(engine::World& w) {
     engine::GameObject* startup = w.Create("StartScript");
@@ -29,6 +30,13 @@ void BuildStartupScene(engine::World& w) {
 void RegisterMenuScenes(engine::World& w) {
     menu::RegisterMenuResources(w);
     w.RegisterScene(kStartupScene, BuildStartupScene);
-    w.RegisterScene(kMenuScene, menu::BuildMenuScene);
-    w.RegisterScene(kLevelScene, menu::BuildLevelScene);
+    // The settings page's looks and motion are read before each scene builds.
+    w.RegisterScene(kMenuScene, [](engine::World& world) {
+        comfort::Load(world);
+        menu::BuildMenuScene(world);
+    });
+    w.RegisterScene(kLevelScene, [](engine::World& world) {
+        comfort::Load(world);
+        menu::BuildLevelScene(world);
+    });
 }

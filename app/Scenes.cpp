@@ -8,6 +8,7 @@
 #include "app/MenuScenes.h"
 #include "app/PlayScene.h"
 #include "engine/PathFile.h"
+#include "state/Comfort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@ namespace app {
 // The game scene: the board with its groups, paths and effects, the play screen with its
 // HUD and camera rig, the radar.
 void BuildGameScene(engine::World& w) {
+    comfort::Load(w);  // the settings page's looks and motion, before anything reads them
     BuildBoardSceneObjects(w);
     BuildBoardRulesSceneObjects(w);
     BuildPlaySceneObjects(w);

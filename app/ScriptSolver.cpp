@@ -139,15 +139,11 @@ private:
         struct Free { int serial; int type; glm::vec2 at; };
         std::vector<Free> free;
         const Sight sight = LookAround(w);
-        const int n = std::clamp(board.UsedingchildCubeMax, 0, static_cast<int>(board.UsedingchildCubeIdx.size()));
-        for (int i = 0; i < n; ++i) {
-            const auto e = static_cast<std::size_t>(i);
-            const int x = board.UsedingchildCubeLocX[e], y = board.UsedingchildCubeLocY[e], z = board.UsedingchildCubeLocZ[e];
-            const int serial = board.GridIdx(x, y, z);
-            if (serial < 0 || board.CheckOneCanbeSelect(x, y, z) != 0) continue;
-            engine::GameObject* tile = board.TileObject(serial);
-            glm::vec2 at;
-            if (tile && PickPoint(w, sight, tile, at)) free.push_back({serial, board.GridType(x, y, z), at});
+        for (const int serial : board.FocusTileIds()) {
+        if (!board.rules().IsFree(serial)) continue;
+        engine::GameObject* tile = board.TileObject(serial);
+        glm::vec2 at;
+            if (tile && PickPoint(w, sight, tile, at)) free.push_back({serial, board.rules().TypeOf(serial), at});
         }
         const int selected = board.SelectedSerial();
         auto partnerOf = [&](const Free& f) -> const Free* {

@@ -17,6 +17,7 @@ public:
     void FailWrites(WriteFault f) { failing_ = f; }
 
     int GetInt(const std::string& k) override { return inner_->GetInt(k); }
+    bool HasInt(const std::string& k) override { return inner_->HasInt(k); }
     float GetFloat(const std::string& k) override { return inner_->GetFloat(k); }
     std::string GetString(const std::string& k) override { return inner_->GetString(k); }
     void SetInt(const std::string& k, int v) override { if (Pass()) inner_->SetInt(k, v); }

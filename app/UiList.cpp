@@ -31,7 +31,28 @@ void JsonString(std::string& out, const std::string& s) {
     out += '"';
 }
 
+void ShownWords(const engine::GameObject* o, std::string& out) {
+    if (!o->activeSelf()) return;
+    if (auto* t = o->GetComponent<engine::Text>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
+        if (!out.empty()) out += ' ';
+        out += t->text;
+    }
+    for (const engine::GameObject* c : o->children()) ShownWords(c, out);
+}
+
 }  // namespace
+
+std::string SpokenName(const engine::GameObject* control) {
+    if (!control) return "";
+    if (auto* b = control->GetComponent<engine::Button>(); b && !b->spokenName.empty()) return b->spokenName;
+    std::string out;
+    ShownWords(control, out);
+    // A control with no words of its own lies over what it presses (a level cell's layer):
+    // the words drawn there name it.
+    if (out.empty() && control->parent() && !control->parent()->GetComponent<engine::Canvas>())
+        ShownWords(control->parent(), out);
+    return out;
+}
 
 std::vector<UiBox> ShownUi(engine::World& w) {
     std::vector<UiBox> out;
@@ -52,8 +73,20 @@ std::vector<UiBox> ShownUi(engine::World& w) {
         engine::Rect r = rect->ScreenRect();
         if (r.w <= 0.0f || r.h <= 0.0f) return;
         out.push_back({o->PathName(), r.x, screenH - (r.y + r.h), r.w, r.h, pressable,
-                       drawnText ? text->drawnSize() * scale : -1.0f});
+                       drawnText ? text->drawnSize() * scale : -1.0f, pressable ? SpokenName(o) : std::string(), o});
     });
+    return out;
+}
+
+std::vector<UiBox> ControlsToName(engine::World& w) {
+    std::vector<UiBox> out;
+    const float screenH = static_cast<float>(w.screenSize.y);
+    for (UiBox& b : ShownUi(w)) {
+        if (!b.pressable || b.name.empty()) continue;
+        const engine::Button* top = w.ButtonAt({b.x + b.w * 0.5f, screenH - (b.y + b.h * 0.5f)});
+        const engine::GameObject* o = w.Get(b.object);
+        if (top && o && top == o->GetComponent<engine::Button>()) out.push_back(std::move(b));
+    }
     return out;
 }
 
@@ -70,11 +103,16 @@ std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels) {
                       static_cast<double>(b.h / k), b.pressable ? "true" : "false");
         out += buf;
         if (b.textPx < 0.0f) {
-            out += "\"text_px\": null}";
+            out += "\"text_px\": null";
         } else {
-            std::snprintf(buf, sizeof buf, "\"text_px\": %.2f}", static_cast<double>(b.textPx / k));
+            std::snprintf(buf, sizeof buf, "\"text_px\": %.2f", static_cast<double>(b.textPx / k));
             out += buf;
         }
+        if (b.pressable) {
+            out += ", \"name\": ";
+            JsonString(out, b.name);
+        }
+        out += '}';
     }
     out += boxes.empty() ? "]\n" : "\n]\n";
     return out;

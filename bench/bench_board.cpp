@@ -64,10 +64,11 @@ struct Scene {
 
 using Clock = std::chrono::steady_clock;
 
-void FillGrid(MakeCube& b) {
-    b.childCubeObjIdx.Fill(-1);
-    b.childCubeObjType.Fill(0);
-    b.childCubeObjMastId.Fill(0);
+// What clearing every cell of the board's grid would cost (one int a cell), for comparison
+// with a build that clears only the cells it wrote.
+void FillGrid(MakeCube&) {
+    static std::vector<int> cells(static_cast<std::size_t>(Board::kSizeX) * Board::kSizeY * Board::kSizeZ, 1);
+    std::fill(cells.begin(), cells.end(), 0);
 }
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 

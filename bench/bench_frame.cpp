@@ -1,8 +1,9 @@
 // What the engine's frame loop and scene queries cost with a level's worth of objects:
 // 1000 tile-like objects under one board root, each with two components that do nothing,
 // beside a canvas of 300 UI objects. Step runs the whole frame (Start, Update, LateUpdate,
-// two GUI passes) on the headless renderer; the queries are a ray over 1000 box colliders
-// and the UI's pointer checks.
+// two GUI passes) on the headless renderer; the queries are a ray over 1000 box colliders,
+// the UI's pointer checks and the list of controls a screen reader is offered.
+#include "app/UiList.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -76,6 +77,26 @@ void BM_UIPointer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UIPointer)->Unit(benchmark::kMicrosecond);
+
+// The browser's look for a screen reader, four times a second: every shown UI element, and
+// each pressable one named and checked for being on top.
+void BM_ControlsToName(benchmark::State& state) {
+    auto w = MakeLevel();
+    w->screenSize = {1280, 720};
+    // The first range(0) of the canvas's 150 buttons press something and say what (a
+    // menu page has about 15).
+    int pressable = static_cast<int>(state.range(0));
+    w->ForEach([&pressable](engine::GameObject* o) {
+        if (auto* b = o->GetComponent<engine::Button>(); b && pressable-- > 0) {
+            b->onClick = [] {};
+            o->GetComponent<engine::Text>()->text = "Play";
+        }
+    });
+    std::size_t n = 0;
+    for (auto _ : state) n = app::ControlsToName(*w).size();
+    state.counters["controls"] = static_cast<double>(n);
+}
+BENCHMARK(BM_ControlsToName)->Arg(15)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 // The keyboard focus's walk over the canvas: what each frame costs while the focus ring shows
 // (it follows a page or dialog that replaces its control).

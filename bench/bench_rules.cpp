@@ -51,7 +51,7 @@ struct LargestLevel {
 void BM_CheckAllEnPair(benchmark::State& state) {
     LargestLevel level(false);
     for (auto _ : state) benchmark::DoNotOptimize(level.board->CheckAllEnPair());
-    state.counters["tiles"] = level.board->UsedingchildCubeMax;
+    state.counters["tiles"] = level.board->FocusCount();
     state.counters["level"] = MakeCube::CardAmount;
     state.counters["pairs"] = level.board->CheckAllEnPair();
 }
@@ -61,7 +61,7 @@ void FrameStep(benchmark::State& state, bool tapped) {
     LargestLevel level(tapped);
     for (auto _ : state) level.board->FrameStep(kDt);
     state.counters["level"] = MakeCube::CardAmount;
-    state.counters["focusTiles"] = level.board->UsedingchildCubeMax;
+    state.counters["focusTiles"] = level.board->FocusCount();
 }
 
 void BM_FrameStepInPlay(benchmark::State& state) { FrameStep(state, true); }

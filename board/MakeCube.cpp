@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "state/BoardMessages.h"
 #include "state/DealCode.h"
+#include "state/SavedGame.h"
 
 #include <algorithm>
 
@@ -17,10 +18,6 @@ void MakeCube::Awake() {
 void MakeCube::AllocateBoard() {
     if (allocated_) return;
     allocated_ = true;
-    const std::size_t cells = static_cast<std::size_t>(DefMaxAX) * DefMaxAY * DefMaxAZ;
-    childCubeObjIdx.Allocate(cells);
-    childCubeObjType.Allocate(cells);
-    childCubeObjMastId.Allocate(cells);
     childCubeObjects.assign(DefChildCubeObjectsObjMax, {});
     childPreRemovedCubeIdx.assign(kRemovedSlots, -1);
     childPreRemovedCubeTime.assign(kRemovedSlots, 0.0f);
@@ -30,11 +27,6 @@ void MakeCube::AllocateBoard() {
     PathSpeedOrg.assign(kPathSlots, 0.0f);
     TabDefBuf.assign(kDeckMax, 0);
     ObjMaterialSpace.assign(kSpaceSlots, nullptr);
-    UsedingchildCubeIdx.assign(kGroupTilesMax, 0);
-    UsedingchildCubeLocX.assign(kGroupTilesMax, 0);
-    UsedingchildCubeLocY.assign(kGroupTilesMax, 0);
-    UsedingchildCubeLocZ.assign(kGroupTilesMax, 0);
-    UsedingOBjCanbeSelectIdx.assign(kGroupTilesMax, -1);
 }
 
 void MakeCube::FindSceneObjects() {
@@ -53,10 +45,11 @@ void MakeCube::Start() {
     ProgressCheckFlag = false;
     InitRemovedCube();
     RunStatus = 0;
+    exitRequested_ = false;
     SaveFault = 0;
     FinalDelayTime = -1.0f;
     FinalFlag = false;
-    SeledCount = 0;
+    board_.Deselect();
     SeledRunCount = -1;
     SeledPairCount = 0;
 }
@@ -105,9 +98,7 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     // with characters no deal produces turned into "no tile".
     if (restoring) SanitizeTileString();
     else RemarkCubeExistVal.fill('0');
-    InitCubeValue();
-    undoPairs_.clear();
-    redoPairs_.clear();
+    InitCubeValue();  // and nothing to undo
     PublishUndoCounts();
     // A random level's faces come from its deal seed: the one a deal code asked for, else a
     // new one, which the pause panel and the final dialog show as a code. A continued game
@@ -124,7 +115,40 @@ void MakeCube::BuildLevel(int rel, bool restoring) {
     CardAmount = 0;
     TouchLocShapeo = -1;
     TouchLocShape = GetLevelBufferInfo(rel, restoring);
-    PlayScriptState::CardStyleStatus = 1;
     CreateMaskCube();
     InitRader();
+    Events().LevelBuilt();
+}
+
+// ---- the play screen's calls ----
+
+BoardEvents& MakeCube::Nobody() {
+    static BoardEvents none;
+    return none;
+}
+
+void MakeCube::Listen(BoardEvents* listener) {
+    events_ = listener;
+    board_.SetEvents(listener);
+}
+
+int MakeCube::TileIdOf(const engine::GameObject* hit) const {
+    if (!hit) return -1;
+    const auto it = tileIds_.find(hit->id());
+    if (it == tileIds_.end()) return -1;
+    // A tile being taken keeps its object a moment; it is no tile of the board any more.
+    const int tile = it->second;
+    return TileObject(tile) == hit && !hit->destroyPending() && board_.Alive(tile) ? tile : -1;
+}
+
+const engine::GameObject* MakeCube::TileObjectOf(int tile) const {
+    return board_.Alive(tile) ? TileObject(tile) : nullptr;
+}
+
+void MakeCube::HoldShape() { CheckSpeedProc(TouchLocShape, TouchLocShape); }
+
+// Taken up by the next frame step, as a tap is: the pair taken in this frame is saved too.
+void MakeCube::RequestExit() {
+    exitRequested_ = true;
+    RunStatus = savedgame::kExitRequest;
 }

@@ -7,16 +7,20 @@
 // over files by concern (MakeCube.cpp start-up, MakeCubeBuild.cpp tiles and grid,
 // MakeCubeGroups.cpp roots and paths, MakeCubeFaces.cpp dealing and themes,
 // MakeCubeFocus.cpp the focus tile list, MakeCubeStep.cpp the frame step); each group of
-// fields below belongs to one of them. Requests arrive as named messages; answers go out
-// through the cross-scene state.
+// fields below belongs to one of them. The rules themselves (grid, free rule, taps, pairs,
+// undo, the tile string) are the plain model Board (board/Board.h); this component places
+// the tiles in the world, maps a ray hit to a tile id and forwards to it. The play screen
+// calls it through BoardControl and hears it through BoardEvents (state/BoardEvents.h);
+// scripts and tests may still send the named messages of state/BoardMessages.h.
 #pragma once
 
+#include "board/Board.h"
 #include "data/LevelReader.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
-#include "engine/ZeroCells.h"
+#include "state/BoardEvents.h"
 #include "state/CrossScene.h"
 #include "state/FocusTiles.h"
 #include "state/TileNames.h"
@@ -27,7 +31,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,8 +43,37 @@ struct Material;
 }  // namespace engine
 class PathFollower;
 
-class MakeCube : public engine::Component, public MakeCubeState, public LevelReader, public TileNames, public FocusTileSource {
+class MakeCube : public engine::Component,
+                 public BoardControl,
+                 public FocusTileSource,
+                 public MakeCubeState,
+                 public LevelReader,
+                 public TileNames {
 public:
+    // ---- the play screen's calls (BoardControl) ----
+    void Listen(BoardEvents* listener) override;
+    int TileIdOf(const engine::GameObject* hit) const override;
+    void TapTile(int tile) override;
+    void HoldShape() override;
+    const std::vector<int>& FocusTileIds() const override { return board_.FocusTiles(); }
+    const engine::GameObject* TileObjectOf(int tile) const override;
+    int FaceOf(int tile) const override { return board_.TypeOf(tile); }
+    bool IsFreeTile(int tile) const override { return board_.IsFree(tile); }
+    void StartLevel(int level) override { Start0(level); }
+    void ContinueLevel(int level) override { StartContinue(level); }
+    void FocusGroup(int slot) override { FindShape(slot); }
+    void ShowHint() override { SetHint(0); }
+    void Reshuffle() override { SetReshuffle(0); }
+    void Undo() override { Undo(0); }
+    void Redo() override { Redo(0); }
+    void SetPaused(bool paused) override { SetPause(paused ? 1 : 0); }
+    void PreviewThemes(int tenths) override { SetChangeSprite(tenths); }
+    void RequestExit() override;
+
+    // The rules' model; tests and the bot read it.
+    const Board& rules() const { return board_; }
+    Board& rules() { return board_; }
+
     // ---- sizes and steps ----
     static constexpr int DefMaxAX = kBoardX;  // board grid, cells along X, Y (up), Z
     static constexpr int DefMaxAY = kBoardY;
@@ -91,22 +126,15 @@ public:
     std::vector<int> childPreRemovedCubeIdx;
     std::vector<float> childPreRemovedCubeTime;
     float FinalDelayTime = -1.0f;
-    int SeledCount = 0;
     int SeledRunCount = -1;
 
-    // ---- board grid (MakeCubeBuild.cpp) ----
-    // Flat [X, Y, Z] arrays; index with CellIndex after checking InBoard. The readers
-    // answer for any cell: outside the grid is an empty cell of no group. The arrays start
-    // as untouched zero pages and become resident only where a tile is placed: of the 21 MB
-    // the three take, a level keeps about what its tiles use.
-    ZeroCells<int, -1> childCubeObjIdx;  // tile serial, -1 none
-    ZeroCells<int> childCubeObjType;     // type code, 0 never held, -1 emptied
-    ZeroCells<int> childCubeObjMastId;   // group slot of the tile placed there
+    // ---- board grid (the model's, read here by cell) ----
+    // The readers answer for any cell: outside the grid is an empty cell of no group.
     static bool InBoard(int x, int y, int z);
     static std::size_t CellIndex(int x, int y, int z);
-    int GridIdx(int x, int y, int z) const;
-    int GridType(int x, int y, int z) const;
-    int GridMastId(int x, int y, int z) const;
+    int GridIdx(int x, int y, int z) const { return board_.TileAt({x, y, z}); }
+    int GridType(int x, int y, int z) const { return board_.TypeAt({x, y, z}); }
+    int GridMastId(int x, int y, int z) const { return board_.GroupAt({x, y, z}); }
     void InitCubeValue();
 
     // ---- level build and tiles (MakeCubeBuild.cpp) ----
@@ -177,22 +205,23 @@ public:
     std::vector<int> TabDefBuf;  // the dealt faces of the group being built
     int TabDefBufDealt = 0;      // entries of TabDefBuf that hold this group's faces
     engine::Material* ObjMaterialEdge = nullptr;
+    // The settings page's face look (index marks, high contrast; board/FaceLook.h) the group
+    // in focus was last shown in, -1 before any; the frame step shows it anew on a change.
+    int FaceLookCode() const;
+    void RefreshFaceLook();
+    int FaceLookShown = -1;
     std::vector<engine::Material*> ObjMaterialSpace;
     int ChangeSpriteIdx = -1;
     float ChangeSpriteTime = 0.0f;
     float ChangeSpriteDefTime = 3.0f;
 
-    // ---- focus tile list (MakeCubeFocus.cpp); tile names are state/TileNames.h's ----
-    int GetTouchedIndexXY(const std::string& str, bool flag);
+    // ---- focus tile list (MakeCubeFocus.cpp) ----
+    // Lists the tiles of group rep for the model, in the order its root holds them.
     void GetUsedingObject(int rep);
-
-    std::vector<int> UsedingchildCubeIdx;
-    std::vector<int> UsedingchildCubeLocX;
-    std::vector<int> UsedingchildCubeLocY;
-    std::vector<int> UsedingchildCubeLocZ;
-    std::vector<int> UsedingOBjCanbeSelectIdx;
-    int UsedingchildCubeMax = 0;
-    int TouchLocIdx = 0, TouchLocVal = 0, TouchLocXR = 0, TouchLocYR = 0, TouchLocZR = 0;
+    // FocusTileIds(): the tile ids of the group in focus (taken ones stay listed until the
+    // focus moves).
+    int FocusCount() const { return static_cast<int>(board_.FocusTiles().size()); }
+    int SelectedCount() const { return board_.Selected() >= 0 ? 1 : 0; }  // 1 while a first tile waits
 
     // ---- frame step (MakeCubeStep.cpp) ----
     void FrameStep(float dt);
@@ -212,28 +241,23 @@ public:
     void OnApplicationQuit() override;
 
     // Free-tile rule and pair count. CheckOneCanbeSelect: 0 free, -1 held along X, -2 held
-    // along Z; cells outside the grid are open.
-    int CheckOneCanbeSelect(int selx, int sely, int selz) const;
-    int MaskCanbeSelectProc();
+    // along Z; cells outside the grid are open. CheckAllEnPair counts the pairs on offer in
+    // the group in focus and keeps the first of them for the hint.
+    int CheckOneCanbeSelect(int selx, int sely, int selz) const { return board_.HeldAt({selx, sely, selz}); }
     int CheckAllEnPair();
     int enPairHitX1 = -1, enPairHitY1 = -1, enPairHitZ1 = -1, enPairSel1 = 0;  // partner
     int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1, enPairSel2 = 0;  // first tile
 
-    // Taps and the selection markers.
+    // Taps and the selection markers. SeledObject is the named message's way in (scripts,
+    // tests): the name must be that of a live tile of this board, or nothing happens.
     void SeledObject(const std::string& str);
-    // A tap name that really is a live tile of this board: seven fields after "MJ", a group
-    // slot, serial and cell in range, the cell holding that serial and the object of that
-    // serial carrying that name. Returns the tile object or nullptr; changes nothing.
-    engine::GameObject* TappedTile(const std::string& str, TileNameFields& out) const;
+    int TappedTile(const std::string& str) const;  // the tile id of a tile name; -1 none
     void ShowMaskCube0(const glm::vec3& pos);
     void HideMaskCube0(int rei);
     void HideMaskCube1(int rei);
     engine::ObjectRef childCubeMask0;  // "MJMask0", over the first selected tile
     engine::ObjectRef childCubeMask1;  // "MJMask1", kept hidden
-    std::string SeledName0, SeledName1;
-    glm::vec3 SeledPos0{0.0f}, SeledPos1{0.0f};
-    int TouchLocX0 = 0, TouchLocY0 = 0, TouchLocZ0 = 0;
-    int TouchLocX1 = 0, TouchLocY1 = 0, TouchLocZ1 = 0;
+    glm::vec3 SeledPos0{0.0f};         // where the first tile was when it was selected
 
     // The frame step's timers (seconds; negative is idle).
     float BusyTime = -1.0f;             // taps and requests are ignored while above 0
@@ -266,6 +290,11 @@ public:
     void CreateExp1(const glm::vec3& pos);
     static constexpr int kRemovalSlotsUsed = 10;
     static constexpr int kShakeSlots = 10;
+    // Under calm motion a held tile does not shake: a crossed-through outline shows it.
+    void ShowHeldOutline(engine::GameObject* tile);
+    engine::ObjectRef HeldOutline;
+    float HeldOutlineTime = -1.0f;
+    static constexpr float kHeldOutlineTime = 0.9f;
     static constexpr float kRemoveShrink = 4.503f;  // local scale lost per frame, whatever the frame time
     std::array<bool, kShakeSlots> ShakeCubeExist{};
     std::array<int, kShakeSlots> ShakeCubeIdx{};
@@ -337,10 +366,8 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     bool TakeBackAllowed() const;
-    void RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type);
-    void ForgetTakenPairsOf(int group);
-    std::size_t UndoDepth() const { return undoPairs_.size(); }
-    std::size_t RedoDepth() const { return redoPairs_.size(); }
+    std::size_t UndoDepth() const { return board_.UndoDepth(); }
+    std::size_t RedoDepth() const { return board_.RedoDepth(); }
     void PublishUndoCounts();
 
     // When the group in focus has just been cleared and others have tiles, the focus goes
@@ -357,6 +384,8 @@ public:
     // while it is), the live object of a serial, the first selected tile (-1 none), and the
     // next group that still has tiles (-1 none).
     bool FindFreePair(int& serialA, int& serialB) const;
+    // The hint's pair: a free pair of the focused group whose both tiles seen accepts.
+    bool ChooseHint(const std::function<bool(int tile)>& seen, int& serialA, int& serialB) const;
     // Whether the camera sees a tile: from where it stands (a probe point of the tile on
     // screen, not under the HUD, accepted by tappable when given, and the first thing the ray
     // through it meets; at receives that screen point), or from eye, a viewpoint it is
@@ -372,18 +401,17 @@ public:
     std::vector<FocusTile> FocusTiles() const override;
     bool InSight(int serial) const override;
     engine::GameObject* TileObject(int serial) const;
-    int SelectedSerial() const;
+    int SelectedSerial() const { return board_.Selected(); }
     int NextGroupWithTiles() const;
 
 private:
-    struct TakenPair {
-        int group = 0, type = 0;
-        int serial[2] = {-1, -1};
-        glm::ivec3 cell[2];
-    };
+    Board board_;
+    BoardEvents* events_ = nullptr;
+    static BoardEvents& Nobody();
+    BoardEvents& Events() const { return events_ ? *events_ : Nobody(); }
+    std::unordered_map<std::uint64_t, int> tileIds_;  // tile object id -> tile id
+    bool exitRequested_ = false;
     bool RestoreTile(int group, int serial, glm::ivec3 cell, int type);
-    std::vector<TakenPair> undoPairs_;
-    std::vector<TakenPair> redoPairs_;
     bool redoing_ = false;  // the pair being taken is a redo: what redo holds stays
     bool ownDeal_ = false;
     engine::Random dealRandom_;
@@ -394,5 +422,4 @@ private:
     std::string loggedProblems_;
     int CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>& groupCells);
     bool allocated_ = false;
-    std::vector<std::size_t> writtenCells_;  // grid cells that received a tile since the last InitCubeValue
 };

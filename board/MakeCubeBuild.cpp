@@ -29,28 +29,10 @@ std::size_t MakeCube::CellIndex(int x, int y, int z) {
     return (static_cast<std::size_t>(x) * DefMaxAY + static_cast<std::size_t>(y)) * DefMaxAZ + static_cast<std::size_t>(z);
 }
 
-int MakeCube::GridIdx(int x, int y, int z) const {
-    return InBoard(x, y, z) && !childCubeObjIdx.empty() ? childCubeObjIdx[CellIndex(x, y, z)] : -1;
-}
-
-int MakeCube::GridType(int x, int y, int z) const {
-    return InBoard(x, y, z) && !childCubeObjType.empty() ? childCubeObjType[CellIndex(x, y, z)] : 0;
-}
-
-int MakeCube::GridMastId(int x, int y, int z) const {
-    return InBoard(x, y, z) && !childCubeObjMastId.empty() ? childCubeObjMastId[CellIndex(x, y, z)] : -1;
-}
-
 void MakeCube::InitCubeValue() {
     AllocateBoard();
-    // Only cells that held a tile carry anything; resetting just those keeps a second build
-    // on this board as clean as the first, and leaves the untouched pages untouched.
-    for (std::size_t k : writtenCells_) {
-        childCubeObjIdx[k] = -1;
-        childCubeObjType[k] = 0;
-        childCubeObjMastId[k] = 0;
-    }
-    writtenCells_.clear();
+    board_.Clear();
+    tileIds_.clear();
 }
 
 // ---- level build ----
@@ -157,10 +139,8 @@ engine::GameObject* MakeCube::PlaceTile(int rei, int serial, int type, const Gro
     tile->localPosition = {CaleLocPointX(c.x, c.z, 0), CaleLocPointY(c.y), CaleLocPointZ(c.z)};
     tile->localRotation = turn;
 
-    const std::size_t k = CellIndex(c.X, c.Y, c.Z);
-    childCubeObjIdx[k] = serial;
-    childCubeObjType[k] = type;
-    childCubeObjMastId[k] = rei;
+    tileIds_[tile->id()] = serial;
+    board_.Place(serial, rei, type, {c.X, c.Y, c.Z});  // undo has put it back already
     return tile;
 }
 
@@ -171,17 +151,13 @@ int MakeCube::CreateTiles(int rei, bool ReLoadType, const std::vector<GroupCell>
     int d = 0, created = 0, cells = 0;
 
     for (const GroupCell& c : groupCells) {
-        const std::size_t k = CellIndex(c.X, c.Y, c.Z);
         const std::size_t serial = static_cast<std::size_t>(childCubeObjCount);
-        writtenCells_.push_back(k);
 
         int type = 0;
         if (ReLoadType) {
             char ch = RemarkCubeExistVal[serial];
             if (ch == kNoTileChar) {
                 // Taken before the game was saved: the serial is used up, the cell stays empty.
-                childCubeObjIdx[k] = -1;
-                childCubeObjType[k] = -1;
                 ++childCubeObjCount;
                 ++cells;
                 continue;

@@ -4,19 +4,13 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 
-#include <algorithm>
-
 std::vector<FocusTile> MakeCube::FocusTiles() const {
     std::vector<FocusTile> out;
-    const int n = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
-    for (int i = 0; i < n; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
-        const int serial = GridIdx(x, y, z);
-        engine::GameObject* tile = serial >= 0 ? TileObject(serial) : nullptr;
-        // A tile being taken is renamed and shrinks away: it is no longer there to point at.
-        if (!tile || tile->destroyPending() || !IsTileName(tile->name)) continue;
-        out.push_back({serial, GridType(x, y, z), CheckOneCanbeSelect(x, y, z), tile});
+    for (const int serial : board_.FocusTiles()) {
+        engine::GameObject* tile = board_.Alive(serial) ? TileObject(serial) : nullptr;
+        // A tile being taken is off the board and shrinks away: it is no longer there to point at.
+        if (!tile || tile->destroyPending()) continue;
+        out.push_back({serial, board_.TypeOf(serial), board_.Held(serial), tile});
     }
     return out;
 }

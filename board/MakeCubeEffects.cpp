@@ -69,6 +69,10 @@ void MakeCube::PreRemovedCubeProc(float dtime) {
 void MakeCube::CreateShakeCube(int idx, int arr) {
     engine::GameObject* tile = TileObject(idx);
     if (!tile) return;
+    if (world().comfort.reducedMotion) {
+        ShowHeldOutline(tile);
+        return;
+    }
     for (int i = 0; i < kShakeSlots; ++i)
         if (ShakeCubeExist[static_cast<std::size_t>(i)] && ShakeCubeIdx[static_cast<std::size_t>(i)] == idx) return;
     for (int i = 0; i < kShakeSlots; ++i) {
@@ -96,7 +100,23 @@ void MakeCube::CreateShakeCube(int idx, int arr) {
     }
 }
 
+void MakeCube::ShowHeldOutline(engine::GameObject* tile) {
+    engine::World& w = world();
+    if (engine::GameObject* old = w.Get(HeldOutline)) w.Destroy(old);
+    engine::GameObject* marker = w.Instantiate("MjCube/MjCubeBox__held", tile->position());
+    if (!marker) marker = w.Create("MjCubeBox__held");
+    if (const engine::GameObject* root = tile->parent()) marker->setRotation(root->rotation());
+    marker->setPosition(tile->position());
+    HeldOutline = marker;
+    HeldOutlineTime = kHeldOutlineTime;
+}
+
 void MakeCube::CheckShakeCube(float dtime) {
+    if (HeldOutlineTime > 0.0f) {
+        HeldOutlineTime -= dtime;
+        if (HeldOutlineTime <= 0.0f)
+            if (engine::GameObject* m = world().Get(HeldOutline)) world().Destroy(m);
+    }
     const float maxMove = 100.0f * dtime;
     for (int i = 0; i < kShakeSlots; ++i) {
         const std::size_t s = static_cast<std::size_t>(i);

@@ -2,6 +2,8 @@
 // focus, the re-deal of the focused group and the timed theme preview.
 #include "board/MakeCube.h"
 
+#include "board/FaceLook.h"
+
 #include "engine/Render.h"
 #include "engine/World.h"
 
@@ -122,9 +124,16 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
 
     engine::Material* plain = SpaceMaterial(MastMatIdx[static_cast<std::size_t>(rei)]);
     std::array<engine::Material*, kFaces> faces{};
+    engine::Material* edge = ObjMaterialEdge;
     if (type >= 0) {
         engine::Resources& res = world().resources;
-        for (int i = 0; i < kFaces; ++i) faces[static_cast<std::size_t>(i)] = res.GetMaterial(FaceMaterialPath(type, i));
+        const engine::Comfort& look = world().comfort;
+        for (int i = 0; i < kFaces; ++i)
+            faces[static_cast<std::size_t>(i)] =
+                facelook::Face(res, FaceMaterialPath(type, i), type, i, look.indexMarks, look.highContrast);
+        if (look.highContrast)
+            if (engine::Material* strong = facelook::Edge(res, true)) edge = strong;
+        FaceLookShown = FaceLookCode();
     }
 
     int visited = 0, face = 0;
@@ -139,18 +148,26 @@ int MakeCube::ChangeCubeMaterial(int rei, int type) {
             }
             continue;
         }
-        TileNameFields f;
-        if (ParseTileName(tile->name, f)) {
-            int idx = FaceIndex(GridType(f.x, f.y, f.z));
-            if (idx >= 0) face = idx;  // not a face: keep the one shown before
-        }
+        const int idx = FaceIndex(board_.TypeOf(TileIdOf(tile)));
+        if (idx >= 0) face = idx;  // not a face: keep the one shown before
         if (mr) {
             mr->SetMaterial(1, faces[static_cast<std::size_t>(face)]);
-            mr->SetMaterial(0, ObjMaterialEdge);
+            mr->SetMaterial(0, edge);
         }
     }
     if (type >= 0) OrientFaces(rei, true);
     return visited;
+}
+
+int MakeCube::FaceLookCode() const {
+    const engine::Comfort& look = world().comfort;
+    return (look.indexMarks ? 1 : 0) | (look.highContrast ? 2 : 0);
+}
+
+void MakeCube::RefreshFaceLook() {
+    // The settings page may change the look in the middle of a level (from the pause panel).
+    if (FaceLookShown < 0 || FaceLookShown == FaceLookCode() || !ValidGroupSlot(TouchLocShape)) return;
+    ChangeCubeMaterial(TouchLocShape, SelStyle);
 }
 
 // ---- upright pictures ----
@@ -245,25 +262,9 @@ void MakeCube::OrientFaces(int rei, bool force) {
 // ---- re-deal of the group in focus ----
 
 void MakeCube::RandomStartup() {
-    ForgetTakenPairsOf(TouchLocShape);
-    std::vector<std::size_t> cells;
-    std::vector<int> codes;
-    const int listed = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
-    for (int i = 0; i < listed; ++i) {
-        const std::size_t e = static_cast<std::size_t>(i);
-        if (UsedingchildCubeIdx[e] < 0) continue;
-        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
-        if (GridIdx(x, y, z) < 0) continue;
-        cells.push_back(CellIndex(x, y, z));
-        codes.push_back(childCubeObjType[cells.back()]);
-    }
     engine::Random& rnd = DealRandom();
-    const int n = static_cast<int>(codes.size());
-    for (int k = 0; k < 300; ++k) {
-        int a = rnd.Range(0, n), b = rnd.Range(0, n);
-        if (n > 0) std::swap(codes[static_cast<std::size_t>(a)], codes[static_cast<std::size_t>(b)]);
-    }
-    for (std::size_t i = 0; i < cells.size(); ++i) childCubeObjType[cells[i]] = codes[i];
+    board_.Redeal([&rnd](int n) { return rnd.Range(0, n); });
+    PublishUndoCounts();
     ChangeCubeMaterial(TouchLocShape, SelStyle);
 }
 

@@ -1,45 +1,24 @@
-// A tile name read back into the touch fields, and the focus tile list: the tiles of the
-// group in focus, listed once when it gets focus.
+// The focus tile list: the tiles of the group in focus, listed once when it gets focus.
 #include "board/MakeCube.h"
 
 #include "engine/World.h"
 
-int MakeCube::GetTouchedIndexXY(const std::string& str, bool flag) {
-    if (flag) TouchLocShape = -1;
-    TileNameFields f;
-    if (!ParseTileName(str, f)) return 0;
-    if (flag) {
-        TouchLocShape = f.slot;
-        TouchLocIdx = f.serial;
-        TouchLocVal = f.type;
-        TouchLocXR = f.x;
-        TouchLocYR = f.y;
-        TouchLocZR = f.z;
-    }
-    return f.serial;
-}
-
 void MakeCube::GetUsedingObject(int rep) {
     AllocateBoard();
-    UsedingchildCubeMax = 0;
+    std::vector<int> order;
     const engine::GameObject* root = ValidGroupSlot(rep) ? GroupRoot(rep) : nullptr;
-    if (!root) return;
-    int n = 0, over = 0;
-    for (engine::GameObject* child : root->children()) {
-        // Tiles being taken are renamed "Deaded…" and drop out here.
-        TileNameFields f;
-        if (!IsTileName(child->name) || !ParseTileName(child->name, f)) continue;
-        if (n >= kGroupTilesMax) {
-            ++over;
-            continue;
+    int over = 0;
+    if (root)
+        for (const engine::GameObject* child : root->children()) {
+            // Tiles being taken are off the board and drop out here.
+            const int tile = TileIdOf(child);
+            if (tile < 0) continue;
+            if (static_cast<int>(order.size()) >= kGroupTilesMax) {
+                ++over;
+                continue;
+            }
+            order.push_back(tile);
         }
-        const std::size_t e = static_cast<std::size_t>(n);
-        UsedingchildCubeIdx[e] = GetTouchedIndexXY(child->name, true);
-        UsedingchildCubeLocX[e] = TouchLocXR;
-        UsedingchildCubeLocY[e] = TouchLocYR;
-        UsedingchildCubeLocZ[e] = TouchLocZR;
-        ++n;
-    }
     if (over) PlayScriptState::ErrorMessage += "\nFocus list over 300 " + std::to_string(rep) + " " + std::to_string(over);
-    UsedingchildCubeMax = n;
+    board_.SetFocus(root ? rep : -1, order);
 }

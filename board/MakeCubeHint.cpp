@@ -70,7 +70,7 @@ void MakeCube::HandOnFocus() {
     ChangeShapeProc();  // faces, tile count and list of the new group; its pairs counted soon
     if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
     DestroyHintMarkers();
-    PlayScriptState::CardStyleStatus = 2;
+    Events().FocusChanged(TouchLocShape);
 }
 
 void MakeCube::DestroyHintMarkers() {
@@ -116,16 +116,16 @@ void MakeCube::FindShape(int rei) {
     CheckSpeedProc(a, TouchLocShapeo);
     if (a != TouchLocShapeo) ChangeShapeProc();
 
-    PlayScriptState::CardStyleStatus = 2;
+    Events().FocusChanged(TouchLocShape);
     HideMaskCube0(0);
     HideMaskCube1(0);
-    SeledCount = 0;
+    board_.Deselect();
     if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
     DestroyHintMarkers();
     if (SeledRunCount == 0) SeledRunCount = 1;
     SetAllSpeedToStop(rei == -2 ? -1 : 0);
     w.log.Write("SetNextaaaarei " + N(TouchLocShape) + " " + N(rei));
-    PlayScriptState::PlayAudioIndex = sound::Change;
+    Events().SoundWanted(sound::Change);
 }
 
 void MakeCube::SetHint(int) {
@@ -155,12 +155,8 @@ void MakeCube::SetHint(int) {
     float turn = 0.0f;
     if (engine::GameObject* rig = w.Get(MainCameraObject); PickSeenPair(partner, firstTile, turn) && turn != 0.0f && rig)
         w.SendMessage(rig, boardmsg::TurnBy, static_cast<int>(std::lround(turn)));
-    auto serialOf = [](const engine::GameObject* t) {
-        TileNameFields f;
-        return t && ParseTileName(t->name, f) ? f.serial : -1;
-    };
-    HintSerial0 = serialOf(partner);
-    HintSerial1 = serialOf(firstTile);
+    HintSerial0 = TileIdOf(partner);
+    HintSerial1 = TileIdOf(firstTile);
 
     engine::GameObject* root = ValidGroupSlot(TouchLocShape) ? GroupRoot(TouchLocShape) : nullptr;
     auto place = [&](engine::ObjectRef& held, engine::GameObject* over) {
@@ -178,10 +174,10 @@ void MakeCube::SetHint(int) {
 
     HideMaskCube0(0);
     HideMaskCube1(0);
-    SeledCount = 0;
+    board_.Deselect();
     ShowHintTime = 10.5f;
     BusyTime = 0.15f;
-    PlayScriptState::PlayAudioIndex = sound::Hint;
+    Events().SoundWanted(sound::Hint);
     // The allowance comes back from the store: count down without signed overflow.
     PlayScriptState::HintCount = static_cast<int>(static_cast<unsigned>(PlayScriptState::HintCount) - 1u);
 }
@@ -193,7 +189,7 @@ void MakeCube::SetReshuffle(int) {
     BusyTime = 1.2f;
     HideMaskCube0(0);
     HideMaskCube1(0);
-    SeledCount = 0;
+    board_.Deselect();
     // The hint ends with its markers: left running, its timer would refuse every hint for
     // up to ten seconds with nothing on screen.
     DestroyHintMarkers();

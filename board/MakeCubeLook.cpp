@@ -34,16 +34,11 @@ void MakeCube::ShowFreeTiles(float dtime) {
     for (int serial : TintedSerials)
         if (engine::MeshRenderer* mr = Look(TileObject(serial))) mr->tint = glm::vec4(1.0f);
     TintedSerials.clear();
-    const int n = std::clamp(UsedingchildCubeMax, 0, static_cast<int>(UsedingchildCubeIdx.size()));
-    for (int i = 0; i < n; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        if (UsedingchildCubeIdx[e] < 0) continue;
-        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
-        const int serial = GridIdx(x, y, z);
-        engine::MeshRenderer* mr = serial >= 0 ? Look(TileObject(serial)) : nullptr;
+    for (int serial : FocusTileIds()) {
+        engine::MeshRenderer* mr = board_.Alive(serial) ? Look(TileObject(serial)) : nullptr;
         if (!mr) continue;
         glm::vec4 tint(1.0f);
-        if (FreeTilesLit == 1 && CheckOneCanbeSelect(x, y, z) != 0) tint = kHeldTint;
+        if (FreeTilesLit == 1 && board_.Held(serial) != Board::kFree) tint = kHeldTint;
         for (const HolderFlash& f : HolderFlashes)
             if (f.serial == serial) tint = glm::mix(tint, kHolderTint, std::min(1.0f, f.left / (kHolderFlashTime * 0.5f)));
         if (tint == glm::vec4(1.0f)) continue;

@@ -5,109 +5,80 @@
 #include "engine/World.h"
 #include "state/Sounds.h"
 
-engine::GameObject* MakeCube::TappedTile(const std::string& str, TileNameFields& out) const {
-    // The name comes from whatever the pointer hit: markers ("MJMask0"), objects being
+int MakeCube::TappedTile(const std::string& str) const {
+    // The name comes from whatever a script names: markers ("MJMask0"), objects being
     // taken ("Deaded…") and anything else must fall out here, before the board changes.
-    if (str.rfind(kTilePrefix, 0) != 0) return nullptr;
-    if (!ParseTileName(str, out)) return nullptr;
-    if (!ValidGroupSlot(out.slot) || out.serial < 0 || out.serial >= DefChildCubeObjectsObjMax) return nullptr;
-    if (!InBoard(out.x, out.y, out.z) || GridIdx(out.x, out.y, out.z) != out.serial) return nullptr;
-    engine::GameObject* tile = TileObject(out.serial);
-    if (!tile || tile->name != str || tile->destroyPending()) return nullptr;
-    return tile;
+    if (str.rfind(kTilePrefix, 0) != 0) return -1;
+    TileNameFields f;
+    if (!ParseTileName(str, f)) return -1;
+    if (!ValidGroupSlot(f.slot) || f.serial < 0 || f.serial >= DefChildCubeObjectsObjMax) return -1;
+    if (!InBoard(f.x, f.y, f.z) || GridIdx(f.x, f.y, f.z) != f.serial) return -1;
+    const engine::GameObject* tile = TileObject(f.serial);
+    if (!tile || tile->name != str) return -1;
+    return TileIdOf(tile);
 }
 
 void MakeCube::SeledObject(const std::string& str) {
-    TileNameFields tapped;
-    engine::GameObject* obj = TappedTile(str, tapped);
+    const int tile = TappedTile(str);
+    if (tile >= 0) TapTile(tile);
+}
+
+// What the model decided, shown in the world: a focus change, a shake of a held tile, the
+// marker over the first tile of a pair, or the taking of a pair.
+void MakeCube::TapTile(int tile) {
+    const engine::GameObject* obj = TileIdOf(TileObject(tile)) == tile ? TileObject(tile) : nullptr;
     if (!obj) return;
     const glm::vec3 p = obj->position();
     if (BusyTime > 0.0f) return;
 
     TouchLocShapeo = TouchLocShape;
-    GetTouchedIndexXY(str, true);
+    TouchLocShape = board_.GroupOf(tile);
     SeledRunCount += 1;
     CheckSpeedProc(TouchLocShape, TouchLocShapeo);
 
-    if (TouchLocShape != TouchLocShapeo && TouchLocShape >= 0) {
+    const Board::TapResult r = board_.Tap(tile, redoing_);
+    switch (r.kind) {
+    case Board::TapKind::Ignored:
+        break;
+    case Board::TapKind::FocusMoved:
         ChangeShapeProc();
-        SeledCount = 0;
         HideMaskCube0(0);
         HideMaskCube1(0);
         if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
-        PlayScriptState::CardStyleStatus = 2;
-        PlayScriptState::PlayAudioIndex = sound::Change;
+        Events().FocusChanged(TouchLocShape);
+        Events().SoundWanted(sound::Change);
         return;
-    }
-
-    const int held = CheckOneCanbeSelect(TouchLocXR, TouchLocYR, TouchLocZR);
-    if (held < 0) {
-        CreateShakeCube(GridIdx(TouchLocXR, TouchLocYR, TouchLocZR), held);
-        MarkHolders(TouchLocXR, TouchLocYR, TouchLocZR, held);
+    case Board::TapKind::Held:
+        CreateShakeCube(tile, r.held);
+        MarkHolders(board_.CellOf(tile).x, board_.CellOf(tile).y, board_.CellOf(tile).z, r.held);
         return;
-    }
-    // The hint stays until one of its pair is tapped (or it runs out).
-    if (ShowHintTime > 0.3f && (tapped.serial == HintSerial0 || tapped.serial == HintSerial1)) ShowHintTime = 0.3f;
-
-    auto selectFirst = [&] {
-        TouchLocX0 = TouchLocXR;
-        TouchLocY0 = TouchLocYR;
-        TouchLocZ0 = TouchLocZR;
-        SeledName0 = str;
+    case Board::TapKind::Selected:
         SeledPos0 = p;
-        SeledCount = 1;
         ShowMaskCube0(p);
         HideMaskCube1(0);
-    };
-    if (SeledCount == 0) {
-        selectFirst();
-        return;
+        break;
+    case Board::TapKind::PairTaken:
+        break;
     }
-    if (SeledCount != 1) return;
-    if (str == SeledName0) return;
+    // The hint stays until one of its pair is tapped (or it runs out).
+    if (ShowHintTime > 0.3f && (tile == HintSerial0 || tile == HintSerial1)) ShowHintTime = 0.3f;
+    if (r.kind != Board::TapKind::PairTaken) return;
 
-    TouchLocX1 = TouchLocXR;
-    TouchLocY1 = TouchLocYR;
-    TouchLocZ1 = TouchLocZR;
-    const int first = GridIdx(TouchLocX0, TouchLocY0, TouchLocZ0);
-    // A first tile that is no longer on the board cannot be half of a pair.
-    if (first < 0 || GridType(TouchLocX0, TouchLocY0, TouchLocZ0) != GridType(TouchLocX1, TouchLocY1, TouchLocZ1)) {
-        selectFirst();
-        return;
-    }
-
-    // Taking the pair.
+    // The pair is off the grid; its tiles shrink away.
     SeledPairCount += 1;
     CreateExp0(SeledPos0);
     CreateExp1(p);
-    SeledPos1 = p;
-    SeledName1 = str;
-    SeledCount = 2;
-
     CardAmount -= 2;
     CardSeledAmount -= 2;
     EveryCardAmount[static_cast<std::size_t>(TouchLocShape)] -= 2;
-    PlayScriptState::CardStyleStatus = 2;
-    if (CardSeledAmount == 0 && CardAmount >= 1) {
-        SetAllSpeedToStop(0);
-        PlayScriptState::PlayAudioIndex = sound::FinalOne;
-    }
-
-    const int second = GridIdx(TouchLocX1, TouchLocY1, TouchLocZ1);
-    RememberTakenPair(TouchLocShape, first, {TouchLocX0, TouchLocY0, TouchLocZ0}, second,
-                      {TouchLocX1, TouchLocY1, TouchLocZ1}, GridType(TouchLocX1, TouchLocY1, TouchLocZ1));
-    StartupRemovedCube(first);
-    StartupRemovedCube(second);
-    for (const auto& c : {glm::ivec3(TouchLocX0, TouchLocY0, TouchLocZ0), glm::ivec3(TouchLocX1, TouchLocY1, TouchLocZ1)}) {
-        const std::size_t k = CellIndex(c.x, c.y, c.z);
-        childCubeObjIdx[k] = -1;
-        childCubeObjType[k] = -1;
-    }
+    if (CardSeledAmount == 0 && CardAmount >= 1) SetAllSpeedToStop(0);
+    PublishUndoCounts();
+    StartupRemovedCube(r.first);
+    StartupRemovedCube(tile);
 
     if (CardSeledAmount == 0) PlayScriptState::EnPairCount = 0;
     HideMaskCube0(0);
     HideMaskCube1(0);
-    SeledCount = 0;
     if (CardAmount != 0 && CardSeledAmount == 0) {
         HandOnFocus();
     } else if (CardAmount != 0) {
@@ -143,4 +114,3 @@ engine::GameObject* MakeCube::TileObject(int serial) const {
     return world().Get(childCubeObjects[static_cast<std::size_t>(serial)]);
 }
 
-int MakeCube::SelectedSerial() const { return SeledCount == 1 ? GridIdx(TouchLocX0, TouchLocY0, TouchLocZ0) : -1; }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 bool MakeCube::TileSeen(const engine::GameObject* tile, const engine::Camera* cam, const glm::vec3* eye,
                         const std::function<bool(glm::vec2)>& tappable, glm::vec2* at) const {
@@ -46,17 +45,7 @@ bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, floa
     turn = 0.0f;
     engine::World& w = world();
     const engine::Camera* cam = engine::Camera::main(w);
-    if (!cam || UsedingchildCubeIdx.empty()) return false;
-    // The free tiles of the group in focus that have a partner, by face.
-    std::map<int, std::vector<engine::GameObject*>> byFace;
-    const int n = std::clamp(UsedingchildCubeMax, 0, kGroupTilesMax);
-    for (int i = 0; i < n; ++i) {
-        const std::size_t e = static_cast<std::size_t>(i);
-        const int x = UsedingchildCubeLocX[e], y = UsedingchildCubeLocY[e], z = UsedingchildCubeLocZ[e];
-        const int serial = GridIdx(x, y, z);
-        if (serial < 0 || CheckOneCanbeSelect(x, y, z) != 0) continue;
-        if (engine::GameObject* t = TileObject(serial); t && !t->destroyPending()) byFace[GridType(x, y, z)].push_back(t);
-    }
+    if (!cam || FocusTileIds().empty()) return false;
     // The current view first, then the camera turned either way, nearest first.
     const glm::vec3 camAt = cam->gameObject()->position();
     const engine::GameObject* rig = world().Get(MainCameraObject);
@@ -67,24 +56,24 @@ bool MakeCube::PickSeenPair(engine::GameObject*& a, engine::GameObject*& b, floa
             const float degrees = 15.0f * static_cast<float>(step * side);
             const glm::vec3 eye = pivot + glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (camAt - pivot);
             const glm::vec3* from = step == 0 ? nullptr : &eye;
-            std::map<const engine::GameObject*, bool> seen;
-            auto sees = [&](const engine::GameObject* t) {
-                auto it = seen.find(t);
-                if (it == seen.end()) it = seen.emplace(t, TileSeen(t, cam, from, nullptr, nullptr)).first;
-                return it->second;
+            // From a turned view the tile must also land on the screen clear of the HUD:
+            // turning the camera by degrees about the pivot shows the world turned back.
+            const glm::quat back = glm::angleAxis(glm::radians(-degrees), glm::vec3(0, 1, 0));
+            auto clearOnScreen = [&](const engine::GameObject* t) {
+                const glm::vec3 sp = cam->WorldToScreenPoint(pivot + back * (t->position() - pivot));
+                return sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < static_cast<float>(w.screenSize.x) &&
+                       sp.y < static_cast<float>(w.screenSize.y) && !w.UIBlocks({sp.x, sp.y});
             };
-            for (auto& [face, tiles] : byFace) {
-                if (tiles.size() < 2) continue;
-                for (std::size_t i = 0; i < tiles.size(); ++i) {
-                    if (!sees(tiles[i])) continue;
-                    for (std::size_t j = i + 1; j < tiles.size(); ++j)
-                        if (sees(tiles[j])) {
-                            a = tiles[i];
-                            b = tiles[j];
-                            turn = degrees;
-                            return true;
-                        }
-                }
+            auto seen = [&](int tile) {
+                const engine::GameObject* t = TileObject(tile);
+                return t && !t->destroyPending() && (!from || clearOnScreen(t)) && TileSeen(t, cam, from, nullptr, nullptr);
+            };
+            int s0 = -1, s1 = -1;
+            if (ChooseHint(seen, s0, s1)) {
+                a = TileObject(s0);
+                b = TileObject(s1);
+                turn = degrees;
+                return true;
             }
         }
     return false;

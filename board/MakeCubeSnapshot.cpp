@@ -22,7 +22,7 @@ void MakeCube::RegisterPlayMessages() {
     OnMessage(boardmsg::StartContinue, [this](const engine::MessageArg& a) { StartContinue(engine::ArgInt(a)); });
     OnMessage(boardmsg::Undo, [this](const engine::MessageArg& a) { Undo(engine::ArgInt(a)); });
     OnMessage(boardmsg::Redo, [this](const engine::MessageArg& a) { Redo(engine::ArgInt(a)); });
-    OnMessage(boardmsg::HoldShape, [this](const engine::MessageArg&) { CheckSpeedProc(TouchLocShape, TouchLocShape); });
+    OnMessage(boardmsg::HoldShape, [this](const engine::MessageArg&) { HoldShape(); });
 }
 
 // ---- exit, pause, quit ----

@@ -17,10 +17,12 @@ void MakeCube::FrameStep(float dt) {
     ShowFreeTiles(dt);
     UpdateRader(dt);
     UpdateChangeSprite(dt);
+    RefreshFaceLook();
     OrientFaces(TouchLocShape, false);  // a group turning on its path keeps its pictures upright
     if (SeledRunCount == 0) FollowerProc();
 
-    if (RunStatus == savedgame::kExitRequest) {
+    if (exitRequested_) {
+        exitRequested_ = false;
         RunStatus = 0;
         WriteProgressStart();
     }

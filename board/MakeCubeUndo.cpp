@@ -17,43 +17,29 @@
 #include <algorithm>
 
 
-void MakeCube::RememberTakenPair(int group, int serialA, glm::ivec3 cellA, int serialB, glm::ivec3 cellB, int type) {
-    if (undoPairs_.size() >= static_cast<std::size_t>(kTileSerials / 2)) undoPairs_.erase(undoPairs_.begin());
-    undoPairs_.push_back({group, type, {serialA, serialB}, {cellA, cellB}});
-    // A pair of the player's own choosing takes the board elsewhere: what was undone is gone.
-    if (!redoing_) redoPairs_.clear();
-    PublishUndoCounts();
-}
-
-void MakeCube::ForgetTakenPairsOf(int group) {
-    for (std::vector<TakenPair>* list : {&undoPairs_, &redoPairs_})
-        list->erase(std::remove_if(list->begin(), list->end(), [group](const TakenPair& p) { return p.group == group; }),
-                    list->end());
-    PublishUndoCounts();
-}
-
 // A pair is neither put back nor taken again while the board is busy or the level is ending.
 bool MakeCube::TakeBackAllowed() const {
     return BusyTime <= 0.0f && CardAmount > 0 && FinalDelayTime < 0.0f && !FinalFlag;
 }
 
-bool MakeCube::CanUndo() const { return !undoPairs_.empty() && TakeBackAllowed(); }
+bool MakeCube::CanUndo() const { return board_.UndoDepth() > 0 && TakeBackAllowed(); }
 
-bool MakeCube::CanRedo() const { return !redoPairs_.empty() && TakeBackAllowed(); }
+bool MakeCube::CanRedo() const { return board_.RedoDepth() > 0 && TakeBackAllowed(); }
 
 void MakeCube::PublishUndoCounts() {
     // A busy moment does not grey the buttons (they would flicker after every pair); a
     // cleared level has nothing left to take back.
     const bool over = CardAmount <= 0 || FinalFlag || FinalDelayTime >= 0.0f;
-    UndoCount = over ? 0 : static_cast<int>(undoPairs_.size());
-    RedoCount = over ? 0 : static_cast<int>(redoPairs_.size());
+    UndoCount = over ? 0 : static_cast<int>(board_.UndoDepth());
+    RedoCount = over ? 0 : static_cast<int>(board_.RedoDepth());
 }
 
+// The model has put the tile back on its cell; its object comes back where the build made it.
 bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
     if (!ValidGroupSlot(group) || serial < 0 || serial >= DefChildCubeObjectsObjMax || !InBoard(cell.x, cell.y, cell.z))
         return false;
     engine::GameObject* root = GroupRoot(group);
-    if (!root || GridIdx(cell.x, cell.y, cell.z) >= 0) return false;
+    if (!root || GridIdx(cell.x, cell.y, cell.z) != serial) return false;
     engine::World& w = world();
 
     // A tile taken a moment ago may still be shrinking under its "Deaded" name.
@@ -72,18 +58,20 @@ bool MakeCube::RestoreTile(int group, int serial, glm::ivec3 cell, int type) {
 
 void MakeCube::Undo(int) {
     if (!CanUndo()) return;
-    const TakenPair pair = undoPairs_.back();
-    undoPairs_.pop_back();
+    Board::TakenPair pair;
+    int back = 0;
+    if (!board_.Undo(pair, back)) return;
     int restored = 0;
-    for (int i = 0; i < 2; ++i) restored += RestoreTile(pair.group, pair.serial[i], pair.cell[i], pair.type) ? 1 : 0;
-    world().log.Write("Undo " + std::to_string(pair.serial[0]) + " " + std::to_string(pair.serial[1]));
-    if (restored == 2) redoPairs_.push_back(pair);
+    for (int i = 0; i < 2; ++i) {
+        const BoardCell c = pair.cell[i];
+        restored += RestoreTile(pair.group, pair.tile[i], {c.x, c.y, c.z}, pair.type) ? 1 : 0;
+    }
+    world().log.Write("Undo " + std::to_string(pair.tile[0]) + " " + std::to_string(pair.tile[1]));
     PublishUndoCounts();
     if (restored == 0) return;
 
     CardAmount += restored;
     EveryCardAmount[static_cast<std::size_t>(pair.group)] += restored;
-    SeledCount = 0;
     HideMaskCube0(0);
     HideMaskCube1(0);
     DestroyHintMarkers();
@@ -100,25 +88,23 @@ void MakeCube::Undo(int) {
         GetUsedingObject(TouchLocShape);
         MaskCanbeSelectTime = 0.01f;
     }
-    PlayScriptState::CardStyleStatus = 2;
-    PlayScriptState::PlayAudioIndex = sound::Change;
+    Events().FocusChanged(TouchLocShape);
+    Events().SoundWanted(sound::Change);
 }
 
 void MakeCube::Redo(int) {
     if (!CanRedo()) return;
-    const TakenPair pair = redoPairs_.back();
-    redoPairs_.pop_back();
-    std::string names[2];
-    for (int i = 0; i < 2; ++i) {
-        const glm::ivec3 c = pair.cell[i];
-        engine::GameObject* tile = TileObject(pair.serial[i]);
-        if (!tile || GridIdx(c.x, c.y, c.z) != pair.serial[i] || GridType(c.x, c.y, c.z) != pair.type) {
+    Board::TakenPair pair;
+    if (!board_.TakeRedo(pair)) {
+        PublishUndoCounts();
+        return;
+    }
+    for (int tile : pair.tile)
+        if (!TileObject(tile)) {
             PublishUndoCounts();
             return;
         }
-        names[i] = tile->name;
-    }
-    world().log.Write("Redo " + std::to_string(pair.serial[0]) + " " + std::to_string(pair.serial[1]));
+    world().log.Write("Redo " + std::to_string(pair.tile[0]) + " " + std::to_string(pair.tile[1]));
 
     if (pair.group != TouchLocShape) {
         TouchLocShapeo = TouchLocShape;
@@ -126,14 +112,14 @@ void MakeCube::Redo(int) {
         CheckSpeedProc(TouchLocShape, TouchLocShapeo);
         ChangeShapeProc();
     }
-    SeledCount = 0;
+    board_.Deselect();
     HideMaskCube0(0);
     HideMaskCube1(0);
     DestroyHintMarkers();
     ShowHintTime = -1.0f;
     redoing_ = true;
-    SeledObject(names[0]);
-    SeledObject(names[1]);
+    TapTile(pair.tile[0]);
+    TapTile(pair.tile[1]);
     redoing_ = false;
     PublishUndoCounts();
 }

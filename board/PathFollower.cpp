@@ -15,7 +15,9 @@ void PathFollower::Update() {
     if (followedPath != subscribedPath_) Subscribe();
     if (pathToken_.expired()) return;  // the path went away before us: nothing to follow
     engine::GameObject* self = gameObject();
-    distanceTravelled += speed * world().time.deltaTime;
+    // Calm motion: the group stands where it starts. Its speed stays as the rules set it, so
+    // a saved game and the moves of the level are the same either way.
+    if (!world().comfort.reducedMotion) distanceTravelled += speed * world().time.deltaTime;
     self->setPosition(followedPath->PointAtDistance(distanceTravelled, endOfPathInstruction));
     if (!FixedRotateFlag) self->setRotation(followedPath->RotationAtDistance(distanceTravelled, endOfPathInstruction));
 }

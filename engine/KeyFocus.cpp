@@ -135,9 +135,11 @@ void DrawOrder(const World& w, std::vector<Drawn>& out) {
     }
 }
 
-// The words on a control: its own text, else the first shown one inside it.
+// The words on a control: the name the scene gave it for a listener (a picture's, a settings
+// row's), else its own text, else the first shown one inside it.
 std::string LabelOf(const GameObject* o) {
     if (!o || !o->activeInHierarchy()) return {};
+    if (auto* b = o->GetComponent<Button>(); b && !b->spokenName.empty()) return b->spokenName;
     if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) return t->text;
     for (const GameObject* ch : o->children())
         if (std::string l = LabelOf(ch); !l.empty()) return l;

@@ -31,6 +31,9 @@ struct Picture {
     // The file is on its way (a page still fetching a package): until it is there the picture
     // is not drawn and is asked for again, and its absence is no error.
     bool fileArrivesLater = false;
+    // Drawn over the pixels each time they are read or generated, before they go to the GPU:
+    // a face's index mark, a stronger look. The picture's file stays the plain one's.
+    std::function<void(Picture&)> stamp;
 };
 
 struct Material {

@@ -78,6 +78,18 @@ private:
     std::vector<std::string> lines_;
 };
 
+// How the player asked the game to look and move (the settings page's switches), as the
+// game read them from the store for this scene (state/Comfort.h), and what the system asks
+// for on its own. The board, the play screen and the camera read it; nothing here reads a
+// store or a system setting.
+struct Comfort {
+    bool indexMarks = false;     // a corner mark naming every face
+    bool highContrast = false;   // darker tile edges, stronger faces, a plain backdrop
+    bool reducedMotion = false;  // nothing drifts, swings, glides or shakes
+    // Set by the platform: the browser's prefers-reduced-motion, GNOME's animations off.
+    bool systemAsksCalm = false;
+};
+
 // What a screen reader or speech says: one short sentence at a time, in the player's
 // language ("Bamboo 3, free", "Pair taken, 41 pairs left"). The game says; each platform
 // adds the sinks it has (the log, speech, the page's live region). Tests capture.

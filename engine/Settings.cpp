@@ -17,6 +17,11 @@ std::string MemorySettings::GetString(const std::string& key) {
     return (it != values_.end() && it->second.kind == Kind::String) ? it->second.s : std::string();
 }
 
+bool MemorySettings::HasInt(const std::string& key) {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.kind == Kind::Int;
+}
+
 void MemorySettings::SetInt(const std::string& key, int v) { values_[key] = Value{Kind::Int, v, 0.0f, {}}; }
 void MemorySettings::SetFloat(const std::string& key, float v) { values_[key] = Value{Kind::Float, 0, v, {}}; }
 void MemorySettings::SetString(const std::string& key, const std::string& v) {
@@ -36,6 +41,11 @@ void MemorySettings::RollbackBatch() {
     depth_ = 0;
     values_ = std::move(backup_);
     backup_.clear();
+}
+
+bool OverlaySettings::HasInt(const std::string& key) {
+    if (Written(key)) return written_.HasInt(key);
+    return below_ && below_->HasInt(key);
 }
 
 int OverlaySettings::GetInt(const std::string& key) {

@@ -21,6 +21,10 @@ public:
     virtual void SetInt(const std::string& key, int v) = 0;
     virtual void SetFloat(const std::string& key, float v) = 0;
     virtual void SetString(const std::string& key, const std::string& v) = 0;
+    // True when key holds an int, for a setting whose missing value is not 0 (the motion
+    // choice, missing: as the system asks). A store that cannot tell says so for any value
+    // but 0.
+    virtual bool HasInt(const std::string& key) { return GetInt(key) != 0; }
 
     // Transactions; nested begins are counted and only the outermost commit writes.
     virtual void BeginBatch() = 0;
@@ -68,6 +72,7 @@ public:
     void SetInt(const std::string& key, int v) override;
     void SetFloat(const std::string& key, float v) override;
     void SetString(const std::string& key, const std::string& v) override;
+    bool HasInt(const std::string& key) override;
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() override;
@@ -95,6 +100,7 @@ public:
     void SetInt(const std::string& key, int v) override { written_.SetInt(key, v); }
     void SetFloat(const std::string& key, float v) override { written_.SetFloat(key, v); }
     void SetString(const std::string& key, const std::string& v) override { written_.SetString(key, v); }
+    bool HasInt(const std::string& key) override;
     void BeginBatch() override { written_.BeginBatch(); }
     void CommitBatch() override { written_.CommitBatch(); }
     void RollbackBatch() override { written_.RollbackBatch(); }

@@ -80,6 +80,9 @@ public:
     std::function<void()> onClick;
     glm::vec4 normalColor{1.0f}, pressedColor{0.8f, 0.8f, 0.8f, 1.0f}, disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
     bool pressed = false;  // pointer went down on it and has not been released
+    // What a screen reader calls it where its shown words alone would not say (a picture
+    // with no words, a choice beside its row's caption); empty: the words drawn on it.
+    std::string spokenName;
     void Click() { if (interactable && onClick) onClick(); }
 };
 

@@ -134,6 +134,7 @@ public:
     std::vector<Ring> rings;
     Resources resources;
     std::string systemLanguage = "English";
+    Comfort comfort;
     Clock& clock() { return *clock_; }
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     SettingsStore& settings() { return *settings_; }

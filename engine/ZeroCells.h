@@ -1,9 +1,9 @@
 // A fixed run of cells that all read as one value from the start without touching memory.
 //
 // The pages come from the system as shared zero pages and only become the game's own memory
-// where a cell is written, so a large sparse array costs what is used of it: the board grid
-// (210 × 40 × 210 cells per array, a few thousand of them filled by a level), the glyph
-// atlas (rows fill as text needs them). A cell keeps its value minus `Blank`, which lets an
+// where a cell is written, so a large sparse array costs what is used of it: the glyph atlas
+// (rows fill as text needs them). The board's model keeps its grid the same way, on its own,
+// since it builds without the engine. A cell keeps its value minus `Blank`, which lets an
 // array whose empty cell is -1 start as zero pages too. Clearing is the owner's job (it
 // knows which cells it wrote); only Fill passes over the run.
 #pragma once

@@ -42,6 +42,7 @@ void MenuAniProc::Start() {
 }
 
 void MenuAniProc::Update() {
+    if (world().comfort.reducedMotion) return;  // calm motion: the camera holds its first view
     float dt = world().time.deltaTime;
     engine::GameObject* self = gameObject();
     if (CamRotRTime > 0) {

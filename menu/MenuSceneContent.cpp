@@ -10,6 +10,7 @@
 #include "menu/MenuScript.h"
 #include "menu/Ornaments.h"
 #include "state/CrossScene.h"
+#include "state/SettingsPage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,11 +449,16 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
                              [ms] { ms->OnButtonToSub(); });
     GameObject* helpButton = TextButton(w, main, "PbHelp", {0.0f, 1.0f}, {24, -24}, {64, 64}, kSlate, "?", 36,
                                         [ms] { ms->OnButtonHelp(); }, {0.0f, 1.0f});
+    helpButton->GetComponent<engine::Button>()->spokenName = Tr("How to play");
     // Under help: watch the game play itself (it also starts when the menu is left alone).
     // Beside help it met the title on a portrait phone, where the title spans nearly the width.
-    TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
-               [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f})
-        ->AddComponent<StandClear>(helpButton, StandClear::Below);
+    GameObject* demo = TextButton(w, main, "PbDemo", {0.0f, 1.0f}, {24, -104}, {120, 64}, kSlate, Tr("Demo"), 26,
+                                  [ms] { ms->OnButtonDemo(); }, {0.0f, 1.0f});
+    demo->AddComponent<StandClear>(helpButton, StandClear::Below);
+    // Under the demo, the page with every setting (the look, the motion, the size of texts).
+    TextButton(w, main, "PbSettings", {0.0f, 1.0f}, {24, -184}, {150, 56}, kSlate, Tr("Settings"), 22,
+               [ms] { ms->OnButtonSettings(); }, {0.0f, 1.0f})
+        ->AddComponent<StandClear>(demo, StandClear::Below);
 
     // What the player must know about the saved games (read-only, set aside, not saved); the
     // menu fills it on arrival and hides it when there is nothing to say.
@@ -712,6 +718,8 @@ void BuildMenuScene(World& w) {
     BuildTitle(w, canvas);
     BuildMainPanel(w, canvas, ms);
     BuildSubPanel(w, canvas, ms);
+    ms->SettingsPage = settingspage::BuildPage(w, group, 5);
+    ms->SettingsPage->onClose = [ms] { ms->OnSettingsClosed(); };
 }
 
 // The deal-code entry: a card over the level page, hidden until the deal button opens it.
@@ -757,6 +765,8 @@ void BuildLevelScene(World& w) {
                                   [ls] { ls->OnButtonLeft(); });
     GameObject* right = TextButton(w, canvas, "PbRight", {0.5f, 0.0f}, {200, 42}, {96, 72}, kSea, ">", 40,
                                    [ls] { ls->OnButtonRight(); });
+    left->GetComponent<engine::Button>()->spokenName = Tr("Previous page");
+    right->GetComponent<engine::Button>()->spokenName = Tr("Next page");
     GameObject* page = MakeText(w, canvas, "PageText", {0.5f, 0.0f}, {0, 42}, {200, 40}, "", 28, kInk,
                                 engine::TextAlign::Center, true);
     page->AddComponent<PageLabel>(ls);

@@ -7,6 +7,7 @@
 #include "menu/MenuUi.h"
 #include "state/Catalogue.h"
 #include "state/SavedKeys.h"
+#include "state/SettingsPage.h"
 #include "state/StoreNotice.h"
 
 void MenuScript::SetShown(engine::ObjectRef o, bool shown) const { menu::SetShown(world().Get(o), shown); }
@@ -110,6 +111,10 @@ void MenuScript::Checkray() {
         case PAGE_HELP:
             CloseHelp();
             break;
+        case PAGE_SETTINGS:
+            if (SettingsPage) SettingsPage->Close();
+            else OnSettingsClosed();
+            break;
         case PAGE_MAIN:
             // A browser page is not an application to end: there Escape leaves the menu be.
             if (!w.appCanQuit) break;
@@ -194,6 +199,24 @@ void MenuScript::OnButtonFreeTiles(bool shown) {
     WriteSetting();
     SetFreeTilesStatus();
     KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnButtonSettings() {
+    if (KeyBusyTime > 0 || MainPage != PAGE_MAIN || !SettingsPage) return;
+    SettingsPage->Open();
+    MainPage = PAGE_SETTINGS;
+    KeyBusyTime = 0.3f;
+}
+
+void MenuScript::OnSettingsClosed() {
+    // The page stored its choices itself; the main panel's switches show them again, and the
+    // menu's own copy of them must not write the old ones back later.
+    FreeTilesShown = world().settings().GetInt(keys::FreeTilesPlain()) != 1;
+    SetSoundStatus();
+    SetFreeTilesStatus();
+    MainPage = PAGE_MAIN;
+    KeyBusyTime = 0.3f;
+    CheckRayTime = 0.3f;
 }
 
 void MenuScript::OnButtonPlay(int rei) {

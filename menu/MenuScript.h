@@ -19,6 +19,9 @@
 namespace engine {
 class GameObject;
 }
+namespace settingspage {
+class Page;
+}
 
 class MenuScript : public engine::Component, public MenuScriptState {
 public:
@@ -27,6 +30,7 @@ public:
     static constexpr int PAGE_SUB = 10;
     static constexpr int PAGE_PROGRESS = 20;
     static constexpr int PAGE_HELP = 30;
+    static constexpr int PAGE_SETTINGS = 40;  // main panel with the settings page over it
     static constexpr int PbProgressMax = 5;
 
     int MainPage = PAGE_MAIN;
@@ -73,6 +77,10 @@ public:
     // Moves to the next language the game speaks, keeps the choice and builds the menu anew in it.
     void OnButtonLanguage();
     void OnButtonFreeTiles(bool shown);
+    // The settings page over the main panel; when it closes the main panel shows its choices again.
+    void OnButtonSettings();
+    void OnSettingsClosed();
+    settingspage::Page* SettingsPage = nullptr;  // set by the scene
     // Shows or hides the saved-games panel, and the page's buttons the other way.
     void ShowProgressDialog(bool shown);
     std::vector<engine::ObjectRef> HiddenUnderProgress;

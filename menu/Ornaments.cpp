@@ -13,6 +13,7 @@ void FreeMoveScript::Update() {
 }
 
 void SelfRotate::Update() {
+    if (world().comfort.reducedMotion) return;
     engine::GameObject* o = gameObject();
     o->RotateAround(o->position(), -o->forward(), 10.0f * world().time.deltaTime);
 }

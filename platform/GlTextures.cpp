@@ -198,7 +198,19 @@ bool ReadDecodedPixels(const std::string& file, int maxSide, int& width, int& he
     return true;
 }
 
+namespace {
+bool ReadPixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
+}  // namespace
+
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error) {
+    const bool fresh = p.rgba.empty();
+    if (!ReadPixels(p, assetRoot, error)) return false;
+    if (fresh && p.stamp) p.stamp(p);
+    return true;
+}
+
+namespace {
+bool ReadPixels(engine::Picture& p, const std::string& assetRoot, std::string& error) {
     auto sane = [&] {
         return p.width > 0 && p.height > 0 && p.width <= 16384 && p.height <= 16384 &&
                p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
@@ -245,6 +257,7 @@ bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string&
     error = "picture " + p.path + " has no file and no generator";
     return false;
 }
+}  // namespace
 
 void Textures::Init() {
     glGenTextures(1, &white_);

@@ -16,7 +16,9 @@ constexpr int kMaxPictureSide = 4096;
 constexpr std::size_t kMaxPictureFileBytes = 16u << 20;
 
 // Makes sure a picture has pixels: its own, the file's (absolute or under the asset root) or
-// the generator's. Pixel rows are top first, as in the files. False with a reason.
+// the generator's. Pixel rows are top first, as in the files. Pixels it reads or generates
+// get the picture's stamp once; pixels it finds already there are left as they are. False
+// with a reason.
 bool EnsurePixels(engine::Picture& p, const std::string& assetRoot, std::string& error);
 // Fills p's width, height and pixels from a file's bytes; false with the reason, worded to
 // follow the file's name ("is 5000x10, larger than 4096x4096").

@@ -58,6 +58,10 @@ std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log& log);
 // way closing the window does (pause, which saves, then quit). SDL is told to leave them
 // alone. StopSignal() is the signal's number, 0 while none came.
 void WatchStopSignals();
+
+// True when the system asks for calm motion (GNOME's animations switched off), read only when
+// askDesktop; MD_SYSTEM_CALM=1 or 0 answers in its place in any run.
+bool SystemAsksCalm(bool askDesktop);
 int StopSignal();
 // Outside input files are opened without blocking and checked as opened (a regular file),
 // in place of the engine's portable name check.

@@ -270,8 +270,9 @@ void CameraFramer::Follow() {
 void CameraFramer::Update() {
     engine::World& w = world();
     const float dt = w.time.deltaTime;
-    if (ProtectCameraFromWallClip* clip = Clip())
-        clip->screenCentre += (centreGoal_ - clip->screenCentre) * play::SmoothingFraction(settleShare, dt);
+    // Calm motion frames by cuts: each change lands in the frame it is made.
+    const float settle = w.comfort.reducedMotion ? 1.0f : play::SmoothingFraction(settleShare, dt);
+    if (ProtectCameraFromWallClip* clip = Clip()) clip->screenCentre += (centreGoal_ - clip->screenCentre) * settle;
     if (!live_) return;
     if (MakeCubeState::TouchLocShape != framedShape_) Reframe();
     // The HUD changed its room (the tips went): frame anew unless the player has zoomed
@@ -288,7 +289,7 @@ void CameraFramer::Update() {
     }
     if (zooming_) {
         float& z = Zoom();
-        z += (framedDistance - z) * play::SmoothingFraction(settleShare, dt);
+        z += (framedDistance - z) * settle;
         if (std::abs(z - framedDistance) < framedDistance * 0.002f) {
             z = framedDistance;
             zooming_ = false;

@@ -80,7 +80,11 @@ void PivotRig::Awake() {
 void FreeLookCam::Awake() {
     PivotRig::Awake();
     // The board asks for a turn when the pair it hints at cannot be seen from here.
-    OnMessage(boardmsg::TurnBy, [this](const engine::MessageArg& a) { m_LookAngle += static_cast<float>(engine::ArgInt(a)); });
+    OnMessage(boardmsg::TurnBy, [this](const engine::MessageArg& a) {
+        m_LookAngle += static_cast<float>(engine::ArgInt(a));
+        // Calm motion: a turn asked for by the game is a cut, not a swing.
+        if (world().comfort.reducedMotion) cutNext_ = true;
+    });
     if (const engine::GameObject* pivot = world().Get(m_Pivot)) {
         m_PivotEulers = engine::ToEulerDeg(pivot->rotation());
         m_PivotTargetRot = pivot->localRotation;
@@ -96,7 +100,9 @@ void FreeLookCam::Update() {
 void FreeLookCam::FollowTarget(float deltaTime) {
     engine::GameObject* target = Target();
     if (!target) return;
-    float t = std::clamp(deltaTime * m_MoveSpeed, 0.0f, 1.0f);
+    // Calm motion: the rig stands on its target at once (a cut to the new group) instead of
+    // gliding there.
+    float t = world().comfort.reducedMotion ? 1.0f : std::clamp(deltaTime * m_MoveSpeed, 0.0f, 1.0f);
     engine::GameObject* rig = gameObject();
     rig->setPosition(glm::mix(rig->position(), target->position(), t));
 }
@@ -132,7 +138,7 @@ void FreeLookCam::HandleRotationMovement() {
 
     engine::GameObject* rig = gameObject();
     engine::GameObject* pivot = w.Get(m_Pivot);
-    if (m_TurnSmoothing > 0.0f) {
+    if (m_TurnSmoothing > 0.0f && !cutNext_) {
         // The smoothing was tuned as the share of the way covered in a 60th of a second;
         // compounded over the frame time, it settles alike at any frame rate and a long
         // frame lands on the target, never past it.
@@ -142,6 +148,7 @@ void FreeLookCam::HandleRotationMovement() {
     } else {
         if (pivot) pivot->localRotation = m_PivotTargetRot;
         rig->localRotation = m_TransformTargetRot;
+        cutNext_ = false;
     }
 }
 

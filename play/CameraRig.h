@@ -96,6 +96,9 @@ public:
     float m_FloorClearance = 0.5f;
     glm::quat m_PivotTargetRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat m_TransformTargetRot{1.0f, 0.0f, 0.0f, 0.0f};
+
+private:
+    bool cutNext_ = false;  // the next turn lands at once (calm motion's turns)
 };
 
 // Keeps the camera's distance from the pivot: pulled in by obstacles between them, never

@@ -43,7 +43,8 @@ bool FullScreenAdvertShown(engine::World& w) {
 void PlayScript::Start() {
     engine::World& w = world();
     w.input.multiTouchEnabled = true;
-    CubeManager = w.Find(boardmsg::kBoardObject);
+    CubeManager = {};
+    BoardLink();
 
     float width = static_cast<float>(std::max(1, w.screenSize.x));
     float height = static_cast<float>(std::max(1, w.screenSize.y));
@@ -95,6 +96,7 @@ void PlayScript::Update() {
     UpdateSmoothZoom(dt);
     CheckTipsShow(dt);
     CheckNotes(dt);
+    AnnouncePlay(dt);
     if constexpr (engine::kDebugBuild) ShowBuildProblems();
 
     // The end is noticed first; a pending button request waits for the next frame.
@@ -111,7 +113,11 @@ void PlayScript::Update() {
     switch (SelMenuFunction) {
     case MenuReshuffle:
         SelMenuFunction = 0;
-        if (ReshuffleCount != 0) SendToBoard(boardmsg::SetReshuffle, 0);
+        if (ReshuffleCount != 0)
+            if (BoardControl* b = BoardLink()) {
+                b->Reshuffle();
+                AnnounceDealt();
+            }
         break;
     case MenuPlayAgain:
         SelMenuFunction = 0;
@@ -135,7 +141,7 @@ void PlayScript::Update() {
         KeyBusyTime = 1.5f;
         // Leaving between the last pair and the final flag still finishes the level.
         if (GameOverType == savedgame::kPlaying && LevelCleared()) RecordFinish();
-        MakeCubeState::RunStatus = savedgame::kExitRequest;
+        if (BoardControl* b = BoardLink()) b->RequestExit();
         SelMenuFunction += 1;  // once: the board now saves or clears and loads the menu
         break;
     default:
@@ -158,19 +164,23 @@ void PlayScript::RunStepMachine() {
     case 1001:
         if (StepCount <= 0.0f) {
             PlayAudioIndex = sound::Start;
-            SendToBoard(boardmsg::Start0, SelLevel);
+            if (BoardControl* b = BoardLink()) b->StartLevel(SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
         break;
     case 1002:
         if (StepCount <= 0.0f) {
-            SendToBoard(boardmsg::StartContinue, SelLevel);
+            if (BoardControl* b = BoardLink()) b->ContinueLevel(SelLevel);
             GameOverType = 0;
             RunStep = 2010;
         }
         break;
     case 2010:
+        if (world().comfort.reducedMotion) {
+            CalmOpening();
+            break;
+        }
         // The opening shot: the camera swings round the shapes and backs away. The turn
         // rate is degrees per frame, tuned at 60 frames a second: scaled by the frame time
         // the swing is as wide at every frame rate.
@@ -225,6 +235,21 @@ void PlayScript::RunStepMachine() {
     default:  // 2013 playing, 10002 the final dialog waits for a button
         break;
     }
+}
+
+void PlayScript::CalmOpening() {
+    // No swing and no backing away: the view cuts to where the opening shot would end, half
+    // a turn round and framed, so the faces (turned for that view) read the same.
+    FreeLookCamState::RotXVal = 0.0f;
+    if (engine::GameObject* rig = world().Find("Cameras/FreeLookCameraRig"))
+        world().SendMessage(rig, boardmsg::TurnBy, static_cast<int>(kOpeningTurn));
+    if (Framer && Framer->Measure()) {
+        StartZoomGoal = Framer->framedDistance;
+        ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal;
+    }
+    SmoothZoomTime = -1.0f;
+    RunStep = 2012;
+    StepCount = 0.3f;
 }
 
 bool PlayScript::LevelCleared() const {
@@ -355,6 +380,7 @@ void PlayScript::ShowFinalDialog() {
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* b = w.Find(kFinalButtons + std::string(names[i])))
             if (auto* r = b->GetComponent<engine::UIRect>()) r->offset.x = x[next ? 1 : 0][i];
+    if (!MenuScriptState::DemoRun) w.announcer.Say(FinishSentence());
 }
 
 void PlayScript::CreateExpFinal() {
@@ -373,9 +399,20 @@ void PlayScript::CreateExpFinal() {
     SeledExpFinal1 = make({6.0f, -8.0f, 30.0f});
 }
 
-void PlayScript::SendToBoard(const std::string& name, const engine::MessageArg& arg) {
+BoardControl* PlayScript::BoardLink() {
     engine::World& w = world();
     engine::GameObject* board = w.Get(CubeManager);
-    if (!board) CubeManager = board = w.Find(boardmsg::kBoardObject);
-    if (board) w.SendMessage(board, name, arg);
+    if (!board) {
+        CubeManager = board = w.Find(boardmsg::kBoardObject);
+        board_ = nullptr;
+    }
+    BoardControl* control = board ? board->GetComponent<BoardControl>() : nullptr;
+    if (control && control != board_) control->Listen(this);
+    board_ = control;
+    return control;
+}
+
+void PlayScript::OnDestroy() {
+    if (world().Get(CubeManager) && board_) board_->Listen(nullptr);
+    board_ = nullptr;
 }

@@ -3,9 +3,11 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/Comfort.h"
 #include "state/BoardMessages.h"
 #include "state/DealCode.h"
 #include "state/SavedKeys.h"
+#include "state/SettingsPage.h"
 #include "state/StoreNotice.h"
 
 #include "engine/UiKit.h"
@@ -160,7 +162,7 @@ void PlayScript::OnButtonNextShape() {
     if (!StartRunFlag || GameOverType > 0 || KeyBusyTime > 0.0f) return;
     CheckRayTime = 0.25f;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::FindShape, -1);
+    if (BoardControl* b = BoardLink()) b->FocusGroup(-1);
 }
 
 void PlayScript::OnButtonSelShape(int rei) {
@@ -168,7 +170,7 @@ void PlayScript::OnButtonSelShape(int rei) {
     // Only slots of built groups are offered; the board indexes its group tables with it.
     if (rei < 0 || rei >= MakeCubeState::CardStyleMax) return;
     CheckRayTime = 0.25f;
-    SendToBoard(boardmsg::FindShape, rei);
+    if (BoardControl* b = BoardLink()) b->FocusGroup(rei);
 }
 
 void PlayScript::OnButtonHint() {
@@ -176,7 +178,7 @@ void PlayScript::OnButtonHint() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::SetHint, 0);
+    if (BoardControl* b = BoardLink()) b->ShowHint();
 }
 
 void PlayScript::OnButtonReshuffle() {
@@ -192,7 +194,7 @@ void PlayScript::OnButtonUndo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::Undo, 0);
+    if (BoardControl* b = BoardLink()) b->Undo();
 }
 
 void PlayScript::OnButtonRedo() {
@@ -200,7 +202,7 @@ void PlayScript::OnButtonRedo() {
     CheckRayTime = 0.25f;
     if (KeyBusyTime > 0.0f) return;
     KeyBusyTime = 0.35f;
-    SendToBoard(boardmsg::Redo, 0);
+    if (BoardControl* b = BoardLink()) b->Redo();
 }
 
 void PlayScript::RefreshUndoButtons() {
@@ -256,14 +258,24 @@ void PlayScript::OnButtonResume() {
     SetGamePaused(false);
 }
 
+void PlayScript::OnButtonSettings() {
+    if (!GamePaused || KeyBusyTime > 0.0f || !SettingsPage) return;
+    KeyBusyTime = 0.3f;
+    SettingsPage->Open();
+}
+
 void PlayScript::SetGamePaused(bool paused) {
     GamePaused = paused;
+    if (!paused && SettingsPage) SettingsPage->Close();
+    // The settings page, reached from the pause panel, may have changed the looks or the
+    // motion: play goes on with them.
+    if (!paused) comfort::Load(world());
     if (engine::GameObject* pause = world().Get(PauseDialogObject)) pause->SetActive(paused);
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/TextTime"))
         t->text = FinalTimeFormatted;
     if (auto* t = play::FindComponent<engine::Text>(world(), "UiPanel/PausePanel/Canvas/DealCode")) t->text = DealLabel();
     // The board covers the faces (a pause is no time to study them) and holds its timers.
-    SendToBoard(boardmsg::SetPause, paused ? 1 : 0);
+    if (BoardControl* b = BoardLink()) b->SetPaused(paused);
     DropPress();
 }
 

@@ -10,6 +10,7 @@
 #include "play/CameraRig.h"
 #include "state/BoardMessages.h"
 #include "state/SavedGame.h"
+#include "state/SettingsPage.h"
 #include "state/TileNames.h"
 
 #include "engine/KeyFocus.h"
@@ -76,9 +77,12 @@ void PlayScript::CheckKeyboard() {
         // Home also brings the group in focus back into view, as a double tap on the water does.
         if (Framer) Framer->Reframe();
     }
-    if (in.GetKeyDown("Q")) SendToBoard(boardmsg::SetChangeSprite, 20);
-    if (in.GetKeyDown("W")) SendToBoard(boardmsg::SetChangeSprite, 15);
-    if (in.GetKeyDown("E")) SendToBoard(boardmsg::SetChangeSprite, 10);
+    if (in.GetKeyDown("Q"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(20);
+    if (in.GetKeyDown("W"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(15);
+    if (in.GetKeyDown("E"))
+        if (BoardControl* b = BoardLink()) b->PreviewThemes(10);
     // The hint and reshuffle buttons' keys, for a player without a pointer.
     if (in.GetKeyDown("H")) OnButtonHint();
     if (in.GetKeyDown("R")) OnButtonReshuffle();
@@ -86,8 +90,8 @@ void PlayScript::CheckKeyboard() {
         KeyBusyTime = 0.3f;
         // Shift+Tab goes back round the groups that have tiles, Tab on to the next.
         const int previous = shift ? PreviousGroupWithTiles() : -1;
-        if (previous >= 0) SendToBoard(boardmsg::FindShape, previous);
-        else if (!shift) SendToBoard(boardmsg::FindShape, -2);
+        if (BoardControl* b = BoardLink(); b && previous >= 0) b->FocusGroup(previous);
+        else if (b && !shift) b->FocusGroup(-2);
     }
     if (ctrl && (in.GetKeyDown("Y") || (shift && in.GetKeyDown("Z")))) OnButtonRedo();
     else if (in.GetKeyDown("Backspace") || (ctrl && in.GetKeyDown("Z"))) OnButtonUndo();
@@ -147,7 +151,8 @@ void PlayScript::Checkray() {
     } else if (in.PointerDown()) {
         // The shape stands still from the press, not from the release: a tap aimed at a
         // drifting tile lands on that tile, not on the neighbour that drifted under it.
-        if (PressOnTile()) SendToBoard(boardmsg::HoldShape, 0);
+        if (PressOnTile())
+            if (BoardControl* b = BoardLink()) b->HoldShape();
         MoveTime = 0.0f;
         MouseDownFlag = true;
         CheckRayTime = 0.05f;
@@ -164,6 +169,14 @@ void PlayScript::CheckPauseKeys() {
     // On the final dialog Escape is its Menu button (a back key leaves the finished level).
     if (GameOverType == savedgame::kFinalShown) {
         if (in.GetKeyDown("Escape")) OnButtonExit();
+        return;
+    }
+    // Over the pause panel, the settings page takes Escape for itself: back to the panel.
+    if (SettingsPage && SettingsPage->IsOpen()) {
+        if (in.GetKeyDown("Escape") && KeyBusyTime <= 0.0f) {
+            KeyBusyTime = 0.3f;
+            SettingsPage->Close();
+        }
         return;
     }
     if (!in.GetKeyDown("P") && !in.GetKeyDown("Escape")) return;
@@ -188,8 +201,9 @@ bool PlayScript::PressOnTile() {
     const glm::vec2 p = w.input.mousePosition();
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
     engine::RaycastHit hit;
-    return engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) && hit.object &&
-           TileNames::IsTileName(hit.object->name);
+    if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
+    BoardControl* b = BoardLink();
+    return b && b->TileIdOf(hit.object) >= 0;
 }
 
 bool PlayScript::CheckRayed() {
@@ -200,7 +214,9 @@ bool PlayScript::CheckRayed() {
     if (!engine::Physics::Raycast(w, _camPlayer->ScreenPointToRay(p), hit, _fDistance) || !hit.object) return false;
     // The top-right HUD corner belongs to its buttons, whatever lies behind it.
     if (p.y > PanelLimitPos.y && p.x > PanelLimitPos.x) return false;
-    SendToBoard(boardmsg::SeledObject, hit.object->name);
+    // The board names the tile it hit by id; anything else the ray met is no tap.
+    if (BoardControl* b = BoardLink())
+        if (const int tile = b->TileIdOf(hit.object); tile >= 0) b->TapTile(tile);
     return true;
 }
 

@@ -8,11 +8,13 @@
 #include "engine/UI.h"
 #include "engine/UiKit.h"
 #include "engine/World.h"
+#include "play/ComfortBackdrop.h"
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
+#include "state/SettingsPage.h"
 #include "state/Sounds.h"
 
 namespace play {
@@ -160,6 +162,7 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     for (float x : {-7.0f, 7.0f}) {
         MakePanel(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22}, "", kWhite, 3);
     }
+    pause->GetComponent<engine::Button>()->spokenName = Tr("Pause");
 
     // Bottom right: the hint button under the thumb, with the hints left as a badge.
     engine::GameObject* hint =
@@ -322,6 +325,44 @@ void BuildFinalPanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
 
 // ---- the pause panel ----
 
+// The panel's three buttons side by side where they fit with the size a thumb grew them to;
+// on a narrow phone Resume and Menu share the row and Settings goes under them, the card
+// growing to hold it.
+class PauseButtons : public engine::Component {
+public:
+    void LateUpdate() override {
+        engine::GameObject* c = gameObject();
+        auto* fit = c->GetComponent<engine::ThumbFit>();
+        engine::GameObject* resume = c->Find("ButtonResume");
+        engine::GameObject* settings = c->Find("ButtonSettings");
+        engine::GameObject* menu = c->Find("ButtonMenu");
+        engine::GameObject* card = c->Find("Card");
+        if (!fit || !resume || !settings || !menu || !card) return;
+        const float zoom = std::max({fit->ZoomOf(resume), fit->ZoomOf(settings), fit->ZoomOf(menu)});
+        const glm::vec2 size = kButton * zoom;
+        const float gap = std::max(12.0f, 8.0f * fit->UnitsPerCss());
+        const bool oneRow = 3.0f * size.x + 2.0f * gap <= kCard.x - 2.0f * gap;
+        const float below = oneRow ? 0.0f : size.y + gap;
+        auto place = [](engine::GameObject* o, glm::vec2 at) { o->GetComponent<engine::UIRect>()->offset = at; };
+        if (oneRow) {
+            const float step = std::max(176.0f, size.x + gap);
+            place(resume, {-step, kRowY});
+            place(settings, {0, kRowY});
+            place(menu, {step, kRowY});
+        } else {
+            const float half = (size.x + gap) * 0.5f;
+            place(resume, {-half, kRowY});
+            place(menu, {half, kRowY});
+            place(settings, {0, kRowY - below});
+        }
+        auto* r = card->GetComponent<engine::UIRect>();
+        r->size = {kCard.x, kCard.y + below};
+        r->offset = {0, -below * 0.5f};
+    }
+    static constexpr glm::vec2 kButton{156, 64}, kCard{580, 330};
+    static constexpr float kRowY = -100.0f;
+};
+
 // Over the board while the game is paused: the whole screen is the panel's (its backdrop is
 // a button that does nothing, so no HUD control under it can be pressed), and a card like
 // the final dialog's offers Resume and Menu.
@@ -332,14 +373,15 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
     canvas->sortOrder = 9;
     canvas->referenceHeight = 720.0f;
     auto* fit = canvasObj->AddComponent<CanvasMinWidth>();
-    fit->minWidth = 560.0f;
+    fit->minWidth = 620.0f;
     fit->smallestText = 18.0f;
     canvasObj->AddComponent<engine::ThumbFit>();
     canvasObj->AddComponent<LabelledButtonsGrowWhole>();
+    canvasObj->AddComponent<PauseButtons>();
     const glm::vec2 mid{0.5f, 0.5f};
 
     SwallowTaps(Stretch(MakePanel(w, canvasObj, "Dim", mid, {0, 0}, {0, 0}, "", {0.0f, 0.03f, 0.07f, 0.72f})));
-    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {520, 330});
+    engine::GameObject* card = MakeUI(w, canvasObj, "Card", mid, {0, 0}, {580, 330});
     AddFace(w, card, "PlayUi/Panels/Final", {0.07f, 0.27f, 0.42f, 0.97f}, 24)->raycastTarget = true;
     MakeText(w, canvasObj, "Title", mid, {0, 112}, {480, 50}, Tr("Paused"), 38, kGold,
              engine::TextAlign::Center, true);
@@ -349,15 +391,21 @@ void BuildPausePanel(engine::World& w, engine::GameObject* uiPanel, PlayScript* 
              Tr("The tiles are hidden while the game is paused"), 18, kCaption);
     MakeText(w, canvasObj, "DealCode", mid, {0, -52}, {480, 22}, "", 17, kGold);
     engine::GameObject* resume =
-        MakeButton(w, canvasObj, "ButtonResume", mid, {-120, -100}, {200, 64}, "PlayUi/Buttons/Again",
+        MakeButton(w, canvasObj, "ButtonResume", mid, {-176, -100}, {156, 64}, "PlayUi/Buttons/Again",
                    {0.2f, 0.68f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonResume(); });
-    MakeText(w, resume, "Text", mid, {0, 0}, {190, 44}, Tr("Resume"), 24, kWhite, engine::TextAlign::Center,
+    MakeText(w, resume, "Text", mid, {0, 0}, {150, 44}, Tr("Resume"), 22, kWhite, engine::TextAlign::Center,
+             true);
+    // The settings page opens over the panel, the game still paused beneath it.
+    engine::GameObject* settings =
+        MakeButton(w, canvasObj, "ButtonSettings", mid, {0, -100}, {156, 64}, "PlayUi/Buttons/Menu",
+                   {0.16f, 0.3f, 0.38f, 1.0f}, 18, [ps] { ps->OnButtonSettings(); });
+    MakeText(w, settings, "Text", mid, {0, 0}, {150, 44}, Tr("Settings"), 22, kWhite, engine::TextAlign::Center,
              true);
     // Menu leaves as Exit does: through the board, which saves the game in its slot.
     engine::GameObject* menu =
-        MakeButton(w, canvasObj, "ButtonMenu", mid, {120, -100}, {200, 64}, "PlayUi/Buttons/Menu",
+        MakeButton(w, canvasObj, "ButtonMenu", mid, {176, -100}, {156, 64}, "PlayUi/Buttons/Menu",
                    {0.2f, 0.45f, 0.8f, 1.0f}, 18, [ps] { ps->OnButtonExit(); });
-    MakeText(w, menu, "Text", mid, {0, 0}, {190, 44}, Tr("Menu"), 24, kWhite, engine::TextAlign::Center, true);
+    MakeText(w, menu, "Text", mid, {0, 0}, {150, 44}, Tr("Menu"), 22, kWhite, engine::TextAlign::Center, true);
     pausePanel->SetActive(false);
 }
 
@@ -398,6 +446,7 @@ void BuildEnvironment(engine::World& w) {
     look->skyBottom = {0.01f, 0.08f, 0.18f, 1.0f};
     look->fogColor = {0.04f, 0.22f, 0.34f};
     look->fogDensity = 0.004f;
+    sea->AddComponent<ComfortBackdrop>();
 
     engine::GameObject* sun = w.Create("Directional Light");
     sun->localRotation = engine::EulerDeg(55.0f, -30.0f, 0.0f);
@@ -470,6 +519,7 @@ void BuildPlaySceneObjects(engine::World& w) {
     BuildHud(w, uiPanel, ps);
     BuildFinalPanel(w, uiPanel, ps);
     BuildPausePanel(w, uiPanel, ps);
+    ps->SettingsPage = settingspage::BuildPage(w, uiPanel, 11);
 }
 
 // ---- BubbleBurst ----

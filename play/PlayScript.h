@@ -19,6 +19,7 @@
 #include "engine/UI.h"
 #include "play/TileCursor.h"
 #include "state/CrossScene.h"
+#include "state/BoardEvents.h"
 #include "state/Sounds.h"
 
 #include <glm/glm.hpp>
@@ -26,8 +27,22 @@
 #include <array>
 #include <string>
 
-class PlayScript : public engine::Component, public PlayScriptState {
+namespace settingspage {
+class Page;
+}
+
+class PlayScript : public engine::Component, public BoardEvents, public PlayScriptState {
 public:
+    // What the board tells the play screen (BoardEvents): the group panel is refreshed after
+    // a build, a pair, a focus move; a sound wanted waits in PlayAudioIndex for the sound.
+    void LevelBuilt() override { CardStyleStatus = 1; }
+    void PairTaken(int, int) override { CardStyleStatus = 2; }
+    void SoundWanted(int id) override { PlayAudioIndex = id; }
+    void FocusChanged(int) override { CardStyleStatus = 2; }
+    void OnDestroy() override;
+
+    // The opening shot's swing, in degrees: two seconds at 90 a second.
+    static constexpr float kOpeningTurn = 180.0f;
     // Deferred button requests (values of SelMenuFunction); MenuExit + 1 marks an exit
     // already handed to the board.
     static constexpr int MenuReshuffle = 5;
@@ -112,12 +127,32 @@ public:
     // faces are covered and a panel offers Resume and Menu (which saves as Exit does).
     void OnButtonPause();
     void OnButtonResume();
+    // The pause panel's Settings: the one settings page, over the panel (Escape closes it).
+    void OnButtonSettings();
+    settingspage::Page* SettingsPage = nullptr;  // set by the scene
     void SetGamePaused(bool paused);
     // "Deal 4F7K-2Q" for a random level's deal, empty for any other game.
     std::string DealLabel() const;
     // True while play stands still: paused by the player or the application, or under a
     // full-screen advert. The clock does not run and the board takes no input meanwhile.
     bool PlayHeld() const { return GamePaused || AppPaused || AdvertShown; }
+
+    // What is said for a player who cannot see the board (play/PlayAnnounce.cpp): a pair
+    // taken or put back, with the pairs left and those free in the shape in focus, a new
+    // shape in focus, a shape dealt anew, and the finish with its time.
+    void AnnouncePlay(float dtime);
+    // A reshuffle asked for: said once the board has dealt and counted.
+    void AnnounceDealt();
+    static std::string PairSentence(bool taken, int tilesLeft, int tilesInShape, int freePairs);
+    static std::string FocusSentence(int slot, int tilesInShape, int freePairs);
+    std::string FinishSentence() const;
+    struct PlayNews {
+        enum Pair { None, Taken, PutBack } pair = None;
+        bool focus = false, dealt = false;
+        float time = -1.0f;  // seconds until it is said; negative: nothing to say
+    } News;
+    int SaidTiles = -1, SaidFocus = -1, SaidFree = -1;
+    static constexpr float kNewsDelay = 0.1f;
 
     // Records: best time, clear counts and the progress through the fixed levels.
     void ReadRecord(int ret, int rel);
@@ -250,10 +285,14 @@ public:
     static const std::array<std::string, 56> FishStyleDefbuf;
 
 private:
-    // Sends a named message to the board object; a missing board is no error.
-    void SendToBoard(const std::string& name, const engine::MessageArg& arg);
+    // The board on "Scripts", told to report to this screen when first found; nullptr
+    // when there is none (no error).
+    BoardControl* BoardLink();
+    BoardControl* board_ = nullptr;
     engine::AudioClip* ClipFor(int id) const;
     void RunStepMachine();
+    // The opening shot under calm motion: a cut to its last view (kOpeningTurn round).
+    void CalmOpening();
     // P and Escape pause and resume; they work while the rest of the input is held.
     void CheckPauseKeys();
     // Forgets the press under way and stops a turn, when input stops in the middle of one.

@@ -2,6 +2,7 @@
 #include "play/PlayScript.h"
 
 #include "play/UiPlace.h"
+#include "state/Catalogue.h"
 #include "state/SavedKeys.h"
 
 #include "engine/UiKit.h"
@@ -139,5 +140,12 @@ void PlayScript::SetGuiFishStyleVal() {
             FishStyleText[k]->color = i == MakeCubeState::TouchLocShape ? kTextCurrent : kTextGrey;
         }
         if (engine::GameObject* tick = w.Get(FishTickObj[k])) tick->SetActive(left == 0);
+        // A screen reader names the slot by its shape and its tiles, not by the count alone.
+        if (engine::GameObject* slot = w.Get(FishStyleObj[k]))
+            if (auto* b = slot->GetComponent<engine::Button>()) {
+                const std::string shape = i == MakeCubeState::TouchLocShape ? TrFill("Shape %d, in focus: %s tiles left", i + 1)
+                                                                            : TrFill("Shape %d: %s tiles left", i + 1);
+                b->spokenName = catalogue::Fill(shape, std::to_string(left));
+            }
     }
 }

@@ -1,5 +1,6 @@
 #include "play/TileCursor.h"
 
+#include "state/BoardEvents.h"
 #include "state/BoardMessages.h"
 #include "state/Catalogue.h"
 #include "state/CrossScene.h"
@@ -166,11 +167,11 @@ bool TileCursor::Tap(engine::World& w) {
     if (!shown_ || lastTapFrame_ == static_cast<long long>(w.time.frameCount)) return false;
     lastTapFrame_ = static_cast<long long>(w.time.frameCount);
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
-    engine::GameObject* tile = Standing(w);
-    if (!board || !tile) return false;
+    BoardControl* control = board ? board->GetComponent<BoardControl>() : nullptr;
+    if (!control || !Standing(w)) return false;
     // As a finger's press and release: the shape stands still, then the tile is taken up.
-    w.SendMessage(board, boardmsg::HoldShape, 0);
-    w.SendMessage(board, boardmsg::SeledObject, tile->name);
+    control->HoldShape();
+    control->TapTile(serial_);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // in focus as the player sees them now, each with its face and whether it may be taken.
 //
 // The board answers (MakeCube implements it); the play screen asks, and taps a tile the
-// way a finger does: the group is held still, then the tile's name goes to "SeledObject".
+// way a finger does: the group is held still, then the tile's id goes to
+// BoardControl::TapTile (state/BoardEvents.h).
 #pragma once
 
 #include "engine/Object.h"

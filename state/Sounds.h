@@ -1,9 +1,9 @@
 // The sounds the board and the play screen ask for, in one table: each request id with its
 // clip path and the volume it plays at.
 //
-// A request is an id posted in PlayScriptState::PlayAudioIndex (0 none): the board posts
-// Change, Hint and FinalOne, the play controller Start and Completed, and the play screen
-// plays it and clears it. The board cannot see the play screen, so the ids live here, below
+// A request is an id (0 none): the board asks by BoardEvents::SoundWanted for Change, Hint
+// and FinalOne, the play screen keeps it in PlayScriptState::PlayAudioIndex, as it does
+// the play controller's Start and Completed, and plays it and clears it. The board cannot see the play screen, so the ids live here, below
 // both; the play screen's scene content loads every clip of the table.
 #pragma once
 

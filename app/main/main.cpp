@@ -7,6 +7,7 @@
 #include "app/StartScript.h"
 #include "app/StoreFault.h"
 #include "platform/Platform.h"
+#include "platform/Speech.h"
 #include "platform/sqlite/SqliteSettings.h"
 #include "state/Catalogue.h"
 #include "state/CataloguePseudo.h"
@@ -337,6 +338,9 @@ int main(int argc, char** argv) {
     // --lang Pseudo shows the layout tests' long language (docs/translating.md).
     catalogue::AddPseudo(catalogue::pseudo::Table());
     w.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    // A scripted or headless run plays the same on every desktop.
+    w.comfort.systemAsksCalm = platform::SystemAsksCalm(!o.headless && !scripted);
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the system asks for calm motion");
     w.screenSize = {o.width, o.height};
     w.resources.assetRoot = assetRoot;
 
@@ -374,6 +378,17 @@ int main(int argc, char** argv) {
         }
         if (placed) display->MoveTo(place.x, place.y);
         if (app::StoredFullscreen(w.settings())) display->SetFullscreen(true);
+    }
+    // What the screens say for a player who cannot see them is written to the log, and in a
+    // window spoken too when the desktop runs a speech service (a screen reader's).
+    w.announcer.AddSink([&w](const std::string& s) { w.log.Write("say: " + s); });
+    std::unique_ptr<platform::Speech> speech;
+    if (!o.headless) {
+        std::string why;
+        speech = platform::Speech::Open(&why);
+        w.log.Write(speech ? std::string("speech: speaking through speech-dispatcher") : "speech: " + why);
+        if (speech)
+            w.announcer.AddSink([&speech](const std::string& s) { speech->Say(catalogue::Current().code, s); });
     }
     // The sound device opens after the first frame is on screen: finding that there is none
     // (asking the sound server, then ALSA, then settling for the dummy driver) can take a

@@ -2,6 +2,7 @@
 // browser build use the desktop's own main, headless, with no GL, no sound device and the
 // settings record in a file of the data folder.
 #include "platform/Platform.h"
+#include "platform/Speech.h"
 #include "platform/node/FilePlaces.h"
 #include "platform/sqlite/SqliteSettings.h"
 
@@ -28,9 +29,20 @@ std::unique_ptr<engine::AudioDevice> OpenAudio(engine::Log&) { return std::make_
 
 int SwapIntervalFor(int) { return 1; }
 
+// Node has no window, so no speech either.
+struct Speech::Api {};
+std::unique_ptr<Speech> Speech::Open(std::string* why, const char*) {
+    if (why) *why = "no speech under Node";
+    return nullptr;
+}
+Speech::~Speech() = default;
+void Speech::Say(const std::string&, const std::string&) {}
+
 // Node's runs are ended by the test that started them; files go through the engine's reader.
 void WatchStopSignals() {}
 int StopSignal() { return 0; }
+// Node has no desktop to ask; scripted runs there never ask one anyway.
+bool SystemAsksCalm(bool) { return false; }
 void InstallInputFileReader() {}
 
 }  // namespace platform

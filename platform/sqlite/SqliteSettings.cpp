@@ -349,6 +349,11 @@ int SqliteSettings::GetInt(const std::string& key) {
     return static_cast<int>(v);
 }
 
+bool SqliteSettings::HasInt(const std::string& key) {
+    ResetOnExit reset{get_};
+    return Lookup(key, "int") != nullptr;
+}
+
 float SqliteSettings::GetFloat(const std::string& key) {
     ResetOnExit reset{get_};
     sqlite3_stmt* s = Lookup(key, "float");

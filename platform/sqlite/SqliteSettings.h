@@ -35,6 +35,7 @@ public:
     // Typed values. Failures (disk full, a file damaged while running) go to the log; a
     // failed get reads the missing value.
     int GetInt(const std::string& key) override;
+    bool HasInt(const std::string& key) override;
     float GetFloat(const std::string& key) override;
     std::string GetString(const std::string& key) override;
     void SetInt(const std::string& key, int v) override;

@@ -111,15 +111,11 @@ EMSCRIPTEN_KEEPALIVE const char* md_test_free_pair() {
     const PlayScript* play = world->FindComponent<PlayScript>();
     struct Free { int serial, type; glm::vec2 at; };
     std::vector<Free> seen;
-    const int n = std::clamp(board->UsedingchildCubeMax, 0, static_cast<int>(board->UsedingchildCubeIdx.size()));
-    for (int i = 0; i < n; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        const int x = board->UsedingchildCubeLocX[e], y = board->UsedingchildCubeLocY[e], z = board->UsedingchildCubeLocZ[e];
-        const int serial = board->GridIdx(x, y, z);
-        if (serial < 0 || board->CheckOneCanbeSelect(x, y, z) != 0) continue;
+    for (const int serial : board->FocusTileIds()) {
+        if (!board->rules().IsFree(serial)) continue;
         engine::GameObject* tile = board->TileObject(serial);
         glm::vec2 at;
-        if (tile && TapPoint(*world, cam, play, tile, at)) seen.push_back({serial, board->GridType(x, y, z), at});
+        if (tile && TapPoint(*world, cam, play, tile, at)) seen.push_back({serial, board->rules().TypeOf(serial), at});
     }
     // A tile already taken up goes first, with its partner: the second tap completes it.
     const int selected = board->SelectedSerial();

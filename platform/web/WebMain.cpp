@@ -15,6 +15,7 @@
 #include "state/StoreNotice.h"
 #include "platform/GlRenderer.h"
 #include "platform/web/PageOptions.h"
+#include "platform/web/ScreenReader.h"
 #include "platform/web/TestHooks.h"
 #include "platform/web/WebAds.h"
 #include "platform/web/WebAudio.h"
@@ -49,6 +50,10 @@ EM_JS(char*, PageLanguage, (), {
 });
 // The browser's own text dialog: a phone's keyboard comes up for it, and it takes a paste.
 // Null when the player cancelled.
+// The browser's (and so the phone's) wish for calm motion.
+EM_JS(int, PageAsksCalm, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(char*, PagePrompt, (const char* question), {
     var answer = window.prompt(UTF8ToString(question), "");
     return answer === null ? 0 : stringToNewUTF8(answer);
@@ -340,6 +345,7 @@ void Frame() {
         // performance.now() counts from the navigation: the figure a player waits. A stand-in
         // is not the scene's first frame.
         if (!standIn && !game.held) game.loop->Shown(static_cast<long long>(emscripten_get_now()));
+        platform::web::MirrorControls(game.world);
         if (!game.restAsked && game.world.sceneName() == "Menu") {
             game.restAsked = true;
             PageEvent("load-rest", 0);
@@ -530,6 +536,8 @@ int main() {
         return catalogue::BySystemName(name) != nullptr;
     });
     w.resources.assetRoot = "/assets";
+    w.comfort.systemAsksCalm = PageAsksCalm() != 0;
+    if (w.comfort.systemAsksCalm) w.log.Write("motion: the browser asks for calm motion");
 
     if (scripted) {
         // Even a test page keeps a script's saves apart from whatever the origin has stored:
@@ -552,6 +560,7 @@ int main() {
         });
     }
     platform::web::InstallTestHooks(w);
+    platform::web::InstallScreenReader(w);
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);

@@ -33,6 +33,7 @@ public:
     WebSettings(const webstore::Values& values, std::uint64_t lastSeq, Writer writer, std::string describe);
 
     int GetInt(const std::string& key) override { return mem_.GetInt(key); }
+    bool HasInt(const std::string& key) override { return mem_.HasInt(key); }
     float GetFloat(const std::string& key) override { return mem_.GetFloat(key); }
     std::string GetString(const std::string& key) override { return mem_.GetString(key); }
     void SetInt(const std::string& key, int v) override;

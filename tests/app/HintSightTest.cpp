@@ -52,12 +52,8 @@ TEST_F(HintSight, BothTilesOfTheHintAreInSight) {
     // The markers stay through a tap on another free tile, and go soon after one of the pair.
     MakeCube* b = Board();
     int other = -1;
-    for (int i = 0; i < b->UsedingchildCubeMax && other < 0; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        const int x = b->UsedingchildCubeLocX[e], y = b->UsedingchildCubeLocY[e], z = b->UsedingchildCubeLocZ[e];
-        const int s = b->GridIdx(x, y, z);
-        if (s >= 0 && s != b->HintSerial0 && s != b->HintSerial1 && b->CheckOneCanbeSelect(x, y, z) == 0) other = s;
-    }
+    for (int s : b->FocusTileIds())
+        if (other < 0 && s != b->HintSerial0 && s != b->HintSerial1 && b->rules().IsFree(s)) other = s;
     ASSERT_GE(other, 0);
     Seconds(0.5f);
     w.SendMessage("Scripts", "SeledObject", b->TileObject(other)->name);
@@ -84,6 +80,25 @@ TEST_F(HintSight, WithNothingInSightTheCameraTurnsUntilThePairIs) {
     Seconds(2.0f);
     EXPECT_TRUE(Seen(Board()->HintSerial0));
     EXPECT_TRUE(Seen(Board()->HintSerial1));
+}
+
+}  // namespace
+
+namespace {
+
+// The play screen hears the board it found on its own: a hint asked for through the board's
+// interface wants its sound (kept while the sound is off), and a focus move refreshes the panel.
+TEST_F(HintSight, ThePlayScreenHearsTheBoard) {
+    MenuScriptState::SelSound = false;
+    PlayScriptState::HintCount = 5;
+    PlayScriptState::PlayAudioIndex = 0;
+    static_cast<BoardControl*>(Board())->ShowHint();
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Hint);
+    Seconds(0.5f);
+    PlayScriptState::CardStyleStatus = 0;
+    static_cast<BoardControl*>(Board())->FocusGroup(-1);
+    EXPECT_EQ(PlayScriptState::PlayAudioIndex, sound::Change);
+    EXPECT_EQ(PlayScriptState::CardStyleStatus, 2);
 }
 
 }  // namespace

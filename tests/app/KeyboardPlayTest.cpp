@@ -137,10 +137,15 @@ TEST_F(KeyboardPlay, ThePausePanelTakesTheArrowsWhileItShows) {
     EXPECT_EQ(w.keyFocus.Focused(w)->gameObject()->name, "ButtonResume");
     Key("Right");
     ASSERT_NE(w.keyFocus.Focused(w), nullptr);
+    EXPECT_EQ(w.keyFocus.Focused(w)->gameObject()->name, "ButtonSettings");
+    Key("Right");
+    ASSERT_NE(w.keyFocus.Focused(w), nullptr);
     EXPECT_EQ(w.keyFocus.Focused(w)->gameObject()->name, "ButtonMenu");
-    ASSERT_EQ(w.announcer.said().size(), said + 2);
+    ASSERT_EQ(w.announcer.said().size(), said + 3);
     EXPECT_EQ(w.announcer.said()[said], "Resume");
-    EXPECT_EQ(w.announcer.said()[said + 1], "Menu");
+    EXPECT_EQ(w.announcer.said()[said + 1], "Settings");
+    EXPECT_EQ(w.announcer.said()[said + 2], "Menu");
+    Key("Left");
     Key("Left");
     Key("Return");
     Seconds(0.4f);

@@ -35,9 +35,51 @@ TEST(UiList, ListsWhatIsDrawnFromTheTopLeftInTheUnitAsked) {
 
     EXPECT_EQ(app::UiJson(boxes, 2.0f),
               "[\n  {\"path\": \"Canvas/Go\", \"x\": 10.00, \"y\": 20.00, \"w\": 50.00, \"h\": 30.00, \"pressable\": true, "
-              "\"text_px\": null},\n  {\"path\": \"Canvas/Say \\\"hi\\\"\", \"x\": 150.00, \"y\": 90.00, \"w\": 100.00, "
+              "\"text_px\": null, \"name\": \"\"},\n  {\"path\": \"Canvas/Say \\\"hi\\\"\", \"x\": 150.00, \"y\": 90.00, \"w\": 100.00, "
               "\"h\": 20.00, \"pressable\": false, \"text_px\": 12.00}\n]\n");
     EXPECT_EQ(app::UiJson({}, 1.0f), "[]\n");
+}
+
+// A screen reader names a control by what a sighted player reads on it: its shown words, in
+// tree order, or the name the scene gave a control whose picture says it.
+TEST(UiList, NamesEachPressableControlByItsShownWords) {
+    engine::World w;
+    w.screenSize = {800, 400};
+    engine::GameObject* canvas = w.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* play = engine::MakeButton(w, canvas, "Play", {0.5f, 0.5f}, {0, 0}, {80, 40}, "", glm::vec4(1), 0, [] {});
+    engine::MakeText(w, play, "Label", {0.5f, 0.5f}, {0, 0}, {80, 20}, "Easy", 20);
+    engine::MakeText(w, play, "Detail", {0.5f, 0.5f}, {0, 0}, {80, 20}, "140 levels", 12);
+    engine::MakeText(w, play, "Off", {0.5f, 0.5f}, {0, 0}, {80, 20}, "locked", 12)->SetActive(false);
+    engine::MakeText(w, play, "Clear", {0.5f, 0.5f}, {0, 0}, {80, 20}, "a", 12)->GetComponent<engine::Text>()->color.a = 0;
+    engine::GameObject* help = engine::MakeButton(w, canvas, "Help", {0, 1}, {40, -40}, {40, 40}, "", glm::vec4(1), 0, [] {});
+    engine::MakeText(w, help, "Label", {0.5f, 0.5f}, {0, 0}, {40, 40}, "?", 20);
+    help->GetComponent<engine::Button>()->spokenName = "How to play";
+    // A level cell: its words are the cell's, its button a bare layer over it.
+    engine::GameObject* cell = engine::MakePanel(w, canvas, "Cell", {0.5f, 0.5f}, {0, -100}, {60, 60}, "", glm::vec4(1));
+    engine::MakeText(w, cell, "Number", {0.5f, 0.5f}, {0, 0}, {60, 30}, "7", 20);
+    engine::AddButton(engine::MakeFill(w, cell, "Button"), [] {});
+
+    std::vector<std::string> names;
+    for (const app::UiBox& b : app::ShownUi(w))
+        if (b.pressable) names.push_back(b.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Easy 140 levels", "How to play", "7"}));
+    EXPECT_NE(app::UiJson(app::ShownUi(w), 1.0f).find("\"name\": \"How to play\""), std::string::npos);
+
+    // A page over the screen takes its taps: only its own controls are offered to a screen
+    // reader, the covered ones are not.
+    auto offered = [&] {
+        std::vector<std::string> n;
+        for (const app::UiBox& b : app::ControlsToName(w)) n.push_back(b.name);
+        return n;
+    };
+    EXPECT_EQ(offered(), names);
+    engine::GameObject* over = w.Create("Over");
+    over->AddComponent<engine::Canvas>()->sortOrder = 5;
+    engine::SwallowTaps(engine::Stretch(engine::MakePanel(w, over, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", glm::vec4(0, 0, 0, 0.5f))));
+    engine::GameObject* done = engine::MakeButton(w, over, "Done", {0.5f, 0.5f}, {0, 100}, {80, 40}, "", glm::vec4(1), 0, [] {});
+    engine::MakeText(w, done, "Label", {0.5f, 0.5f}, {0, 0}, {80, 20}, "Done", 20);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"Done"}));
 }
 
 }  // namespace

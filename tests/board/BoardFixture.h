@@ -11,6 +11,8 @@
 #include "engine/World.h"
 #include "state/CrossScene.h"
 
+#include "HeardLikePlay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +59,7 @@ protected:
         for (const char* p : {"Paths/Path_0/Path356", "Paths/Path_1/Path793", "Paths/Path_2/Path395"}) RegisterPath(p);
         w.Create("FreeLookCameraRig", w.Create("Cameras"));
         board = BuildBoardSceneObjects(w);
+        board->Listen(&heard);
         w.Step(kDt);  // the board's start-up
     }
 
@@ -90,6 +93,7 @@ protected:
         return mr->materials[static_cast<std::size_t>(slot)]->path;
     }
 
+    HeardLikePlay heard;
     engine::World w;
     MakeCube* board = nullptr;
     std::vector<std::string> testShapes;  // slot 52 onwards

@@ -162,7 +162,7 @@ TEST_F(BoardTest, RestoringSkipsTakenSerialsButUsesThemUp) {
     ASSERT_EQ(cells.size(), 62u);
     const auto& c5 = cells[5];
     EXPECT_EQ(board->GridIdx(c5.X, c5.Y, c5.Z), -1);
-    EXPECT_EQ(board->GridType(c5.X, c5.Y, c5.Z), -1);
+    EXPECT_EQ(board->GridType(c5.X, c5.Y, c5.Z), 0);
     EXPECT_EQ(Tile(5), nullptr);
     const auto& c6 = cells[6];
     EXPECT_EQ(board->GridIdx(c6.X, c6.Y, c6.Z), 6);
@@ -240,7 +240,7 @@ TEST_F(BoardTest, GroupSlotsBeyondTheArraysAreRefused) {
         board->CreateMjMastObj(slot);
         EXPECT_EQ(board->ChangeCubeMaterial(slot, 0), 0);
         board->GetUsedingObject(slot);
-        EXPECT_EQ(board->UsedingchildCubeMax, 0);
+        EXPECT_EQ(board->FocusCount(), 0);
         const std::string line = "\nGroup slot out of range " + std::to_string(slot);
         EXPECT_EQ(PlayScriptState::ErrorMessage, line + line) << slot;
     }

@@ -91,15 +91,12 @@ TEST_F(ShownBoard, ThemesAndPlainColours) {
 
 TEST_F(ShownBoard, ReDealKeepsTheFaceMultisetOfTheFocusedGroupOnly) {
     board->GetUsedingObject(0);
-    ASSERT_EQ(board->UsedingchildCubeMax, 62);
+    ASSERT_EQ(board->FocusCount(), 62);
     // A taken pair: cells emptied, tiles renamed.
-    std::vector<std::size_t> taken;
+    std::vector<BoardCell> taken;
     for (int s : {10, 11}) {
-        MakeCube::TileNameFields f;
-        MakeCube::ParseTileName(Tile(s)->name, f);
-        taken.push_back(MakeCube::CellIndex(f.x, f.y, f.z));
-        board->childCubeObjIdx[taken.back()] = -1;
-        board->childCubeObjType[taken.back()] = -1;
+        taken.push_back(board->rules().CellOf(s));
+        board->rules().Remove(s);
         Tile(s)->name = "Deaded" + std::to_string(s);
     }
     auto typesOf = [&](int g) {
@@ -123,7 +120,7 @@ TEST_F(ShownBoard, ReDealKeepsTheFaceMultisetOfTheFocusedGroupOnly) {
     EXPECT_EQ(sorted(after0), sorted(before0));
     EXPECT_EQ(typesOf(1), before1);
     for (int s = 0; s < 124; ++s) EXPECT_EQ(Tile(s)->name, names[static_cast<std::size_t>(s)]);
-    for (std::size_t k : taken) EXPECT_EQ(board->childCubeObjType[k], -1);
+    for (BoardCell c : taken) EXPECT_EQ(board->rules().TileAt(c), -1);  // no face dealt onto a taken cell
     ExpectShown(0, 3);
 }
 
@@ -180,11 +177,7 @@ TEST_F(ShownBoard, EachThemeShowsThirtyFourDistinctPictures) {
         {3, "CellMaterials/Aquarium/", "aqpng_",
          "01 02 03 04 05 06 07 08 09 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35"},
     };
-    for (int i = 0; i < MakeCube::kFaces; ++i) {
-        MakeCube::TileNameFields f;
-        ASSERT_TRUE(MakeCube::ParseTileName(Tile(i)->name, f));
-        board->childCubeObjType[MakeCube::CellIndex(f.x, f.y, f.z)] = codes[i];
-    }
+    for (int i = 0; i < MakeCube::kFaces; ++i) board->rules().SetType(i, codes[i]);
     for (const auto& t : themes) {
         SCOPED_TRACE(t.folder);
         board->ChangeCubeMaterial(0, t.theme);

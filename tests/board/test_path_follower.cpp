@@ -133,3 +133,19 @@ TEST_F(FollowerFixture, TeardownInEitherOrderIsSafe) {
     w.Destroy(root2);
     w.Step(kDt);
 }
+
+// Calm motion holds the group at its start point; its speed stays what the rules gave it,
+// so a saved game and the rules see the same group either way, and it moves on when the
+// setting goes off.
+TEST_F(FollowerFixture, CalmMotionHoldsTheGroupWhereItStartsAndKeepsItsSpeed) {
+    w.comfort.reducedMotion = true;
+    follower->StartPoint = 12.5f;
+    follower->speed = 2.0f;
+    for (int i = 0; i < 10; ++i) w.Step(kDt);
+    EXPECT_EQ(follower->distanceTravelled, 12.5f);
+    EXPECT_EQ(follower->speed, 2.0f);
+    ExpectNear(root->position(), path->PointAtDistance(12.5f), 1e-4f);
+    w.comfort.reducedMotion = false;
+    w.Step(kDt);
+    EXPECT_FLOAT_EQ(follower->distanceTravelled, 12.5f + 2.0f * kDt);
+}

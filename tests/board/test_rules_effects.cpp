@@ -20,9 +20,7 @@ protected:
             const auto f = Cell(s);
             if (Rule(s) != -2 || board->GridType(f.x - 1, f.y, f.z) <= 0 || board->GridType(f.x + 1, f.y, f.z) <= 0)
                 continue;
-            const std::size_t k = MakeCube::CellIndex(f.x, f.y, f.z + 1);
-            board->childCubeObjIdx[k] = -1;
-            board->childCubeObjType[k] = -1;
+            board->rules().Remove(board->rules().TileAt({f.x, f.y, f.z + 1}));
             return s;
         }
         return -1;
@@ -170,3 +168,26 @@ TEST_F(Effects, ATileThatGoesWhileItShakesIsLetGo) {
 }
 
 }  // namespace
+
+// Calm motion: a tap on a held tile moves nothing; a crossed-through outline stands over it
+// for a moment and goes, and the tap counts as before (the holders light up).
+TEST_F(Effects, UnderCalmMotionAHeldTileGetsAnOutlineInsteadOfAShake) {
+    w.comfort.reducedMotion = true;
+    const int h = FindTile(0, -2);
+    ASSERT_GE(h, 0);
+    engine::GameObject* tile = Tile(h);
+    const glm::vec3 origin = tile->position();
+    Tap(h);
+    EXPECT_FALSE(board->ShakeCubeExist[0]);
+    engine::GameObject* outline = w.Get(board->HeldOutline);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->name, "MjCubeBox__held");
+    EXPECT_EQ(outline->position(), origin);
+    EXPECT_FALSE(board->HolderFlashes.empty());
+    for (int frame = 0; frame < 20; ++frame) {
+        w.Step(kDt);
+        EXPECT_EQ(tile->position(), origin) << frame;
+    }
+    Run(MakeCube::kHeldOutlineTime);
+    EXPECT_FALSE(w.Alive(board->HeldOutline));
+}

@@ -14,6 +14,8 @@
 #include "state/SavedGame.h"
 #include "state/SavedKeys.h"
 
+#include "HeardLikePlay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ protected:
         rig = w.Create("FreeLookCameraRig", w.Create("Cameras"));
         board = BuildBoardSceneObjects(w);
         BuildBoardRulesSceneObjects(w);
+        board->Listen(&heard);
         w.Step(kDt);  // the board's start-up
     }
 
@@ -75,18 +78,9 @@ protected:
         MakeCube::ParseTileName(Name(serial), f);
         return f;
     }
-    int Type(int serial) const {
-        auto f = Cell(serial);
-        return board->GridType(f.x, f.y, f.z);
-    }
-    void SetType(int serial, int type) {
-        auto f = Cell(serial);
-        board->childCubeObjType[MakeCube::CellIndex(f.x, f.y, f.z)] = type;
-    }
-    int Rule(int serial) const {
-        auto f = Cell(serial);
-        return board->CheckOneCanbeSelect(f.x, f.y, f.z);
-    }
+    int Type(int serial) const { return board->rules().TypeOf(serial); }
+    void SetType(int serial, int type) { board->rules().SetType(serial, type); }
+    int Rule(int serial) const { return board->rules().Held(serial); }
     // Live tiles of a group, in serial order.
     std::vector<int> TilesOf(int group) const {
         std::vector<int> out;
@@ -124,6 +118,7 @@ protected:
         w.LoadSceneNow("MainGame_UnderSea");
         rig = w.Find("Cameras/FreeLookCameraRig");
         board = w.Find("Scripts")->GetComponent<MakeCube>();
+        board->Listen(&heard);
         w.Step(kDt);
     }
     // What the play screen reads from a slot before it sends "StartContinue", by its own reader.
@@ -139,6 +134,7 @@ protected:
         w.Step(kDt);
     }
 
+    HeardLikePlay heard;
     engine::World w;
     engine::GameObject* rig = nullptr;
     MakeCube* board = nullptr;

@@ -8,24 +8,28 @@ namespace {
 
 class BareGrid : public RulesBoard {
 protected:
-    void Put(int x, int y, int z, int type, int group = 0, int serial = 1) {
-        const std::size_t k = MakeCube::CellIndex(x, y, z);
-        board->childCubeObjIdx[k] = serial;
-        board->childCubeObjType[k] = type;
-        board->childCubeObjMastId[k] = group;
+    // A tile of the given face on a cell; a face of -1 (taken) or 0 with no id leaves the
+    // cell empty. Tiles without an id of their own get the next free one.
+    void Put(int x, int y, int z, int type, int group = 0, int serial = -2) {
+        if (serial == -1 || type < 0) return;
+        if (serial == -2) serial = next_++;
+        board->rules().Place(serial, group, type, {x, y, z});
     }
     // Lists free-standing tiles of the given faces in the focus list, three cells apart.
     void List(const std::vector<int>& faces) {
-        board->UsedingchildCubeMax = static_cast<int>(faces.size());
+        std::vector<int> ids;
         for (std::size_t i = 0; i < faces.size(); ++i) {
             const int x = 10 + 3 * static_cast<int>(i);
             Put(x, 5, 10, faces[i], 0, 100 + static_cast<int>(i));
-            board->UsedingchildCubeIdx[i] = 100 + static_cast<int>(i);
-            board->UsedingchildCubeLocX[i] = x;
-            board->UsedingchildCubeLocY[i] = 5;
-            board->UsedingchildCubeLocZ[i] = 10;
+            ids.push_back(100 + static_cast<int>(i));
         }
+        board->rules().SetFocus(0, ids);
     }
+    void Clear() {
+        board->InitCubeValue();
+        next_ = 400;
+    }
+    int next_ = 400;
 };
 
 TEST_F(BareGrid, FreeTileRule) {
@@ -43,10 +47,7 @@ TEST_F(BareGrid, FreeTileRule) {
         {"nothing around", {}, false, 0},
     };
     for (const auto& c : cases) {
-        board->InitCubeValue();
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz)
-                for (int y = 10; y <= 11; ++y) Put(100 + dx, y, 100 + dz, 0, 0, -1);
+        Clear();
         Put(100, 10, 100, 7, 0);
         for (const auto& n : c.around) Put(100 + n.dx, 10, 100 + n.dz, n.type, n.group);
         if (c.onTop) Put(100, 11, 100, 5, 0);
@@ -60,7 +61,7 @@ TEST_F(BareGrid, CellsOutsideTheGridAreOpen) {
     Put(0, 3, 49, 7);
     Put(0, 3, 51, 7);
     EXPECT_EQ(board->CheckOneCanbeSelect(0, 3, 50), -2);  // Z still holds
-    Put(0, 3, 51, -1);
+    board->rules().Remove(board->rules().TileAt({0, 3, 51}));
     EXPECT_EQ(board->CheckOneCanbeSelect(0, 3, 50), 0);
     EXPECT_EQ(board->CheckOneCanbeSelect(209, 39, 209), 0);
     EXPECT_EQ(board->CheckOneCanbeSelect(-5, 90, 300), 0);
@@ -78,7 +79,7 @@ TEST_F(BareGrid, PairCountAndReportedPair) {
         {"nothing listed", {}, 0, -1, -1},
     };
     for (const auto& c : cases) {
-        board->InitCubeValue();
+        Clear();
         List(c.faces);
         board->enPairSel1 = board->enPairSel2 = 77;
         EXPECT_EQ(board->CheckAllEnPair(), c.pairs) << c.what;
@@ -102,21 +103,21 @@ TEST_F(BareGrid, TakenAndHeldTilesAreNoPartners) {
     // The second is held along X by tiles of its group, the third was taken.
     Put(12, 5, 10, 9);
     Put(14, 5, 10, 9);
-    Put(16, 5, 10, -1, 0, -1);
+    board->rules().Remove(102);
     EXPECT_EQ(board->CheckAllEnPair(), 0);
-    EXPECT_EQ(board->UsedingOBjCanbeSelectIdx[0], 1);
-    EXPECT_EQ(board->UsedingOBjCanbeSelectIdx[1], -1);
-    EXPECT_EQ(board->UsedingOBjCanbeSelectIdx[2], 1);  // marked, but its cell holds no tile
-    EXPECT_EQ(board->UsedingOBjCanbeSelectIdx[3], -1);  // beyond the list
+    EXPECT_TRUE(board->rules().IsFree(100));
+    EXPECT_FALSE(board->rules().IsFree(101));
+    EXPECT_FALSE(board->rules().IsFree(102));  // listed, but no longer on the board
+    EXPECT_EQ(board->FocusCount(), 3);
     EXPECT_EQ(board->enPairHitX1, -1);
 }
 
 // What the board looks like to a tap: any change here means the tap was taken for a tile.
 auto Signature(const MakeCube& b) {
-    return std::make_tuple(MakeCube::TouchLocShape, MakeCube::TouchLocShapeo, b.SeledRunCount, b.SeledCount,
+    return std::make_tuple(MakeCube::TouchLocShape, MakeCube::TouchLocShapeo, b.SeledRunCount, b.SelectedCount(),
                            MakeCube::CardAmount, MakeCube::EveryCardAmount[0], b.ShakeCubeExist,
                            b.world().Get(b.childCubeMask0)->activeSelf(), PlayScriptState::PlayAudioIndex,
-                           PlayScriptState::CardStyleStatus, b.UsedingchildCubeMax);
+                           PlayScriptState::CardStyleStatus, b.FocusCount());
 }
 
 TEST_F(RulesBoard, NamesThatAreNoTileOfTheBoardChangeNothing) {
@@ -125,7 +126,7 @@ TEST_F(RulesBoard, NamesThatAreNoTileOfTheBoardChangeNothing) {
     const int free = FindTile(0, 0);
     ASSERT_GE(free, 0);
     Tap(free);  // a selection to keep
-    ASSERT_EQ(board->SeledCount, 1);
+    ASSERT_EQ(board->SelectedCount(), 1);
     PlayScriptState::PlayAudioIndex = 0;
     const auto f = Cell(0);
     const std::string cell0 = ":" + std::to_string(f.x) + ":" + std::to_string(f.y) + ":" + std::to_string(f.z);
@@ -167,6 +168,40 @@ TEST_F(RulesBoard, ATapOnATileThatHasGoneChangesNothing) {
     const auto before = Signature(*board);
     TapName(nameA);
     EXPECT_EQ(Signature(*board), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The tap of the player names what the ray hit by object: only a live tile of this board
+// gives a tile id, and that id is the tile's.
+TEST_F(RulesBoard, OnlyALiveTileObjectHasATileId) {
+    StartEasy();
+    Settle();
+    for (int s : {0, 61, 62, 123}) EXPECT_EQ(board->TileIdOf(Tile(s)), s);
+    EXPECT_EQ(board->TileIdOf(nullptr), -1);
+    EXPECT_EQ(board->TileIdOf(w.Get(board->childCubeMask0)), -1);
+    EXPECT_EQ(board->TileIdOf(w.Create("MJ:0:0:5:1:2:3")), -1);  // a tile's name is not enough
+    OneFace(0);
+    int a = -1, b = -1;
+    ASSERT_TRUE(board->FindFreePair(a, b));
+    engine::GameObject* taken = Tile(a);
+    board->TapTile(a);
+    board->TapTile(b);
+    EXPECT_EQ(board->TileIdOf(taken), -1);  // still shrinking, but off the board
+    EXPECT_EQ(MakeCube::CardAmount, 122);
+    // What a screen reads through the interface says the same.
+    const BoardControl& control = *board;
+    EXPECT_EQ(control.FocusTileIds(), board->rules().FocusTiles());
+    EXPECT_EQ(control.TileObjectOf(a), nullptr);
+    EXPECT_EQ(control.FaceOf(a), 0);
+    EXPECT_FALSE(control.IsFreeTile(a));
+    const int c = FindTile(0, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(control.TileObjectOf(c), Tile(c));
+    EXPECT_EQ(control.FaceOf(c), 5);
+    EXPECT_TRUE(control.IsFreeTile(c));
 }
 
 }  // namespace

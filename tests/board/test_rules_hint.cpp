@@ -126,11 +126,11 @@ TEST_F(Focus, AHintMarksTheReportedPairCostsOneAndLocksForAMoment) {
     EXPECT_GT(std::abs(glm::dot(w.Get(board->childCubeHint0)->rotation(), board->GroupRoot(0)->rotation())), 0.9999f);
     EXPECT_EQ(PlayScriptState::HintCount, 2);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 9);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     EXPECT_FLOAT_EQ(board->ShowHintTime, 10.5f);
     EXPECT_FLOAT_EQ(board->BusyTime, 0.15f);
     Tap(first);
-    EXPECT_EQ(board->SeledCount, 0);  // locked
+    EXPECT_EQ(board->SelectedCount(), 0);  // locked
     Run(0.2f);
     engine::GameObject* marker = w.Get(board->childCubeHint0);
     const engine::ObjectRef markerRef = marker;
@@ -208,10 +208,10 @@ TEST_F(Focus, AReshuffleLocksForLongerAndDealsAnewHalfASecondLater) {
     const int free = FindTile(0, 0);
     Run(0.5f, 0.05f);  // 1.05 s in
     Tap(free);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     Run(0.2f, 0.05f);
     Tap(free);
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
 }
 
 // The hint's marks are bright and breathe: their light swings while they show.
@@ -327,7 +327,7 @@ TEST_F(Focus, APauseCoversTheFacesAndHoldsTheBoard) {
     int menuLoads = 0;
     w.RegisterScene("Menu", [&](engine::World&) { ++menuLoads; });
     w.SendMessage("Scripts", "SetPause", 1);
-    MakeCube::RunStatus = 100;
+    board->RequestExit();
     w.Step(kDt);
     EXPECT_EQ(MakeCube::RunStatus, 0);
     EXPECT_EQ(menuLoads, 1);

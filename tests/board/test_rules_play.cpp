@@ -51,7 +51,7 @@ TEST_F(Play, ASavedGameIsContinuedAndFinished) {
     ASSERT_EQ(left, 44);
     Settle();
     MenuScriptState::MinProgressIdx = 1;
-    MakeCube::RunStatus = 100;
+    board->RequestExit();
     w.Step(kDt);
     ASSERT_EQ(w.sceneName(), "Menu");
 

@@ -26,7 +26,7 @@ protected:
         PlayScriptState::PlayAudioIndex = 0;
     }
     bool MarkerOn(int serial) const {
-        return w.Get(board->childCubeMask0)->activeSelf() && board->SeledName0 == Name(serial) &&
+        return w.Get(board->childCubeMask0)->activeSelf() && board->SelectedSerial() == serial &&
                glm::all(glm::equal(w.Get(board->childCubeMask0)->position(), Tile(serial)->position()));
     }
     int a = -1, b = -1, c = -1, h = -1;
@@ -37,12 +37,12 @@ TEST_F(Selection, WhileBusyEveryTapIsIgnored) {
     const int runs = board->SeledRunCount;
     Tap(a);
     Tap(70);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     EXPECT_EQ(board->SeledRunCount, runs);
     EXPECT_EQ(MakeCube::TouchLocShape, 0);
     Run(0.1f);
     Tap(a);
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
 }
 
 TEST_F(Selection, ATileOfAnotherGroupMovesTheFocusAndSelectsNothing) {
@@ -51,15 +51,15 @@ TEST_F(Selection, ATileOfAnotherGroupMovesTheFocusAndSelectsNothing) {
     Tap(70);
     EXPECT_EQ(MakeCube::TouchLocShape, 1);
     EXPECT_EQ(MakeCube::TouchLocShapeo, 0);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf());
     EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf());
     EXPECT_FLOAT_EQ(board->ShowHintTime, 0.1f);
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 11);
     EXPECT_EQ(PlayScriptState::CardStyleStatus, 2);
     EXPECT_EQ(MakeCube::CardSeledAmount, 62);
-    EXPECT_EQ(board->UsedingchildCubeMax, 62);
-    EXPECT_EQ(board->UsedingchildCubeIdx[0], 62);
+    EXPECT_EQ(board->FocusCount(), 62);
+    EXPECT_EQ(board->FocusTileIds()[0], 62);
     EXPECT_FLOAT_EQ(board->MaskCanbeSelectTime, 0.1f);
     // Only the group in focus shows faces.
     auto face = [&](int s) { return Tile(s)->GetComponent<engine::MeshRenderer>()->materials[1]->path; };
@@ -73,7 +73,7 @@ TEST_F(Selection, AHeldTileShakesAndTheSelectionStays) {
     Tap(h);
     EXPECT_TRUE(board->ShakeCubeExist[0]);
     EXPECT_EQ(board->ShakeCubeIdx[0], h);
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
     EXPECT_TRUE(MarkerOn(a));
     EXPECT_EQ(MakeCube::SeledPairCount, 0);
 }
@@ -87,17 +87,17 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     Tap(c);
     EXPECT_FLOAT_EQ(board->ShowHintTime, 5.0f);
     Tap(a);  // no selection -> one selected
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
     EXPECT_TRUE(MarkerOn(a));
     EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf());
     EXPECT_FLOAT_EQ(board->ShowHintTime, 0.3f);
 
     Tap(a);  // the same tile: nothing
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
     EXPECT_TRUE(MarkerOn(a));
 
     Tap(c);  // another face: the marker moves
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
     EXPECT_TRUE(MarkerOn(c));
     EXPECT_EQ(MakeCube::SeledPairCount, 0);
 
@@ -107,7 +107,7 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     const glm::vec3 pa = Tile(a)->position(), pb = Tile(b)->position();
     Tap(b);  // the same face: the pair is taken
     EXPECT_EQ(board->SeledRunCount, runs + 1);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf());
     EXPECT_EQ(MakeCube::SeledPairCount, 1);
     EXPECT_EQ(MakeCube::CardAmount, 122);
@@ -118,7 +118,7 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     EXPECT_EQ(PlayScriptState::PlayAudioIndex, 0);  // taking a pair makes no sound request
     for (const auto& f : {fa, fb}) {
         EXPECT_EQ(board->GridIdx(f.x, f.y, f.z), -1);
-        EXPECT_EQ(board->GridType(f.x, f.y, f.z), -1);
+        EXPECT_EQ(board->GridType(f.x, f.y, f.z), 0);
     }
     EXPECT_EQ(Tile(a)->name, "Deaded" + std::to_string(a));
     EXPECT_EQ(Tile(b)->name, "Deaded" + std::to_string(b));
@@ -127,9 +127,7 @@ TEST_F(Selection, FirstTileSameTileAnotherFaceAndThePair) {
     ASSERT_NE(w.Get(board->SeledExp1), nullptr);
     EXPECT_EQ(w.Get(board->SeledExp0)->position(), pa);
     EXPECT_EQ(w.Get(board->SeledExp1)->position(), pb);
-    EXPECT_EQ(board->SeledPos1, pb);
-    EXPECT_EQ(board->SeledName1, "MJ:0:" + std::to_string(b) + ":" + std::to_string(fb.type) + ":" +
-                                     std::to_string(fb.x) + ":" + std::to_string(fb.y) + ":" + std::to_string(fb.z));
+    ASSERT_EQ(heard.pairs, 1);
     EXPECT_TRUE(w.log.Contains("Deaded " + std::to_string(a) + " 0"));
     EXPECT_TRUE(w.log.Contains("Deaded " + std::to_string(b) + " 1"));
 }
@@ -144,9 +142,9 @@ TEST_F(Selection, HintFocusAndReshuffleRequestsClearTheSelection) {
         int x = -1, y = -1;
         ASSERT_TRUE(board->FindFreePair(x, y));
         Tap(x);
-        ASSERT_EQ(board->SeledCount, 1) << c.message;
+        ASSERT_EQ(board->SelectedCount(), 1) << c.message;
         w.SendMessage("Scripts", c.message, c.arg);
-        EXPECT_EQ(board->SeledCount, 0) << c.message;
+        EXPECT_EQ(board->SelectedCount(), 0) << c.message;
         EXPECT_FALSE(w.Get(board->childCubeMask0)->activeSelf()) << c.message;
         EXPECT_FALSE(w.Get(board->childCubeMask1)->activeSelf()) << c.message;
     }

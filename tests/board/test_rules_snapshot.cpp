@@ -21,7 +21,7 @@ protected:
         PlayScriptState::ReshuffleCount = 3;
     }
     void Exit() {
-        MakeCube::RunStatus = 100;
+        board->RequestExit();
         w.Step(kDt);
     }
     engine::MemorySettings& Store() { return static_cast<engine::MemorySettings&>(w.settings()); }

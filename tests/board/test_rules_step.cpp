@@ -11,11 +11,7 @@ constexpr int kSentinel = -5;
 // Gives every tile of the group its own code: no two tiles match, whatever the deal.
 void NoTwoAlike(MakeCube& b, const std::vector<int>& tiles) {
     int code = 100;
-    for (int s : tiles) {
-        auto f = MakeCube::TileNameFields{};
-        MakeCube::ParseTileName(b.TileObject(s)->name, f);
-        b.childCubeObjType[MakeCube::CellIndex(f.x, f.y, f.z)] = code++;
-    }
+    for (int s : tiles) b.rules().SetType(s, code++);
 }
 
 int Lines(const engine::World& w, const std::string& prefix) {
@@ -33,7 +29,7 @@ TEST_F(RulesBoard, FirstFrameStepFocusesAndCountsATenthOfASecondLater) {
     EXPECT_EQ(MakeCube::TouchLocShapeo, 0);
     EXPECT_EQ(board->SeledRunCount, 0);
     EXPECT_EQ(MakeCube::CardSeledAmount, 62);
-    EXPECT_EQ(board->UsedingchildCubeMax, 62);
+    EXPECT_EQ(board->FocusCount(), 62);
     EXPECT_EQ(PlayScriptState::EnPairCount, kSentinel);
     w.Step(0.09f);
     EXPECT_EQ(PlayScriptState::EnPairCount, kSentinel);
@@ -90,10 +86,10 @@ TEST_F(RulesBoard, AStuckGroupIsDealtAnewASecondLaterAndTapsWaitForOneAndAHalf) 
     EXPECT_EQ(Lines(w, "MaskCanbeSelect????"), 1);
     Run(0.3f, 0.05f);  // 1.4 s after the count
     Tap(free);
-    EXPECT_EQ(board->SeledCount, 0);
+    EXPECT_EQ(board->SelectedCount(), 0);
     Run(0.25f, 0.05f);
     Tap(free);
-    EXPECT_EQ(board->SeledCount, 1);
+    EXPECT_EQ(board->SelectedCount(), 1);
 }
 
 TEST_F(RulesBoard, TheLastPairRaisesTheFinalFlagHalfASecondLaterWithoutACount) {
@@ -122,7 +118,7 @@ TEST_F(RulesBoard, AFocusBeyondTheBuiltGroupsIsReported) {
     w.SendMessage("Scripts", "Start0", 9999);  // no such row: no groups at all
     w.Step(kDt);
     EXPECT_NE(PlayScriptState::ErrorMessage.find("\n Shape not fount"), std::string::npos);
-    EXPECT_EQ(board->UsedingchildCubeMax, 0);
+    EXPECT_EQ(board->FocusCount(), 0);
     EXPECT_LE(board->MaskCanbeSelectTime, 0.0f);
     Run(0.5f);  // nothing else happens
     EXPECT_EQ(board->RunStep, 1001);

@@ -73,14 +73,16 @@ function serve(root, mounts = {}) {
 
 const isRoot = process.getuid?.() === 0;
 
-// more: further switches, as '--disable-webgl2' for a browser without WebGL 2.
-async function launch(profile, more = [], viewport = PHONE) {
+// more: further switches, as '--disable-webgl2' for a browser without WebGL 2; viewport the
+// screen's size in CSS pixels; options further context options, as { reducedMotion: 'reduce' }
+// for a phone set to calm motion.
+async function launch(profile, more = [], viewport = PHONE, options = {}) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', ...more];
   if (isRoot) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, chromiumSandbox: !isRoot,
-    viewport, screen: viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    viewport, screen: viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...options,
   });
   return context;
 }

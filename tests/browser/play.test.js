@@ -1,9 +1,12 @@
 // A player on a phone, in Debian's chromium, headless: on a first visit over a phone's network
 // the menu draws with its title and every caption, a finger goes Play -> Easy -> level 1, turns
 // the view, pinches it, turns, zooms and pauses it with a game controller, takes a free pair; Exit saves and a reload continues the saved game; the same after the whole browser is killed a second after
-// Exit; and with the network gone, the service worker starts the game and it plays.
+// Exit (on the way a screen reader's view: the menu's buttons named and pressed through the
+// page, and the live region reading the pair taken, by finger and by keys); and with the
+// network gone, the service worker starts the game and it plays.
 //
-// usage: node play.test.js SITE_DIR OUT_DIR   (screenshots go to OUT_DIR)
+// usage: node play.test.js SITE_DIR OUT_DIR [TEST_SITE_DIR]   (screenshots go to OUT_DIR; the
+// test page, the site's sibling test-site/ by default, plays a pair taken by keys)
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -11,7 +14,8 @@ const path = require('path');
 const { PHONE, PHONE_NETWORK, serve, launch, browserPid, profilePids, sleep, Game, pictureStats, inkShares, freshDir } = require('./driver');
 const { PAGE, check, toMenu, playMenu, startFirstLevel, takePair, exitSaving, continueSaved } = require('./flows');
 
-const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, out, testSiteArg] = process.argv.slice(2).map((p) => path.resolve(p));
+const testSite = testSiteArg || path.join(site || '.', '..', 'test-site');
 if (!site || !out) {
   console.error('usage: node play.test.js SITE_DIR OUT_DIR');
   process.exit(2);
@@ -30,6 +34,90 @@ async function menuDraws(context, g) {
   check(title.y < PHONE.height * 0.2 && Math.abs(title.x - PHONE.width / 2) < 20, `the title sits at ${title.x},${title.y}`);
   check(stats.redShare > 0.05 && stats.lumaSd > 25, `no title lettering where the title is (${JSON.stringify(stats)})`);
   return png;
+}
+
+// The names of the page's buttons for a screen reader, as the screen has them now.
+function mirrored(g) {
+  return g.page.evaluate(() => Array.from(document.querySelectorAll('#controls button')).map((b) => b.textContent));
+}
+
+// Presses the page's button of that name until ui shows (a press within a screen's lock-out
+// after the last one is dropped, as a finger's is).
+async function pressUntilShown(g, name, ui, label) {
+  for (let i = 0; i < 50; ++i, await sleep(100)) {
+    if (await g.shown(ui)) return;
+    if (i % 10 === 0)
+      await g.page.evaluate((n) => { const b = Array.from(document.querySelectorAll('#controls button')).find((e) => e.textContent === n); if (b) b.click(); }, name);
+  }
+  throw new Error(`${label}: not within 5 s`);
+}
+
+// A screen reader names the menu's buttons and presses them: the page mirrors each pressable
+// control of the screen shown as a hidden button named as the player reads it, follows the
+// screen when it changes, and a press on one presses the control.
+async function menuForAScreenReader(g) {
+  let names = [];
+  for (let i = 0; i < 40 && !names.includes('Play'); ++i, await sleep(100)) names = await mirrored(g);
+  for (const want of ['Play', 'How to play', 'Settings', 'Mahjong', 'Aquarium', 'Sound on'])
+    check(names.includes(want), `the page names no "${want}" button (it has ${JSON.stringify(names)})`);
+  const onMenu = names.length;
+  const lang = await g.page.evaluate(() => document.getElementById('controls').lang);
+  check(lang === 'en', `the buttons are marked as ${JSON.stringify(lang)}`);
+  await pressUntilShown(g, 'Play', 'MenuGroup/Canvas/SubPanel/PbPlay0', 'the mode page after the page\'s Play button');
+  for (let i = 0; i < 40 && !names.some((n) => /^Easy /.test(n)); ++i, await sleep(100)) names = await mirrored(g);
+  check(names.some((n) => /^Easy \d+ levels/.test(n)) && names.includes('Back') && !names.includes('Play'),
+    `on the mode page the page's buttons are ${JSON.stringify(names)}`);
+  await pressUntilShown(g, 'Back', 'MenuGroup/Canvas/MainPanel/PbToSub', 'the main page after the page\'s Back button');
+  return onMenu;
+}
+
+// What the game says lands in the page's polite live region: every sentence it held while
+// the function ran.
+async function liveRegionDuring(g, run) {
+  const role = await g.page.evaluate(() => {
+    const r = document.getElementById('said');
+    window.mdSaid = [];
+    new MutationObserver(() => { if (r.textContent) window.mdSaid.push(r.textContent); })
+      .observe(r, { childList: true, characterData: true, subtree: true });
+    return `${r.getAttribute('role')} ${r.getAttribute('aria-live')}`;
+  });
+  check(role === 'status polite', `the live region is "${role}"`);
+  const result = await run();
+  for (let i = 0; i < 30 && !(await g.page.evaluate(() => window.mdSaid.length)); ++i) await sleep(100);
+  return { result, said: await g.page.evaluate(() => window.mdSaid) };
+}
+
+// A pair taken with the keyboard's tile cursor, read from the live region as a screen reader
+// would: the test page plays keys-pair.script (real key presses through the game's input:
+// the tile cursor walks to a free pair and Return takes each tile) while the page's region
+// is watched from its first paint.
+async function keyboardPairHeard() {
+  const host = await serve(testSite, { '/browser/': __dirname });
+  const profile = freshDir('md-browser-k-');
+  const context = await launch(profile);
+  try {
+    await context.addInitScript(() => {
+      window.mdSaid = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const r = document.getElementById('said');
+        new MutationObserver(() => { if (r.textContent) window.mdSaid.push(r.textContent); })
+          .observe(r, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    const g = await Game.open(context, `${host.url}?script=browser/keys-pair.script&dpr=1&seed=7`);
+    for (let i = 0; i < 900 && await g.page.evaluate(() => window.mdExitStatus) === undefined; ++i) await sleep(100);
+    const status = await g.page.evaluate(() => window.mdExitStatus);
+    check(status === 0, `the keys' run ended with ${status}:\n  ${g.lines.slice(-8).join('\n  ')}`);
+    const said = await g.page.evaluate(() => window.mdSaid);
+    const tiles = said.filter((t) => /, (free|held)/.test(t));
+    const pair = said.find((t) => /^Pair taken\. \d+ pairs left\. /.test(t));
+    check(tiles.length > 0 && pair, `the live region read ${JSON.stringify(said.slice(-12))} while the keys took a pair`);
+    return `${tiles.length} tiles under the cursor, then "${pair}"`;
+  } finally {
+    await context.close();
+    host.cut();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // Every caption the menu shows is in its tree and lettered in its picture; the renderer never
@@ -324,8 +412,14 @@ async function main() {
   context = await launch(profileB);
   g = current = await Game.open(context, live.url + PAGE);
   await toMenu(g);
+  const named = await menuForAScreenReader(g);
+  step(`a screen reader finds the menu's ${named} buttons by name, and the page's Play and Back press them`);
   await startFirstLevel(g);
-  const kept = await takePair(g);
+  // Here by finger; keyboardPairHeard takes one by keys.
+  const { result: kept, said } = await liveRegionDuring(g, () => takePair(g));
+  const news = said.find((t) => /^Pair taken\. \d+ pairs left\. /.test(t));
+  check(news && news.includes(`${kept / 2} pairs left`), `the live region read ${JSON.stringify(said)} for a pair taken (${kept} tiles left)`);
+  step(`the live region read "${news}"`);
   await exitSaving(g);
   await sleep(1000);
   const pid = browserPid(profileB);
@@ -347,6 +441,8 @@ async function main() {
   step('without WebGL 2 the page says why and what to try');
   await landscapeMenu(site);
   step('held sideways, nothing of the page covers the menu and Play answers a finger');
+
+  step(`by keys the live region read ${await keyboardPairHeard()}`);
 
   await versions;
   if (versionFailure) throw versionFailure;

@@ -19,11 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MakeCube& b = *bw.board;
     bw.w->SendMessage("Scripts", "Start0", 0);
     bw.Frames(1);
-    MakeCube::TileNameFields t;
-    engine::GameObject* tile = b.TappedTile(name, t);
-    if (tile) {
-        FUZZ_CHECK(tile->name == name, "only a tile's own name reaches it");
-        FUZZ_CHECK(b.GridIdx(t.x, t.y, t.z) == t.serial && b.TileObject(t.serial) == tile, "the name's cell holds the tile");
+    if (const int id = b.TappedTile(name); id >= 0) {
+        const engine::GameObject* tile = b.TileObject(id);
+        FUZZ_CHECK(tile && tile->name == name, "only a tile's own name reaches it");
+        FUZZ_CHECK(b.TileIdOf(tile) == id && b.rules().Alive(id), "the name's tile is on the board");
     }
     const int before = MakeCube::CardAmount;
     bw.w->SendMessage("Scripts", "SeledObject", name);

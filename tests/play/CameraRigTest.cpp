@@ -1,6 +1,7 @@
 // The camera rig: distance to the pivot against the zoom and obstacles, turning, following.
 #include "play/CameraRig.h"
 #include "state/CrossScene.h"
+#include "state/BoardMessages.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -182,4 +183,29 @@ TEST(CameraSmoothDamp, ApproachesWithoutOvershoot) {
     }
     EXPECT_NEAR(x, 0.0f, 1e-4f);
     EXPECT_EQ(play::SmoothDamp(5, 0, v, 0.4f, 0.0f), 5.0f);  // a still frame moves nothing
+}
+
+// Calm motion: a turn the game asks for lands at once, and the rig stands on its target at
+// once, with no glide; the player's own turns keep their smoothing.
+TEST_F(CameraRig, UnderCalmMotionTheGamesTurnsAndFollowsAreCuts) {
+    w.comfort.reducedMotion = true;
+    Rig r(w, 5, true);
+    r.look->m_TurnSmoothing = 12;
+    r.look->m_AutoTargetPlayer = false;
+    r.look->targetPath = "MastTargetObj";
+    r.Step(kDt);
+    w.SendMessage(r.rig, boardmsg::TurnBy, 90);
+    r.Step(kDt);
+    EXPECT_NEAR(engine::ToEulerDeg(r.rig->localRotation).y, 90.0f, 0.01f);
+
+    w.Create("MastTargetObj")->localPosition = {10, 0, 0};
+    r.Step(0.1f);
+    EXPECT_NEAR(r.rig->position().x, 10.0f, 1e-4f);
+
+    FreeLookCamState::RotXVal = 1;
+    r.Step(20 * kDt);
+    FreeLookCamState::RotXVal = 0;
+    const float moving = engine::ToEulerDeg(r.rig->localRotation).y;
+    EXPECT_GT(moving, 90.0f);
+    EXPECT_LT(moving, 120.0f);  // still behind the player's turn
 }

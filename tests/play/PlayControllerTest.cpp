@@ -54,6 +54,32 @@ TEST_F(PlayController, StartSequenceTiming) {
     EXPECT_EQ(board()->Count("SeledObject"), 1);
 }
 
+// Calm motion: no swing and no backing away. The view cuts at once to where the opening shot
+// ends (half a turn round, framed), and play starts sooner, since nothing is left to watch.
+TEST_F(PlayController, CalmMotionCutsTheOpeningShot) {
+    Build();
+    w->comfort.reducedMotion = true;
+    AddTile("MJ:0:1:5:10:2:7");
+    engine::GameObject* rig = w->Find("Cameras/FreeLookCameraRig");
+    ASSERT_NE(rig, nullptr);
+    float turned = 0.0f, lastYaw = engine::ToEulerDeg(rig->rotation()).y;
+    int turningFrames = 0;
+    while (!ps()->StartRunFlag && w->time.time < 3.0f) {
+        Frames(1);
+        EXPECT_EQ(FreeLookCamState::RotXVal, 0.0f);
+        const float yaw = engine::ToEulerDeg(rig->rotation()).y;
+        float step = std::fabs(yaw - lastYaw);
+        if (step > 180.0f) step = 360.0f - step;
+        if (step > 1e-3f) ++turningFrames;
+        turned += step;
+        lastYaw = yaw;
+    }
+    EXPECT_TRUE(ps()->StartRunFlag);
+    EXPECT_LT(w->time.time, 1.2f);
+    EXPECT_NEAR(turned, PlayScript::kOpeningTurn, 0.5f);
+    EXPECT_EQ(turningFrames, 1);
+}
+
 // Every per-frame step was tuned at 60 frames a second; at 20 or 144 the opening shot must
 // end as far out and as far round, a wheel notch and a Page key must zoom as much, and a
 // smoothed turn must settle as fast.

@@ -5,7 +5,9 @@
 #include "play/PlayScript.h"
 #include "play/PlaySceneContent.h"
 #include "play/UiPlace.h"
+#include "state/BoardEvents.h"
 #include "state/CrossScene.h"
+#include "state/TileNames.h"
 
 #include "engine/Ads.h"
 #include "engine/Physics.h"
@@ -23,19 +25,40 @@ namespace playtest {
 constexpr float kDt = 1.0f / 60.0f;
 const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
 
-class BoardRecorder : public engine::Component {
+// Records each call under the name of the message a script would send for it; a tap carries
+// the name of the tile object the ray hit. An exit request is pending in RunStatus until the
+// test takes it, as on the board.
+class BoardRecorder : public engine::Component, public BoardControl {
 public:
     struct Msg {
         std::string name;
         engine::MessageArg arg;
         float time;
     };
-    void Awake() override {
-        for (const char* n : {"Start0", "StartContinue", "SeledObject", "SetHint", "FindShape", "SetReshuffle",
-                              "SetChangeSprite", "SetPause", "Undo", "Redo", "HoldShape"}) {
-            std::string name = n;
-            OnMessage(name, [this, name](const engine::MessageArg& a) { msgs.push_back({name, a, world().time.time}); });
-        }
+    void Listen(BoardEvents* l) override { listener = l; }
+    int TileIdOf(const engine::GameObject* hit) const override {
+        if (!hit || !TileNames::IsTileName(hit->name)) return -1;
+        tapped.push_back(hit->name);
+        return static_cast<int>(tapped.size()) - 1;
+    }
+    void TapTile(int tile) override { Add("SeledObject", tapped[static_cast<std::size_t>(tile)]); }
+    void HoldShape() override { Add("HoldShape", 0); }
+    const std::vector<int>& FocusTileIds() const override { return focus; }
+    const engine::GameObject* TileObjectOf(int) const override { return nullptr; }
+    int FaceOf(int) const override { return 0; }
+    bool IsFreeTile(int) const override { return false; }
+    void StartLevel(int level) override { Add("Start0", level); }
+    void ContinueLevel(int level) override { Add("StartContinue", level); }
+    void FocusGroup(int slot) override { Add("FindShape", slot); }
+    void ShowHint() override { Add("SetHint", 0); }
+    void Reshuffle() override { Add("SetReshuffle", 0); }
+    void Undo() override { Add("Undo", 0); }
+    void Redo() override { Add("Redo", 0); }
+    void SetPaused(bool paused) override { Add("SetPause", paused ? 1 : 0); }
+    void PreviewThemes(int tenths) override { Add("SetChangeSprite", tenths); }
+    void RequestExit() override {
+        Add("RequestExit", 0);
+        MakeCubeState::RunStatus = 100;
     }
     int Count(const std::string& name) const {
         int n = 0;
@@ -48,6 +71,12 @@ public:
         return nullptr;
     }
     std::vector<Msg> msgs;
+    BoardEvents* listener = nullptr;
+    std::vector<int> focus;
+
+private:
+    void Add(const std::string& name, engine::MessageArg arg) { msgs.push_back({name, std::move(arg), world().time.time}); }
+    mutable std::vector<std::string> tapped;
 };
 
 class PlayFixture : public ::testing::Test {

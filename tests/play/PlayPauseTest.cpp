@@ -1,6 +1,7 @@
 // Play held: the clock and the input stand still under a full-screen advert, while the
 // application is paused and while the player has paused the game with its control or keys.
 #include "PlayFixture.h"
+#include "state/SavedKeys.h"
 
 #include <functional>
 
@@ -170,4 +171,21 @@ TEST_F(PlayPause, MenuSavesAndThePanelOwnsTheScreen) {
         EXPECT_FALSE(PanelShown());
         keep.reset();
     }
+}
+
+// The settings page is reached from the pause panel: what it stored while play was held
+// holds when play goes on.
+TEST_F(PlayPause, PlayGoesOnWithTheLooksAndMotionStoredWhileHeld) {
+    Live();
+    EXPECT_FALSE(w->comfort.reducedMotion);
+    Key("P");
+    ASSERT_TRUE(ps()->GamePaused);
+    settings->SetInt(keys::ReducedMotion(), 1);
+    settings->SetInt(keys::IndexMarks(), 1);
+    Seconds(0.5f);
+    Key("P");
+    EXPECT_FALSE(ps()->GamePaused);
+    EXPECT_TRUE(w->comfort.reducedMotion);
+    EXPECT_TRUE(w->comfort.indexMarks);
+    EXPECT_FALSE(w->comfort.highContrast);
 }

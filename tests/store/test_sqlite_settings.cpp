@@ -66,7 +66,10 @@ TEST_F(SqliteStore, MissingKeysAndOtherKindsReadAsNothing) {
     EXPECT_EQ(s->GetInt("never"), 0);
     EXPECT_EQ(s->GetFloat("never"), 0.0f);
     EXPECT_EQ(s->GetString("never"), "");
+    EXPECT_FALSE(s->HasInt("never"));
 
+    s->SetInt("zero", 0);
+    EXPECT_TRUE(s->HasInt("zero"));  // a stored 0 is there, unlike a missing key
     s->SetInt("i", 7);
     s->SetFloat("f", 2.5f);
     s->SetString("s", "12");
@@ -76,6 +79,7 @@ TEST_F(SqliteStore, MissingKeysAndOtherKindsReadAsNothing) {
     EXPECT_EQ(s->GetString("f"), "");
     EXPECT_EQ(s->GetInt("s"), 0);  // no parsing of "12"
     EXPECT_EQ(s->GetFloat("s"), 0.0f);
+    EXPECT_FALSE(s->HasInt("s"));
 
     // A set of another kind replaces the key: the old kind no longer reads.
     s->SetString("i", "now a string");

@@ -384,6 +384,44 @@
     Module.ccall('md_web_ad_event', null, ['string', 'string', 'string'], [String(format), String(event), String(message || '')]);
   };
 
+  // ---- a screen reader: what the game says, and its controls as the page's buttons ----
+
+  // The game's sentences land in a polite live region: a screen reader reads each when it
+  // has finished what it was saying. The same sentence twice in a row is read twice: the
+  // region is emptied first and filled on the next frame.
+  var said = document.getElementById('said');
+  var saying = 0;
+  Module.onSay = function (text, lang) {
+    said.lang = lang;
+    said.textContent = '';
+    cancelAnimationFrame(saying);
+    saying = requestAnimationFrame(function () { said.textContent = text; });
+  };
+  // The pressable controls of the screen shown, as buttons laid where the game draws them
+  // (a screen reader's touch exploration finds them under the finger), unseen and letting
+  // every real touch through to the canvas. Pressing one presses the control it stands for.
+  var controls = document.getElementById('controls');
+  Module.onControls = function (list, lang) {
+    controls.lang = lang;
+    var buttons = controls.children;
+    while (buttons.length > list.length) controls.removeChild(controls.lastChild);
+    list.forEach(function (c, i) {
+      var b = buttons[i];
+      if (!b) {
+        b = document.createElement('button');
+        b.type = 'button';
+        b.addEventListener('click', function () { if (Module._md_web_press) Module._md_web_press(Number(this.dataset.i)); });
+        controls.appendChild(b);
+      }
+      b.dataset.i = String(i);
+      if (b.textContent !== c.name) b.textContent = c.name;
+      b.style.left = c.x + 'px';
+      b.style.top = c.y + 'px';
+      b.style.width = c.w + 'px';
+      b.style.height = c.h + 'px';
+    });
+  };
+
   // ---- what the game tells the page ----
 
   var menuShown = false;
