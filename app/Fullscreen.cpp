@@ -2,12 +2,13 @@
 
 #include "state/SavedKeys.h"
 
+#include "engine/KeyFocus.h"
+
 namespace app {
 
 bool FullscreenToggleAsked(const engine::Input& in) {
     if (in.GetKeyDown("F11")) return true;
-    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt");
-    return alt && (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter"));
+    return engine::AltHeld(in) && (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter"));
 }
 
 bool StoredFullscreen(engine::SettingsStore& s) { return s.GetInt(keys::Fullscreen()) == 1; }

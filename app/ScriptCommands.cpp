@@ -242,6 +242,8 @@ void RunKey(ScriptRun& r) {
     auto down = [k, mods](World& w) {
         for (const std::string& m : mods) w.input.SetKey(m, true);
         w.input.SetKey(k, true);
+        // Space comes with its " " as text, as both platforms send it.
+        if (k == "Space" && mods.empty()) w.input.AddText(" ");
     };
     auto up = [k, mods](World& w) {
         w.input.SetKey(k, false);

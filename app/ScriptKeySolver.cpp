@@ -61,16 +61,15 @@ ScriptRunner::Step PushRightStick(float x) {
     };
 }
 
-// The button that stands for a key the solver presses (docs/controller.md).
+// The button that stands for a key the solver presses alone (docs/controller.md), read
+// from the controller's own table.
 engine::PadButton ButtonFor(const std::string& key) {
-    using engine::PadButton;
-    if (key == "Return") return PadButton::A;
-    if (key == "Tab") return PadButton::RightShoulder;
-    if (key == "R") return PadButton::Back;
-    if (key == "Up") return PadButton::DPadUp;
-    if (key == "Down") return PadButton::DPadDown;
-    if (key == "Left") return PadButton::DPadLeft;
-    return PadButton::DPadRight;
+    for (int i = 0; i < engine::kPadButtons; ++i) {
+        const auto b = static_cast<engine::PadButton>(i);
+        const auto& keys = engine::PadButtonKeys(b);
+        if (keys.size() == 1 && key == keys[0]) return b;
+    }
+    return engine::PadButton::DPadRight;  // the solver presses no key without a button
 }
 
 class KeySolver {

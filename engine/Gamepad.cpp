@@ -83,7 +83,9 @@ const std::vector<const char*>& PadButtonKeys(PadButton b) { return Buttons()[st
 void GamepadKeys::SetButton(int pad, PadButton b, bool pressed) {
     const int i = static_cast<int>(b);
     if (i < 0 || i >= kPadButtons) return;
-    pads_[pad].buttons[i] = pressed;
+    Pad& p = pads_[pad];
+    p.buttons[i] = pressed;
+    if (pressed) p.pressedSince[i] = true;
 }
 
 void GamepadKeys::SetAxis(int pad, PadAxis a, float value) {
@@ -98,6 +100,8 @@ void GamepadKeys::Clear() {
     for (auto& [id, p] : pads_) p = Pad{};
     held_.clear();
     stickDir_ = -1;
+    std::fill(std::begin(was_), std::end(was_), false);
+    rightOverLeft_ = false;
 }
 
 void GamepadKeys::Step(float dt, const Sink& sink) {
@@ -105,19 +109,34 @@ void GamepadKeys::Step(float dt, const Sink& sink) {
     zoom_ = 0.0f;
     if (pads_.empty() && held_.empty()) return;
 
-    // Several controllers act as one: a button held on any, the axis pushed furthest.
+    // Several controllers act as one: a button held on any, the axis pushed furthest. A
+    // button pressed and let go between two steps counts as down for this one.
     bool buttons[kPadButtons]{};
     float axes[kPadAxes]{};
-    for (const auto& [id, p] : pads_) {
-        for (int i = 0; i < kPadButtons; ++i) buttons[i] = buttons[i] || p.buttons[i];
+    for (auto& [id, p] : pads_) {
+        for (int i = 0; i < kPadButtons; ++i) {
+            buttons[i] = buttons[i] || p.buttons[i] || p.pressedSince[i];
+            p.pressedSince[i] = false;
+        }
         for (int i = 0; i < kPadAxes; ++i)
             if (std::fabs(p.axes[i]) > std::fabs(axes[i])) axes[i] = p.axes[i];
     }
+    bool fresh[kPadButtons]{};
+    for (int i = 0; i < kPadButtons; ++i) {
+        fresh[i] = buttons[i] && !was_[i];
+        was_[i] = buttons[i];
+    }
 
+    // Both shoulders held, the one pressed last says which way Tab goes.
+    const int lb = static_cast<int>(PadButton::LeftShoulder), rb = static_cast<int>(PadButton::RightShoulder);
+    if (fresh[rb]) rightOverLeft_ = true;
+    if (fresh[lb]) rightOverLeft_ = false;
     std::set<std::string> wanted;
     for (const auto& r : Buttons())
-        if (buttons[static_cast<int>(r.button)])
+        if (buttons[static_cast<int>(r.button)]) {
+            if (r.button == PadButton::LeftShoulder && buttons[rb] && rightOverLeft_) continue;
             for (const char* k : r.keys) wanted.insert(k);
+        }
 
     // The left stick is one arrow at a time, the way it leans most; it lets go a little
     // short of where it took hold, so a stick resting near the edge does not flicker.
@@ -125,7 +144,8 @@ void GamepadKeys::Step(float dt, const Sink& sink) {
     const float along[4] = {stick.y, -stick.y, -stick.x, stick.x};
     int lean = std::fabs(stick.y) >= std::fabs(stick.x) ? (stick.y >= 0 ? 0 : 1) : (stick.x < 0 ? 2 : 3);
     if (along[lean] < kStickPress) lean = -1;
-    if (stickDir_ >= 0 && (along[stickDir_] < kStickRelease || (lean >= 0 && along[lean] > along[stickDir_])))
+    if (stickDir_ >= 0 &&
+        (along[stickDir_] < kStickRelease || (lean >= 0 && along[lean] > along[stickDir_] * kStickSwitch)))
         stickDir_ = -1;
     if (stickDir_ < 0) stickDir_ = lean;
     if (stickDir_ >= 0) wanted.insert(kArrows[stickDir_]);
@@ -138,13 +158,19 @@ void GamepadKeys::Step(float dt, const Sink& sink) {
         sink.hold(it->first, false);
         it = held_.erase(it);
     }
-    // Shift before Tab: a reader that sees the Tab sees the Shift with it.
+    // Every key goes down before the frame is read, so a reader that sees the Tab sees the
+    // Shift with it. A button whose key another button already holds (the second shoulder)
+    // is still a press of its own.
     for (const auto& r : Buttons())
-        for (const char* k : r.keys)
-            if (wanted.count(k) && !held_.count(k)) {
+        for (const char* k : r.keys) {
+            if (!wanted.count(k)) continue;
+            if (!held_.count(k)) {
                 held_[k] = 0.0f;
                 sink.hold(k, true);
+            } else if (fresh[static_cast<int>(r.button)] && sink.press) {
+                sink.press(k);
             }
+        }
 
     const float step = std::max(dt, 0.0f);
     for (auto& [k, t] : held_) {

@@ -36,6 +36,8 @@ public:
     struct Sink {
         std::function<void(const std::string&, bool)> hold;
         std::function<void(const std::string&)> repeat;
+        // A new press of a key already held: a second button standing for it went down.
+        std::function<void(const std::string&)> press;
     };
 
     // Controllers by the platform's id; several plugged in act as one.
@@ -60,16 +62,22 @@ public:
     // Tuning, in seconds and stick travel.
     static constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.1f;
     static constexpr float kStickPress = 0.5f, kStickRelease = 0.3f;  // the left stick as arrows
+    // A held arrow gives way to another only once the stick leans that way by this factor
+    // more (about 10 degrees past the diagonal), so a stick near a diagonal does not flicker.
+    static constexpr float kStickSwitch = 1.4f;
     static constexpr float kLookDeadZone = 0.2f, kTriggerDeadZone = 0.15f;
 
 private:
     struct Pad {
         bool buttons[kPadButtons]{};
+        bool pressedSince[kPadButtons]{};  // went down since the last Step, even if up again
         float axes[kPadAxes]{};
     };
     std::map<int, Pad> pads_;
     std::map<std::string, float> held_;  // the keys the controller holds, and for how long
     int stickDir_ = -1;                  // the left stick's arrow: 0 up, 1 down, 2 left, 3 right
+    bool was_[kPadButtons]{};            // the buttons down at the last Step
+    bool rightOverLeft_ = false;         // both shoulders held: the right one went down last
     glm::vec2 orbit_{0.0f};
     float zoom_ = 0.0f;
 };

@@ -88,6 +88,7 @@ void Input::HoldKey(const std::string& key, unsigned holder, bool pressed) {
     const unsigned before = it == rawKeys_.end() ? 0u : it->second;
     const unsigned after = pressed ? (before | holder) : (before & ~holder);
     if (before == 0 && after != 0) rawKeysPressed_.insert(key);
+    if (pressed && holder == Keyboard && !(before & Keyboard)) rawKeyboardPressed_.insert(key);
     if (before != 0 && after == 0) rawKeysReleased_.insert(key);
     if (after) rawKeys_[key] = after;
     else if (it != rawKeys_.end()) rawKeys_.erase(it);
@@ -144,7 +145,10 @@ void Input::AddText(const std::string& text) {
 void Input::BeginFrame(float dt) {
     if (!pad_.idle()) {
         pad_.Step(dt, {[this](const std::string& k, bool on) { HoldKey(k, Pad, on); },
-                       [this](const std::string& k) { RepeatKey(k); }});
+                       [this](const std::string& k) { RepeatKey(k); },
+                       [this](const std::string& k) {
+                           if (rawKeys_.count(k)) rawKeysRepeated_.insert(k);
+                       }});
         orbit_ = pad_.orbit();
         rawWheel_ += pad_.zoomSteps();
     } else {
@@ -184,6 +188,10 @@ void Input::BeginFrame(float dt) {
         keysHeld_.clear();
         for (auto& [k, holders] : rawKeys_) keysHeld_.insert(k);
     }
+    keyboardDown_.clear();
+    for (auto& k : rawKeyboardPressed_)
+        if (keysDown_.count(k)) keyboardDown_.insert(k);
+    rawKeyboardPressed_.clear();
     rawKeysPressed_.clear();
     rawKeysReleased_.clear();
     rawKeysRepeated_.clear();

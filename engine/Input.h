@@ -42,6 +42,10 @@ public:
     bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
     bool AnyKeyDown() const { return !keysDown_.empty() || consumedAny_; }
+    // A press of the key this frame that came from the keyboard itself, not from a
+    // controller's button standing for it (B is Escape, but a B pressed to back out is no
+    // request to end the game).
+    bool GetKeyDownOnKeyboard(const std::string& key) const { return keyboardDown_.count(key) > 0; }
     // Takes a key press out of this frame for the readers after: the UI's keyboard focus
     // takes the arrows, Tab and Return it acts on. AnyKeyDown still tells of it.
     void ConsumeKeyDown(const std::string& key) {
@@ -63,6 +67,10 @@ public:
     bool multiTouchEnabled = true;
     // The text typed or pasted since the last frame (UTF-8), for an entry field.
     const std::string& typed() const { return typed_; }
+    // An entry field is open and takes the typed text: Space is then a letter, not a press
+    // of the focused control (the platforms send Space's " " as text whether or not a field
+    // is open). The screen that opens a field sets it and clears it when the field goes.
+    bool textEntryOpen = false;
 
     // Feed side, used by backends between frames. Positions are drawable pixels with the
     // origin at the bottom left; a feeder only converts its own units to these.
@@ -132,6 +140,7 @@ private:
     std::map<std::string, unsigned> rawKeys_;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::set<std::string> rawKeysPressed_, rawKeysReleased_, rawKeysRepeated_;
+    std::set<std::string> rawKeyboardPressed_, keyboardDown_;
     bool consumedAny_ = false;
     std::string typed_, rawTyped_;
     GamepadKeys pad_;

@@ -78,6 +78,8 @@ std::vector<int> ReadingOrder(std::span<const Rect> boxes) {
 
 bool ShiftHeld(const Input& in) { return in.GetKey("Left Shift") || in.GetKey("Right Shift") || in.GetKey("Shift"); }
 
+bool AltHeld(const Input& in) { return in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt"); }
+
 namespace {
 
 struct Drawn {
@@ -191,8 +193,8 @@ void KeyFocus::Frame(World& w) {
     for (const char* k : kKeys) any = any || in.GetKeyDown(k);
     // While the ring shows it follows a page or a dialog that replaces its control, looking
     // ten times a second between keys.
-    if (!any && (!shown_ || ++sinceLook_ < kLookEvery)) return;
-    sinceLook_ = 0;
+    if (!any && (!shown_ || (sinceLook_ += w.time.unscaledDeltaTime) < kLookEvery)) return;
+    sinceLook_ = 0.0f;
     const std::vector<Button*> walk = Walkable(w);
     if (walk.empty()) return;
     GameObject* current = w.Get(focused_);
@@ -251,8 +253,8 @@ void KeyFocus::Frame(World& w) {
     }
     // Space typed into an open entry field is a letter, not a press; Alt+Return is the
     // window's full screen.
-    const bool typing = !in.typed().empty();
-    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
+    const bool typing = in.textEntryOpen;
+    const bool alt = AltHeld(in);
     bool press = !alt && take("Return");
     press = (!alt && take("Keypad Enter")) || press;
     press = (!typing && take("Space")) || press;
@@ -269,7 +271,7 @@ bool KeyFocus::RingFor(const World& w, Ring& out) const {
     float scale = 1.0f;
     for (const GameObject* p = o; p; p = p->parent())
         if (auto* c = p->GetComponent<Canvas>()) {
-            scale = c->referenceHeight > 0 ? static_cast<float>(w.screenSize.y) / c->referenceHeight : 1.0f;
+            scale = c->scale(p->world());
             break;
         }
     const auto* img = o->GetComponent<Image>();

@@ -53,8 +53,9 @@ struct Ring {
     float width = 3.0f;
 };
 
-// Shift held, by the names either platform gives it.
+// Shift or Alt held, by the names either platform gives it.
 bool ShiftHeld(const Input& in);
+bool AltHeld(const Input& in);
 
 class KeyFocus {
 public:
@@ -64,7 +65,6 @@ public:
     void Frame(World& w);
     // The control with the focus while the ring shows, else nullptr.
     Button* Focused(const World& w) const;
-    bool ringShown() const { return shown_; }
     // The ring round the focused control, when it shows.
     bool RingFor(const World& w, Ring& out) const;
 
@@ -72,8 +72,8 @@ private:
     ObjectRef focused_;
     ObjectRef before_;  // the control that had the focus before the current layer
     bool shown_ = false;
-    static constexpr int kLookEvery = 6;  // frames between looks while no key comes
-    int sinceLook_ = 0;
+    static constexpr float kLookEvery = 0.1f;  // real seconds between looks while no key comes
+    float sinceLook_ = 0.0f;
 };
 
 }  // namespace engine

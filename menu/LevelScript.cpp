@@ -145,6 +145,11 @@ void LevelScript::Update() {
     if (KeyBusyTime >= 0) KeyBusyTime -= dt;
 }
 
+// The page going with its entry open (a scene change) leaves no field behind it.
+void LevelScript::OnDestroy() {
+    if (DealEntryOpen) world().input.textEntryOpen = false;
+}
+
 void LevelScript::OnGUI() {
     if (DealEntryOpen) {
         TypeDeal();
@@ -186,6 +191,7 @@ void LevelScript::TypeDeal() {
 void LevelScript::ShowDealEntry(bool shown, const std::string& problem) {
     engine::World& w = world();
     DealEntryOpen = shown;
+    w.input.textEntryOpen = shown;
     menu::SetShown(w.Find("UiPanel/DealCanvas"), shown);
     if (auto* t = menu::TextOf(w.Find("UiPanel/DealCanvas/Card/Field/Text")))
         t->text = DealText.empty() ? std::string(Tr("type or paste a code")) : DealText;
@@ -242,6 +248,7 @@ std::string LevelScript::StartDeal(const std::string& text) {
     std::string why = LaunchDeal(world(), text);
     if (!why.empty()) return why;
     DealEntryOpen = false;
+    world().input.textEntryOpen = false;
     KeyBusyTime = 3.2f;
     RunStep = 9999;
     return "";

@@ -52,6 +52,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnDestroy() override;
 
     // Buttons; each does nothing while KeyBusyTime > 0.
     void OnButtonItem(int rei);

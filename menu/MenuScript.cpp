@@ -117,7 +117,9 @@ void MenuScript::Checkray() {
             break;
         case PAGE_MAIN:
             // A browser page is not an application to end: there Escape leaves the menu be.
-            if (!w.appCanQuit) break;
+            // A controller's B backs out of pages; pressed once too often it lands here and
+            // must not end the game unasked: only the keyboard's Escape quits.
+            if (!w.appCanQuit || !w.input.GetKeyDownOnKeyboard("Escape")) break;
             // A second press before the application has ended must not notify it again.
             if (!w.quitRequested) {
                 w.Quit();

@@ -40,7 +40,7 @@ void PlayScript::CheckKeyboard() {
     // The desktop names each Ctrl, Shift and Alt key; the browser names one of each.
     const bool ctrl = in.GetKey("Left Ctrl") || in.GetKey("Right Ctrl") || in.GetKey("Control");
     const bool shift = engine::ShiftHeld(in);
-    const bool alt = in.GetKey("Left Alt") || in.GetKey("Right Alt") || in.GetKey("Alt");
+    const bool alt = engine::AltHeld(in);
     if (in.GetKeyDown("PageUp")) {
         SmoothZoomTime = 0.25f;
         SmoothZoomIdx = 2;
@@ -242,7 +242,14 @@ void PlayScript::CheckMouse() {
         return;
     }
     float wheel = in.GetAxis("Mouse ScrollWheel");
-    if (wheel > 0.0f) {
+    // A notch of the wheel (0.1 of the axis) starts a short smooth zoom. Less than a notch in
+    // a frame is a controller's trigger (already scaled by the frame time) or a fine wheel:
+    // it zooms at once by its share of a notch's zoom, so a trigger half down zooms half as
+    // fast as one fully down.
+    constexpr float kNotch = 0.1f, kNotchSixtieths = 9.0f;  // a notch: 0.15 s of the smooth zoom
+    if (std::fabs(wheel) < kNotch - 1e-4f && wheel != 0.0f) {
+        PadZoomSixtieths = kNotchSixtieths * wheel / kNotch;
+    } else if (wheel > 0.0f) {
         SmoothZoomTime = 0.15f;
         SmoothZoomIdx = 2;
     } else if (wheel < 0.0f) {
@@ -320,6 +327,18 @@ void PlayScript::CheckTouch() {
 }
 
 void PlayScript::UpdateSmoothZoom(float dtime) {
+    if (PadZoomSixtieths != 0.0f) {
+        float& z = Zoom();
+        const float n = std::fabs(PadZoomSixtieths);
+        if (PadZoomSixtieths > 0.0f) {
+            const float nearest = ZoomNearest(false);
+            if (z > nearest) z = std::max(z * std::pow(0.992f, n), std::min(z, nearest * 0.992f));
+        } else {
+            const float farthest = ZoomFarthest(false);
+            if (z < farthest) z = std::min(z * std::pow(1.008f, n), std::max(z, farthest * 1.008f));
+        }
+        PadZoomSixtieths = 0.0f;
+    }
     if (SmoothZoomTime <= 0.0f) return;
     // The factor was tuned per 60th of a second; it is compounded over the part of this
     // frame that the request still covers, so a notch or the opening shot zooms as far at

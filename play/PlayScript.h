@@ -208,6 +208,9 @@ public:
     float ScrTouchDistanceo = 0.0f;
     float SmoothZoomTime = 0.0f;
     int SmoothZoomIdx = 0;
+    // A trigger's zoom asked for in this frame's GUI pass (which runs more than once a
+    // frame), in 60ths of the smooth zoom, positive in; taken once by the next update.
+    float PadZoomSixtieths = 0.0f;
     glm::vec3 PanelLimitPos{0.0f, 999999.0f, 0.0f};
     engine::Camera* _camPlayer = nullptr;
     float _fDistance = 2000.0f;

@@ -37,8 +37,9 @@ const std::array<const char*, 7> kHonours = {N_("East wind"), N_("South wind"), 
 // seven honours from 49; -1 for a code no face has.
 int FaceIndexOf(int code) {
     if (code >= 49 && code <= 55) return 27 + code - 49;
+    if (code < 1) return -1;
     const int suit = (code - 1) / 16, rank = (code - 1) % 16;
-    if (code < 1 || suit > 2 || rank > 8) return -1;
+    if (suit > 2 || rank > 8) return -1;
     return suit * 9 + rank;
 }
 
@@ -133,9 +134,6 @@ bool TileCursor::PlaceNear(engine::World& w, engine::Camera* cam, glm::vec2 near
 }
 
 void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
-    // The GUI pass runs more than once a frame; a key moves once.
-    if (lastMoveFrame_ == static_cast<long long>(w.time.frameCount)) return;
-    lastMoveFrame_ = static_cast<long long>(w.time.frameCount);
     const std::vector<Spot> spots = Spots(w, cam);
     auto at = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) { return s.tile.serial == serial_; });
     if (!shown_ || group_ != MakeCubeState::TouchLocShape || at == spots.end()) {
@@ -164,8 +162,7 @@ void TileCursor::Move(engine::World& w, engine::Camera* cam, engine::Way way) {
 }
 
 bool TileCursor::Tap(engine::World& w) {
-    if (!shown_ || lastTapFrame_ == static_cast<long long>(w.time.frameCount)) return false;
-    lastTapFrame_ = static_cast<long long>(w.time.frameCount);
+    if (!shown_) return false;
     engine::GameObject* board = w.Find(boardmsg::kBoardObject);
     BoardControl* control = board ? board->GetComponent<BoardControl>() : nullptr;
     if (!control || !Standing(w)) return false;
@@ -184,8 +181,8 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     if (group_ != MakeCubeState::TouchLocShape || !Standing(w)) {
         // While the camera swings to a new group nothing may be in sight yet: look again a
         // few times a second, not every frame.
-        if (frame < nextLookFrame_) return;
-        nextLookFrame_ = frame + 10;
+        if (w.time.realtimeSinceStartup < nextLookTime_) return;
+        nextLookTime_ = w.time.realtimeSinceStartup + kLookEvery;
         // The focus moved on: the new group's tile nearest the middle, said. Its tile was
         // taken: the nearest tile left, quietly, so the pair's own words are not talked over.
         const bool moved = group_ != MakeCubeState::TouchLocShape;
@@ -208,7 +205,8 @@ void TileCursor::Frame(engine::World& w, engine::Camera* cam, bool show) {
     lastRingFrame_ = frame;
     const float dpi = std::max(w.dpiScale, 1.0f);
     const glm::vec2 size = hi - lo;
-    // A small tile keeps square corners to its ring, so the ring still reads as its box.
+    // A small tile's ring is rounded less, so it still reads as the tile's box (the drawn
+    // ring adds its gap to this radius, so its corners are never quite square).
     const float radius = std::min(4.0f * dpi, 0.2f * std::min(size.x, size.y));
     w.rings.push_back({{lo.x, lo.y, size.x, size.y}, radius, kRingPixels * dpi});
 }

@@ -40,7 +40,6 @@ public:
     // Once a frame: hides at a pointer press, finds a new tile when its own went or the
     // focus moved, and puts its ring on the tile. Not shown while show is false.
     void Frame(engine::World& w, engine::Camera* cam, bool show);
-    void Hide() { shown_ = false; }
 
     bool shown() const { return shown_; }
     int serial() const { return shown_ ? serial_ : -1; }
@@ -68,7 +67,9 @@ private:
     engine::ObjectRef tile_;
     int group_ = -1;
     glm::vec2 lastAt_{-1.0f};  // where the cursor's tile was last drawn
-    long long lastMoveFrame_ = -1, lastTapFrame_ = -1, lastRingFrame_ = -1, nextLookFrame_ = 0;
+    long long lastRingFrame_ = -1;
+    double nextLookTime_ = 0.0;            // real seconds: the next look while the camera swings
+    static constexpr double kLookEvery = 1.0 / 6;
 };
 
 }  // namespace play

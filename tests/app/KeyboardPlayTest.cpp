@@ -11,6 +11,7 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(TileSentence, EveryKindOfFaceInEveryTheme) {
     };
     for (const Case& c : cases) EXPECT_EQ(play::TileSentence(c.theme, c.code, c.held), c.want) << c.code;
     // Codes no face has are named by nothing.
-    for (int code : {0, 10, 16, 42, 48, 56, -3}) EXPECT_EQ(play::FaceName(0, code), "") << code;
+    for (int code : {0, 10, 16, 42, 48, 56, -3, std::numeric_limits<int>::min()}) EXPECT_EQ(play::FaceName(0, code), "") << code;
     catalogue::Use("de");
     EXPECT_EQ(play::TileSentence(0, 35, 0), "Bambus 3, frei");
     EXPECT_EQ(play::TileSentence(0, 51, -2), "Westwind, auf beiden Seiten blockiert");
@@ -105,6 +106,19 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     engine::GameObject* tile = Board()->TileObject(Play()->Cursor.serial());
     const glm::vec3 sp = engine::Camera::main(w)->WorldToScreenPoint(tile->position());
     EXPECT_TRUE(w.rings.back().box.Contains({sp.x, sp.y}));
+}
+
+// Two arrows pressed in the same frame are two moves, as the same presses a frame apart are.
+TEST_F(KeyboardPlay, TwoArrowsInOneFrameAreTwoMoves) {
+    Key("Right");
+    const std::size_t before = w.announcer.said().size();
+    w.input.SetKey("Down", true);
+    w.input.SetKey("Right", true);
+    w.Step(kDt);
+    w.input.SetKey("Down", false);
+    w.input.SetKey("Right", false);
+    Seconds(0.2f);
+    EXPECT_EQ(w.announcer.said().size(), before + 2);
 }
 
 TEST_F(KeyboardPlay, ReturnTakesTheTileUnderTheCursorAsATapWould) {

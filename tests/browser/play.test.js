@@ -211,10 +211,16 @@ async function controllerPlays(g) {
   check(await g.shown(resume), 'Start did not pause the level');
   await press(1);
   check(!(await g.shown(resume)), 'B did not play on from the pause panel');
-  await set(() => { window.mdPad.axes[1] = -1; });  // held up as the controller goes
+  // Held up and turning as the controller goes: once it is gone nothing turns on.
+  await set(() => { window.mdPad.axes[1] = -1; window.mdPad.axes[2] = 1; });
   await sleep(200);
   await set(() => { window.mdPads = []; });
   await sleep(300);
+  const d = await g.camera();
+  await sleep(600);
+  const e = await g.camera();
+  const after = Math.acos(Math.min(1, d.f[0] * e.f[0] + d.f[1] * e.f[1] + d.f[2] * e.f[2])) * 180 / Math.PI;
+  check(after < 2, `the view turned on ${after.toFixed(1)} degrees after the controller was unplugged`);
   step(`a controller turned the view ${turn.toFixed(0)} degrees, zoomed from ${b.d.toFixed(2)} to ${c.d.toFixed(2)}, paused and played on`);
 }
 

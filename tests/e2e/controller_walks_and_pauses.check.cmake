@@ -1,8 +1,4 @@
-function(value file name out)
-  file(READ ${WORK}/${file} json)
-  string(REGEX MATCH "\"${name}\": ([^,\n]*)" m "${json}")
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/json_value.cmake)
 # The right trigger brought the camera closer and the left one took it farther.
 value(before_zoom.json "ProtectCameraFromWallClip.closestDistance1" d0)
 value(zoomed_in.json "ProtectCameraFromWallClip.closestDistance1" d1)

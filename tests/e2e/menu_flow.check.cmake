@@ -1,8 +1,4 @@
-function(value file name out)
-  file(READ ${WORK}/${file} json)
-  string(REGEX MATCH "\"${name}\": ([^,\n]*)" m "${json}")
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/json_value.cmake)
 # The continued game is the saved level with its pair still gone, and its clock went on.
 foreach(k "MenuScript.SelLevel" "MenuScript.SelDiff" "MenuScript.SelRandom" "MakeCube.CardAmount")
   value(before_exit.json ${k} b)

@@ -1,8 +1,4 @@
-function(value file name out)
-  file(READ ${WORK}/${file} json)
-  string(REGEX MATCH "\"${name}\": ([^,\n]*)" m "${json}")
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/json_value.cmake)
 # Five seconds paused added nothing to the clock; a second of play after it did.
 value(paused_early.json "PlayScript.CurrentRunTime" t0)
 value(paused_late.json "PlayScript.CurrentRunTime" t1)

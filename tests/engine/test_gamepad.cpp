@@ -45,10 +45,14 @@ TEST(Gamepad, EachButtonIsTheKeysItStandsFor) {
         }
         // A quick press that lands and lifts between two frames is still one press.
         w.input.SetPadButton(3, c.button, true);
-        w.Step(kFrame);
         w.input.SetPadButton(3, c.button, false);
         w.Step(kFrame);
-        for (const auto& k : c.keys) EXPECT_TRUE(w.input.GetKeyUp(k)) << k;
+        for (const auto& k : c.keys) EXPECT_TRUE(w.input.GetKeyDown(k)) << k;
+        w.Step(kFrame);
+        for (const auto& k : c.keys) {
+            EXPECT_TRUE(w.input.GetKeyUp(k)) << k;
+            EXPECT_FALSE(w.input.GetKey(k)) << k;
+        }
     }
 }
 
@@ -131,6 +135,49 @@ TEST(Gamepad, AStickNearTheEdgeOfItsZoneDoesNotFlicker) {
     EXPECT_TRUE(w.input.GetKey("Up"));
     lean(0.2f);
     EXPECT_TRUE(w.input.GetKeyUp("Up"));
+
+    // Wobbling across a diagonal keeps the arrow it took; a clear lean the other way moves it.
+    auto push = [&](float x, float y) {
+        w.input.SetPadAxis(0, PadAxis::LeftX, x);
+        w.input.SetPadAxis(0, PadAxis::LeftY, y);
+        w.Step(kFrame);
+    };
+    push(0.69f, 0.70f);
+    EXPECT_TRUE(w.input.GetKeyDown("Up"));
+    int switches = 0;  // (Up's own repeats are presses too: count what changes instead)
+    for (int i = 0; i < 60; ++i) {
+        push(i % 2 ? 0.69f : 0.70f, i % 2 ? 0.70f : 0.69f);
+        switches += w.input.GetKeyDown("Right") || w.input.GetKeyUp("Up") ? 1 : 0;
+    }
+    EXPECT_EQ(switches, 0);
+    EXPECT_TRUE(w.input.GetKey("Up"));
+    push(0.9f, 0.3f);
+    EXPECT_TRUE(w.input.GetKeyDown("Right"));
+    EXPECT_FALSE(w.input.GetKey("Up"));
+}
+
+// Each shoulder is a press of its own with the other held: the one pressed last says the way.
+TEST(Gamepad, EachShoulderIsItsOwnPressWithTheOtherHeld) {
+    struct Case {
+        PadButton first, second;
+        bool shiftAfter;  // Shift held with the second Tab
+    };
+    const Case cases[] = {
+        {PadButton::RightShoulder, PadButton::LeftShoulder, true},
+        {PadButton::LeftShoulder, PadButton::RightShoulder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::PadButtonName(c.first));
+        engine::World w;
+        w.input.SetPadButton(0, c.first, true);
+        w.Step(kFrame);
+        EXPECT_TRUE(w.input.GetKeyDown("Tab"));
+        w.Step(kFrame);
+        w.input.SetPadButton(0, c.second, true);
+        w.Step(kFrame);
+        EXPECT_TRUE(w.input.GetKeyDown("Tab"));
+        EXPECT_EQ(w.input.GetKey("Left Shift"), c.shiftAfter);
+    }
 }
 
 // Only the arrows repeat from a platform's own key repeat: a repeated Tab or Escape would

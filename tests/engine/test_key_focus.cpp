@@ -101,6 +101,7 @@ struct Screen {
     void Key(const std::string& k, bool shift = false) {
         if (shift) w.input.SetKey("Left Shift", true);
         w.input.SetKey(k, true);
+        if (k == "Space") w.input.AddText(" ");  // as SDL's text input and the browser send it
         w.Step(1.0f / 60);
         w.input.SetKey(k, false);
         if (shift) w.input.SetKey("Left Shift", false);
@@ -108,6 +109,9 @@ struct Screen {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) w.Step(1.0f / 60);
+    }
+    void Frames(int n, float dt) {
+        for (int i = 0; i < n; ++i) w.Step(dt);
     }
     std::string Focused() {
         engine::Button* b = w.keyFocus.Focused(w);
@@ -139,6 +143,11 @@ TEST(KeyFocus, ArrowsAndTabWalkAndReturnPresses) {
     s.Key("Return");
     EXPECT_EQ(s.clicked, (std::vector<std::string>{"Middle"}));
     s.Key("Space");
+    EXPECT_EQ(s.clicked.size(), 2u);
+    // With an entry field open the same Space is a letter for the field.
+    s.w.input.textEntryOpen = true;
+    s.Key("Space");
+    s.w.input.textEntryOpen = false;
     EXPECT_EQ(s.clicked.size(), 2u);
     // Alt+Return is the window's full screen, not a press.
     s.w.input.SetKey("Left Alt", true);
@@ -233,8 +242,8 @@ TEST(KeyFocus, AFocusWhoseControlWentMovesToTheNewPage) {
     EXPECT_EQ(s.Focused(), "Go");
     s.Key("Return");
     // The focus's control went with its page: within a tenth of a second the ring goes to
-    // the new page's first, and the next key moves on from there.
-    s.Frames(6);
+    // the new page's first (at 20 frames a second as at 60), and the next key moves on from there.
+    s.Frames(3, 1.0f / 20);
     EXPECT_EQ(s.Focused(), "Back");
     s.Key("Down");
     EXPECT_EQ(s.Focused(), "Other");

@@ -222,6 +222,26 @@ TEST_F(MenuTest, HelpClosesOnATapAndThenIgnoresInputForHalfASecond) {
     EXPECT_TRUE(w.quitRequested);
 }
 
+// A controller's B backs out of pages; pressed once more on the main page it ends nothing
+// (players press it repeatedly to back out). The keyboard's Escape still quits there.
+TEST_F(MenuTest, AControllersBOnTheMainPageDoesNotQuit) {
+    Arrive();
+    Settle();
+    menu->OnButtonHelp();
+    Run(0.6f);
+    for (int i = 0; i < 3; ++i) {
+        w.input.SetPadButton(0, engine::PadButton::B, true);
+        Frames(1);
+        w.input.SetPadButton(0, engine::PadButton::B, false);
+        Run(0.6f);
+    }
+    EXPECT_EQ(menu->MainPage, MenuScript::PAGE_MAIN) << "the first B closed the help";
+    EXPECT_FALSE(w.quitRequested);
+    HoldEscape(true);
+    Frames(1);
+    EXPECT_TRUE(w.quitRequested);
+}
+
 TEST_F(MenuTest, EscapeOnHelpClosesIt) {
     Arrive();
     Settle();

@@ -2,6 +2,7 @@
 // corner.
 #include "PlayFixture.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace playtest;
@@ -188,6 +189,33 @@ TEST_F(PlayInput, WheelAndPageKeysStopAtTheirBounds) {
         }
         EXPECT_GE(Zoom(), c.low) << (c.key ? c.key : "wheel") << " " << c.wheel;
         EXPECT_LE(Zoom(), c.high) << (c.key ? c.key : "wheel") << " " << c.wheel;
+    }
+}
+
+// A trigger zooms as fast as it is pressed: fully down as ten wheel notches a second, half
+// down (past its dead zone of 0.15) by its share of that.
+TEST_F(PlayInput, ATriggerZoomsAsFastAsItIsPressed) {
+    struct Case {
+        engine::PadAxis trigger;
+        float value, notchesPerSecond;  // negative: zooming out
+    } cases[] = {
+        {engine::PadAxis::RightTrigger, 1.0f, 10.0f},
+        {engine::PadAxis::RightTrigger, 0.575f, 5.0f},
+        {engine::PadAxis::LeftTrigger, 0.575f, -5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ResetCrossSceneState();
+        Live();
+        Zoom() = 100.0f;
+        w->input.SetPadAxis(0, c.trigger, c.value);
+        Seconds(0.5f);
+        w->input.SetPadAxis(0, c.trigger, 0.0f);
+        Frames(1);
+        // A notch is 0.15 s of the smooth zoom's 0.992 (or 1.008 out) a 60th of a second.
+        const float notches = std::fabs(c.notchesPerSecond) * 0.5f;
+        const float want = 100.0f * std::pow(c.notchesPerSecond > 0 ? 0.992f : 1.008f, 9.0f * notches);
+        EXPECT_NEAR(Zoom(), want, want * 0.03f);
     }
 }
 
