@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "play/PlayScript.h"
 #include "state/CrossScene.h"
+#include "state/UiScale.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -341,9 +342,18 @@ void RunExpect(ScriptRun& r) {
     }
 }
 
-bool CheckSet(const ScriptLine& l, std::string& why) { return crossscene::CheckSetText(l.args[0], l.args[1], why); }
+// `set UiScale 150`: the interface size as the settings page sets it, stored and applied.
+bool CheckSet(const ScriptLine& l, std::string& why) {
+    if (l.args[0] == kUiScaleName) {
+        if (l.args[1] == "100" || l.args[1] == "125" || l.args[1] == "150") return true;
+        why = "UiScale takes 100, 125 or 150, not '" + Printable(l.args[1]) + "'";
+        return false;
+    }
+    return crossscene::CheckSetText(l.args[0], l.args[1], why);
+}
 
 void RunSet(ScriptRun& r) {
+    if (r.arg(0) == kUiScaleName) return uiscale::Choose(r.world, std::atoi(r.arg(1).c_str()));
     std::string err;
     if (!crossscene::SetFromText(r.arg(0), r.arg(1), err)) r.Fail(kScriptBadLine, err);
 }

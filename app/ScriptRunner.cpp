@@ -103,7 +103,7 @@ bool CheckArg(ScriptArg kind, const std::string& a, double& value, std::string& 
         }
         case ScriptArg::SettableName: {
             const auto* e = crossscene::FindEntry(a);
-            if (!e) {
+            if (!e && a != kUiScaleName) {
                 why = "unknown value " + shown;
                 return false;
             }

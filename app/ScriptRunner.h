@@ -34,6 +34,8 @@ struct ScriptLine {
 // Exit statuses of a scripted run.
 constexpr int kScriptOk = 0;
 constexpr int kScriptBadLine = 2;
+// The one stored setting `set` reaches besides the cross-scene values: the interface size.
+constexpr const char* kUiScaleName = "UiScale";
 constexpr int kScriptExpectFailed = 3;
 constexpr int kScriptGaveUp = 4;  // solve made no progress
 

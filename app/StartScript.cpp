@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "state/Catalogue.h"
 #include "state/SavedKeys.h"
+#include "state/UiScale.h"
 
 #include <cstdlib>
 
@@ -20,6 +21,7 @@ void StartScript::Awake() {
     w.DontDestroyOnLoad(gameObject());
     // The player's choice in the menu wins over the system's language; the shared name
     // follows whichever the game speaks, and stays the system's for a language it does not.
+    uiscale::Load(w);
     std::string choice = w.settings().GetString(keys::LanguageChoice());
     const catalogue::Language& lang = catalogue::Settle(choice, w.systemLanguage);
     catalogue::Use(lang.code);

@@ -119,10 +119,12 @@ void ZoomTexts(GameObject* o, float zoom) {
     for (GameObject* c : o->children()) ZoomTexts(c, zoom);
 }
 
-void FitTree(GameObject* o, float units, const ThumbFit& f) {
+// Every word and control is drawn `scale` times the size the floors alone would give it:
+// the player's choice of a larger interface.
+void FitTree(GameObject* o, float units, const ThumbFit& f, float scale) {
     auto* r = o->GetComponent<UIRect>();
     if (r && r->fitAsOne) {
-        r->zoom = GroupZoom(o, units, f);
+        r->zoom = GroupZoom(o, units, f) * scale;
         ZoomTexts(o, r->zoom);
         return;
     }
@@ -132,24 +134,31 @@ void FitTree(GameObject* o, float units, const ThumbFit& f) {
         // Other objects keep whatever least size their screen gave them.
         if (Pressable(o) || t) {
             glm::vec2 least{0.0f};
-            if (Pressable(o)) least = glm::vec2(f.minTouch * units);
+            if (Pressable(o)) least = glm::max(glm::vec2(f.minTouch * units), r->size) * scale;
             if (t) {
-                float want = LeastFont(*t, units, f);
+                float want = std::max(LeastFont(*t, units, f), t->fontSize) * scale;
                 t->minFontSize = want;
                 if (want > t->fontSize && t->fontSize > 0.0f) least = glm::max(least, r->size * (want / t->fontSize));
             }
             r->minSize = least;
         }
     } else if (auto* t = o->GetComponent<Text>()) {
-        t->minFontSize = LeastFont(*t, units, f);
+        t->minFontSize = std::max(LeastFont(*t, units, f), t->fontSize) * scale;
     }
-    for (GameObject* c : o->children()) FitTree(c, units, f);
+    for (GameObject* c : o->children()) FitTree(c, units, f, scale);
 }
 }  // namespace
 
-float ThumbFit::ZoomOf(const GameObject* group) const { return group ? GroupZoom(group, UnitsPerCss(), *this) : 1.0f; }
+float ThumbFit::Scale() const {
+    const float s = world().uiScale;
+    return followsScale && s > 0.5f && s < 3.0f ? s : 1.0f;
+}
 
-void ThumbFit::Apply() { FitTree(gameObject(), UnitsPerCss(), *this); }
+float ThumbFit::ZoomOf(const GameObject* group) const {
+    return group ? GroupZoom(group, UnitsPerCss(), *this) * Scale() : 1.0f;
+}
+
+void ThumbFit::Apply() { FitTree(gameObject(), UnitsPerCss(), *this, Scale()); }
 
 int WideScreenInset(float widthOverHeight, int screenWidth) {
     if (widthOverHeight < 1.99f || screenWidth <= 0) return 0;

@@ -66,7 +66,12 @@ public:
     float UnitsPerCss() const;
     // The zoom a fitAsOne group under this canvas takes now.
     float ZoomOf(const GameObject* group) const;
+    // The player's interface size (World::uiScale): every word and control grows by it.
+    float Scale() const;
 
+    // False where the canvas as a whole is drawn larger by the interface size instead (a
+    // dialog whose card grows with its words).
+    bool followsScale = true;
     float minTouch = 44.0f;
     float minCaption = 12.0f;
     float minBody = 14.0f;

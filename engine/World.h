@@ -121,6 +121,9 @@ public:
     // Screen size in pixels.
     glm::ivec2 screenSize{1280, 720};
     float dpiScale = 1.0f;
+    // The size of the interface the player chose (1, 1.25 or 1.5): every caption and button
+    // is drawn that much larger (engine::ThumbFit).
+    float uiScale = 1.0f;
 
     // Services.
     Time time;

@@ -85,11 +85,23 @@ public:
             // The menu moves the frame onto the choice: the nearest button before this move.
             if (!chosen || std::fabs(b->offset.x - r->offset.x) < std::fabs(chosen->offset.x - r->offset.x)) chosen = b;
         }
+        // A larger interface grows the buttons past the row: they stand two by two then.
+        float grownW = width, grownH = 0.0f;
+        for (GameObject* o : buttons)
+            if (auto* b = o->GetComponent<engine::UIRect>()) {
+                grownW = std::max(grownW, b->minSize.x);
+                grownH = std::max({grownH, b->size.y, b->minSize.y});
+            }
+        const float rowGap = step - width;
+        const bool square = 4.0f * grownW + 3.0f * rowGap > std::min(static_cast<float>(w.screenSize.x) / scale - 20.0f,
+                                                                       panel->size.x + 40.0f);
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
             if (!b) continue;
             b->size.x = width;
-            b->offset.x = (static_cast<float>(i) - 1.5f) * step;
+            b->offset.x = square ? (static_cast<float>(i % 2) - 0.5f) * (grownW + rowGap)
+                                 : (static_cast<float>(i) - 1.5f) * std::max(step, grownW + rowGap);
+            b->offset.y = square && i < 2 ? 11.0f + grownH + rowGap : 11.0f;
             const bool stacked = true;
             GameObject* icon = buttons[i]->Find("Icon");
             GameObject* label = buttons[i]->Find("Label");
@@ -109,7 +121,9 @@ public:
         r->anchor = chosen->anchor;
         r->pivot = {0.5f, 0.0f};
         r->offset = {chosen->offset.x, chosen->offset.y - 6.0f};
-        panel->minSize.y = size.y + 42.0f;
+        panel->minSize.y = (square ? 2.0f * size.y + rowGap : size.y) + 42.0f;
+        panel->minSize.x = square ? 2.0f * size.x + rowGap + 40.0f
+                                  : (grownW > width + 0.5f ? 4.0f * size.x + 3.0f * rowGap + 40.0f : 0.0f);
     }
 
 private:
@@ -120,7 +134,7 @@ private:
 // either grew: measured on screen, from the boxes of both and of their shown children.
 class StandClear : public engine::Component {
 public:
-    enum Side { Below, Right };
+    enum Side { Below, Right, Above, LeftOf, Under };
     StandClear(GameObject* other, Side side) : other_(other), side_(side) {}
     void LateUpdate() override {
         auto* r = gameObject()->GetComponent<engine::UIRect>();
@@ -136,6 +150,20 @@ public:
         const engine::Rect a = Box(other), mine = Box(gameObject());
         const float gap = 10.0f * std::max(world().dpiScale, 0.1f);
         if (side_ == Below) r->offset.y += (a.y - gap - (mine.y + mine.h)) / scale;
+        else if (side_ == Under) {
+            // Only down, and only where the two would come within a thumb's gap side by side.
+            const bool near = mine.x < a.x + a.w + gap && a.x < mine.x + mine.w + gap;
+            if (near && mine.y + mine.h > a.y - gap) r->offset.y -= (mine.y + mine.h - (a.y - gap)) / scale;
+        } else if (side_ == LeftOf) {
+            // Only where the two share a row, and only leftwards, as Above does.
+            if (mine.y < a.y + a.h && a.y < mine.y + mine.h) r->offset.x -= std::max(0.0f, mine.x + mine.w + gap - a.x) / scale;
+        } else if (side_ == Above) {
+            // Only where the two share a column, and only upwards: the layout places it
+            // afresh each frame, this keeps it off the other when that grew.
+            // Only a larger interface grows the other into it.
+            if (world().uiScale > 1.01f && mine.x < a.x + a.w && a.x < mine.x + mine.w)
+                r->offset.y += std::max(0.0f, a.y + a.h + gap - mine.y) / scale;
+        }
         else r->offset.x += (a.x + a.w + gap - mine.x) / scale;
     }
 
@@ -319,6 +347,39 @@ private:
     std::vector<engine::ObjectRef> corners_;
 };
 
+// The four mode buttons stand two by two round the page's middle, Continue under them, each
+// a thumb's gap from the next however far a larger interface grew them.
+class ModeGrid : public engine::Component {
+public:
+    void LateUpdate() override {
+        World& w = world();
+        float scale = 1.0f;
+        for (const GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<engine::Canvas>()) {
+                scale = c->scale(w);
+                break;
+            }
+        if (scale <= 0.0f) return;
+        glm::vec2 cell(310.0f, 112.0f);
+        engine::UIRect* modes[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* o = gameObject()->Find("PbPlay" + std::to_string(i));
+            modes[i] = o ? o->GetComponent<engine::UIRect>() : nullptr;
+            if (modes[i]) {
+                const engine::Rect r = modes[i]->ScreenRect();
+                cell = glm::max(cell, glm::vec2(r.w, r.h) / scale);
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            if (modes[i])
+                modes[i]->offset = {(i % 2 ? 1.0f : -1.0f) * (cell.x * 0.5f + 10.0f),
+                                    -25.0f + (i < 2 ? 1.0f : -1.0f) * (cell.y * 0.5f + 9.0f)};
+        if (GameObject* load = gameObject()->Find("PbLoad"))
+            if (auto* r = load->GetComponent<engine::UIRect>())
+                r->offset.y = -25.0f - (cell.y + 9.0f) - 31.0f - r->ScreenRect().h / scale * 0.5f;
+    }
+};
+
 // A tall screen sees less of the scene sideways; the view opens up so the tiles still fit.
 class FitFieldOfView : public engine::Component {
 public:
@@ -465,6 +526,8 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     MakeText(w, main, "Notice", {0.5f, 1.0f}, {0, -186}, {640, 30}, "", 19, kGold, engine::TextAlign::Center, true);
 
     GameObject* style = MakePanel(w, main, "StylePanel", {0.5f, 0.0f}, {0, 140}, {600, 112}, "", kPanel, 20);
+    // Grown two by two for a larger interface, the theme buttons keep clear of Play above.
+    play->AddComponent<StandClear>(style, StandClear::Above);
     MakeText(w, style, "Caption", {0.5f, 1.0f}, {0, -16}, {300, 24}, Tr("Tile theme"), 17, kMutedInk);
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
@@ -513,9 +576,14 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     freeTiles->AddComponent<StandClear>(fun, StandClear::Below);
     // Under that, the language, named in itself so that a player lost in another one finds
     // their own.
-    TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate, catalogue::Current().nativeName, 20,
-               [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f})
-        ->AddComponent<StandClear>(freeTiles, StandClear::Below);
+    GameObject* language = TextButton(w, main, "PbLanguage", {1.0f, 1.0f}, {-24, -176}, {150, 56}, kSlate,
+                                      catalogue::Current().nativeName, 20, [ms] { ms->OnButtonLanguage(); }, {1.0f, 1.0f});
+    language->AddComponent<StandClear>(freeTiles, StandClear::Below);
+    // Grown on a narrow phone the column meets the Demo button: it goes on under it.
+    language->AddComponent<StandClear>(demo, StandClear::Under);
+    // On a landscape screen Play stands beside the theme row, under this column: a larger
+    // interface grows the column down to it, and Play then steps left.
+    play->AddComponent<StandClear>(language, StandClear::LeftOf);
 
     // The help lies over the whole main page, dimmed behind its card, and closes on a tap
     // anywhere.
@@ -560,6 +628,7 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
                                   [ms] { ms->OnButtonBack(); }, {0.0f, 1.0f});
     auto* clear = sub->AddComponent<ClearOfBanner>();
     sub->AddComponent<MenuOrientation>(clear, nullptr, nullptr, std::vector<GameObject*>{back});
+    sub->AddComponent<ModeGrid>();
 
     GameObject* progress = MakeFill(w, sub, "ProgressPanel");
     GameObject* shade = Stretch(MakePanel(w, progress, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0}, "", kShade));
@@ -572,6 +641,69 @@ void BuildSubPanel(World& w, GameObject* canvas, MenuScript* ms) {
     TextButton(w, progress, "PbReturn", {0.5f, 0.5f}, {-280, 294}, {96, 56}, kSlate, Tr("Back"), 22,
                [ms] { ms->OnButtonReturn(); });
 }
+
+// An ornament drifts to a place on screen clear of every control: the first of a few spots
+// round the tile mound where no button lies, at the depth it was designed at. With none
+// clear (a large interface on a small phone) it keeps out of sight.
+class OrnamentKeepsClear : public engine::Component {
+public:
+    explicit OrnamentKeepsClear(glm::vec3 designed) : designed_(designed) {}
+    // In the GUI pass: after every layout of the frame has placed the controls.
+    void OnGUI() override {
+        World& w = world();
+        const engine::Camera* cam = engine::Camera::main(w);
+        auto* mover = gameObject()->GetComponent<FreeMoveScript>();
+        const GameObject* canvas = w.Find("MenuGroup/Canvas");
+        if (!cam || !mover || !canvas || w.screenSize.x <= 0 || w.screenSize.y <= 0) return;
+        std::vector<engine::Rect> buttons;
+        Buttons(canvas, buttons);
+        const glm::vec2 screen(w.screenSize);
+        const glm::vec3 at = cam->WorldToScreenPoint(designed_);
+        if (at.z <= 0.0f) return;
+        // Its size on screen: the tile turning in its plane reaches half its diagonal out.
+        float reach = 0.7f;
+        if (auto* mr = gameObject()->GetComponent<engine::MeshRenderer>(); mr && mr->mesh)
+            reach = glm::length(glm::vec2(mr->mesh->boundsMax - mr->mesh->boundsMin)) * 0.5f * 1.8f;
+        const glm::vec3 edge = cam->WorldToScreenPoint(designed_ + cam->gameObject()->right() * reach);
+        const float r = glm::distance(glm::vec2(edge), glm::vec2(at)) + 8.0f * std::max(w.dpiScale, 1.0f);
+        const glm::vec2 spots[] = {glm::vec2(at) / screen, {0.16f, 0.5f}, {0.84f, 0.5f}, {0.16f, 0.3f}, {0.84f, 0.3f},
+                                   {0.5f, 0.62f}};
+        for (glm::vec2 spot : spots) {
+            const glm::vec2 p = spot * screen;
+            const engine::Rect box{p.x - r, p.y - r, 2.0f * r, 2.0f * r};
+            if (box.x < 0.0f || box.y < 0.0f || box.x + box.w > screen.x || box.y + box.h > screen.y) continue;
+            bool clear = true;
+            for (const engine::Rect& b : buttons)
+                if (box.x < b.x + b.w && b.x < box.x + box.w && box.y < b.y + b.h && b.y < box.y + box.h) clear = false;
+            if (!clear) continue;
+            const engine::Ray ray = cam->ScreenPointToRay(p);
+            const glm::vec3 fwd = cam->gameObject()->forward();
+            const float along = glm::dot(ray.direction, fwd);
+            mover->NewPosition = along > 1e-4f ? ray.origin + ray.direction * (at.z / along) : designed_;
+            // On its way there (the menu's view sways) it keeps out of sight while it would
+            // pass behind a control.
+            const glm::vec3 now = cam->WorldToScreenPoint(gameObject()->position());
+            const engine::Rect here{now.x - r, now.y - r, 2.0f * r, 2.0f * r};
+            bool behind = false;
+            for (const engine::Rect& b : buttons)
+                if (here.x < b.x + b.w && b.x < here.x + here.w && here.y < b.y + b.h && b.y < here.y + here.h) behind = true;
+            gameObject()->localScale = glm::vec3(behind ? 0.0f : 1.8f);
+            return;
+        }
+        gameObject()->localScale = glm::vec3(0.0f);
+    }
+
+private:
+    static void Buttons(const GameObject* o, std::vector<engine::Rect>& out) {
+        for (const GameObject* c : o->children()) {
+            if (!c->activeSelf()) continue;
+            const auto* r = c->GetComponent<engine::UIRect>();
+            if (r && !r->stretch && c->GetComponent<engine::Button>()) out.push_back(r->ScreenRect());
+            Buttons(c, out);
+        }
+    }
+    glm::vec3 designed_;
+};
 
 void BuildOrnaments(World& w) {
     struct Ornament { const char* prefab; glm::vec3 from, to; };
@@ -587,24 +719,40 @@ void BuildOrnaments(World& w) {
         auto* mover = o->AddComponent<FreeMoveScript>(list[i].to);
         mover->MoveTime = 0.3f + 0.4f * static_cast<float>(i);
         o->AddComponent<SelfRotate>();
+        o->AddComponent<OrnamentKeepsClear>(list[i].to);
     }
 }
 
 // ---- the level select ----
 
 // The current level's cell gets a bright plate behind its number, so the number's dark
-// highlight colour reads against it.
+// highlight colour reads against it, and a gold frame round the cell, as the menu frames the
+// chosen theme; on another page neither shows.
 class CurrentCellMarker : public engine::Component {
 public:
     explicit CurrentCellMarker(LevelScript* level) : level_(level) {}
     void Update() override {
+        GameObject* frame = gameObject()->Find("CurrentFrame");
+        bool framed = false;
         for (int i = 0; i < level_->DefMaxXY && i < LevelScript::kCellTable; ++i) {
             GameObject* cell = world().Get(level_->ChildCellObjects[static_cast<std::size_t>(i)]);
             GameObject* plate = cell ? cell->Find("Highlight") : nullptr;
             if (!plate) continue;
             long long n = i + static_cast<long long>(level_->SelLevelPage) * level_->DefMaxXY;
-            plate->SetActive(n == level_->SelLevelOld);
+            const bool current = n == level_->SelLevelOld;
+            plate->SetActive(current);
+            auto* fr = frame ? frame->GetComponent<engine::UIRect>() : nullptr;
+            auto* cr = cell->GetComponent<engine::UIRect>();
+            if (!current || !fr || !cr) continue;
+            // A little larger than the cell however far it grew: its edge shows all round.
+            const glm::vec2 size = glm::max(cr->size, cr->minSize) * cr->zoom;
+            fr->anchor = cr->anchor;
+            fr->pivot = cr->pivot;
+            fr->offset = cr->offset;
+            fr->size = size + glm::vec2(12.0f);
+            framed = true;
         }
+        if (frame) frame->SetActive(framed);
     }
 
 private:
@@ -760,6 +908,8 @@ void BuildLevelScene(World& w) {
                [ls] { ls->OnButtonHome(); }, {0.0f, 1.0f});
     TextButton(w, canvas, "PbRandom", {1.0f, 1.0f}, {-20, -26}, {150, 64}, kPlum, Tr("Random"), 24,
                [ls] { ls->OnButtonRandom(); }, {1.0f, 1.0f});
+    // The current level's frame: a gold edge round its cell, drawn under the cells.
+    MakePanel(w, canvas, "CurrentFrame", {0.5f, 0.5f}, {0, 0}, {130, 116}, "", kGold, 20)->SetActive(false);
     for (int i = 0; i < 20; ++i) BuildCell(w, canvas, ls, i);
     GameObject* left = TextButton(w, canvas, "PbLeft", {0.5f, 0.0f}, {-200, 42}, {96, 72}, kSea, "<", 40,
                                   [ls] { ls->OnButtonLeft(); });

@@ -28,6 +28,9 @@ class ProtectCameraFromWallClip;
 
 namespace play {
 
+// Whether two screen rectangles share any area.
+bool Overlaps(const engine::Rect& a, const engine::Rect& b);
+
 // The largest rectangle of the screen clear of every blocked box, for a picture of the
 // given width/height shape: the one in which such a picture can be drawn tallest.
 engine::Rect LargestClearRect(glm::vec2 screen, const std::vector<engine::Rect>& blocked, float shape);
@@ -51,6 +54,10 @@ struct FramingView {
 // its centre.
 constexpr float kFitShare = 0.9f;
 float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into);
+// The same with the pivot drawn at c (normalised device coordinates) inside `into`.
+float FitDistance(const std::vector<glm::vec3>& points, const FramingView& view, const engine::Rect& into, glm::vec2 c);
+// Where the points are drawn from distance d with the pivot drawn at c.
+engine::Rect ProjectedBox(const std::vector<glm::vec3>& points, const FramingView& view, float d, glm::vec2 c);
 // Where a rectangle's centre lies, in normalised device coordinates.
 glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);
 
@@ -59,25 +66,37 @@ glm::vec2 RectCentreNdc(const engine::Rect& r, glm::vec2 screen);
 class CameraFramer : public engine::Component {
 public:
     void Update() override;
+    void LateUpdate() override;
 
     // Frames the group in focus now: sets the distance to reach, the pivot's place on the
-    // screen and the zoom limits. False when there is no group to frame.
-    bool Measure();
+    // screen and the zoom limits, for the view the camera will have once turned `swing`
+    // degrees further (the opening shot swings half a circle). False when there is no group.
+    bool Measure(float swing = 0.0f);
     // Measures and moves the camera there smoothly.
     void Reframe();
+    // A double tap on a tile of a group whose faces are drawn under the reading size: the
+    // camera comes in until that tile's face reads, with the tile staying under the finger.
+    void ZoomToRead(const engine::GameObject* tile, glm::vec2 screenPoint);
+    // The least size of a face's short side a player reads without effort, in screen pixels:
+    // 40 in a desktop window, 36 CSS pixels on a phone.
+    static float ReadingFace(const engine::World& w);
     // The player zoomed: the framing stops pulling the distance.
     void StopZoom() {
         zooming_ = false;
         playerZoomed_ = true;
     }
+    // The distance the framing eases to: the framed one, or a reading one after a double tap.
+    float zoomGoal = 0.0f;
     // Starts watching the focus and the drift (the play screen, once the opening shot ends).
     void GoLive() { live_ = true; }
 
     // Distance that frames the group (after Measure) and the zoom limits it sets.
     float framedDistance = 0.0f;
     float zoomNear = 8.0f, zoomFar = 200.0f;
-    // The free part of the screen found at the last measure (pixels).
+    // The free part of the screen found at the last measure, and where the group will be
+    // drawn in it once framed (pixels).
     engine::Rect freeRect;
+    engine::Rect shapeBox;
     // How fast a new framing is reached: the share of the way covered in a 60th of a
     // second (compounded over the frame time, so alike at any frame rate).
     float settleShare = 0.12f;
@@ -93,6 +112,14 @@ private:
     ProtectCameraFromWallClip* Clip() const;
     engine::Camera* Cam() const;
     void Follow();
+    // The tip card stands where the last framing found room; it, the callouts and the
+    // one-time note keep off the HUD and each other.
+    void PlaceTipCard();
+    void KeepTipsClear();
+    bool calloutOut_[3] = {false, false, false};
+    bool cardOut_ = false;
+    // No finger on the glass, nor a moment ago: the board may move.
+    bool Resting() const;
     // Changes whenever an element of the HUD shows, hides or moves.
     float HudSignature() const;
 
@@ -100,13 +127,19 @@ private:
     bool zooming_ = false;
     int framedShape_ = -1;
     glm::vec2 centreGoal_{0.0f};
-    glm::vec3 lastRootAt_{0.0f};  // where the group's root stood last frame
+    glm::vec3 lastRootAt_{0.0f};  // where the group's root stood last frame, and its turn
+    glm::quat lastRootTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The tip card's own place as the HUD lays it out, and where it stands aside (pixels).
+    engine::Rect tipHome_, tipSpot_;
     bool following_ = false;
     bool playerZoomed_ = false;
+    bool pivotOnTile_ = false;  // a double tap on a tile made it the pivot
     float hudSignature_ = 0.0f;
     // A framing the HUD asked for waits until the pointer has rested a moment: the board must
     // not slide away between the two taps of a pair.
     bool hudReframePending_ = false;
     float lastPress_ = -1.0e9f;
+    float lastMeasure_ = -1.0e9f;
+    static constexpr float kDriftRemeasure = 0.3f;
     static constexpr float kHudReframeQuiet = 1.5f;
 };

@@ -156,6 +156,11 @@ void PlayScript::Update() {
         StartRunTime = world().time.time - (CurrentRunTime - RecordLastTime);
 }
 
+namespace {
+// The opening shot turns 90° a second for its two seconds.
+constexpr float kOpeningSwing = 180.0f;
+}  // namespace
+
 void PlayScript::RunStepMachine() {
     switch (RunStep) {
     case 1000:
@@ -189,7 +194,7 @@ void PlayScript::RunStepMachine() {
         SmoothZoomIdx = 1;
         // Backing away for that second ends where the group in focus is framed in the
         // free part of the screen, whatever its size and the screen's shape.
-        if (Framer && Framer->Measure()) {
+        if (Framer && Framer->Measure(kOpeningSwing)) {
             StartZoomGoal = Framer->framedDistance;
             ProtectCameraFromWallClipState::closestDistance1 = StartZoomGoal / std::pow(1.008f, 60.0f);
         }
@@ -204,6 +209,12 @@ void PlayScript::RunStepMachine() {
             FreeLookCamState::RotXVal = 0.0f;
             RunStep = 2012;
             StepCount = 0.3f;
+            // The shot was aimed as the board was built, before the HUD had its shape
+            // slots and while the group drifted: the last stretch eases to where it lies now.
+            if (Framer) {
+                Framer->GoLive();
+                Framer->Reframe();
+            }
         }
         break;
     case 2012:

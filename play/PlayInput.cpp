@@ -217,6 +217,16 @@ bool PlayScript::CheckRayed() {
     // The board names the tile it hit by id; anything else the ray met is no tap.
     if (BoardControl* b = BoardLink())
         if (const int tile = b->TileIdOf(hit.object); tile >= 0) b->TapTile(tile);
+    // A second tap on the shape close by: where its faces are too small to read, the camera
+    // comes in to a reading size on that spot.
+    const float now = w.time.time;
+    if (now - TileTapTime <= kWaterDoubleTap && glm::distance(p, TileTapPos) <= kWaterDoubleTapPixels) {
+        TileTapTime = -100.0f;
+        if (Framer) Framer->ZoomToRead(hit.object, p);
+        return true;
+    }
+    TileTapTime = now;
+    TileTapPos = p;
     return true;
 }
 

@@ -592,7 +592,10 @@ void CanvasMinWidth::Apply() {
     if (smallestText <= 0.0f) return;
     const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
     const float units = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
-    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton});
+    // The interface size grows the whole dialog, card and all, rather than its words alone.
+    const float scale = w.uiScale > 0.5f && w.uiScale < 3.0f ? w.uiScale : 1.0f;
+    if (auto* thumbs = gameObject()->GetComponent<engine::ThumbFit>()) thumbs->followsScale = false;
+    const float want = std::max({1.0f, 14.0f * units / smallestText, 44.0f * units / smallestButton}) * scale;
     const float room = aspect * canvas->referenceHeight / std::max(minWidth, 1.0f);
     canvas->referenceHeight /= std::clamp(want, 1.0f, std::max(1.0f, room));
 }
@@ -617,11 +620,13 @@ void HudLayout::FitStyleStrip() {
     if (shown.empty()) return;
     // The slots grow to a thumb's size on a phone, with a thumb's gap between them; when a
     // column of them would reach the radar they take a second column.
-    const float slot = std::max(58.0f, 44.0f * unitsPerCss_);
+    // The slot's own size; ThumbFit draws it the interface size larger.
+    const float own = std::max(58.0f, 44.0f * unitsPerCss_);
+    const float slot = own * uiScale_;
     const float step = slot + std::max(4.0f, 8.0f * unitsPerCss_ + 1.0f);
     auto* canvas = gameObject()->GetComponent<engine::Canvas>();
     const float height = canvas ? canvas->referenceHeight : 720.0f;
-    const float room = height + stripTop_ - (164.0f + 8.0f * unitsPerCss_) - 6.0f;
+    const float room = height + stripTop_ - (std::max(164.0f, bottomRowTop_) + 8.0f * unitsPerCss_) - 6.0f;
     const int n = static_cast<int>(shown.size());
     const int rowsFit = std::max(1, static_cast<int>((room - slot) / step) + 1);
     const int cols = (n + rowsFit - 1) / rowsFit;
@@ -630,7 +635,7 @@ void HudLayout::FitStyleStrip() {
         auto* sr = shown[static_cast<size_t>(i)]->GetComponent<engine::UIRect>();
         if (!sr) continue;
         sr->anchor = sr->pivot = {0.0f, 1.0f};
-        sr->size = {slot, slot};
+        sr->size = {own, own};
         sr->offset = {5.0f + static_cast<float>(i / rows) * step, -3.0f - static_cast<float>(i % rows) * step};
     }
     r->size = {10.0f + slot + static_cast<float>(cols - 1) * step, 6.0f + slot + static_cast<float>(rows - 1) * step};
@@ -654,7 +659,10 @@ void HudLayout::Apply() {
     // main tip card moves down under the board; on narrow screens the radar's callout
     // rises above the bottom buttons.
     float refWidth = aspect * canvas->referenceHeight;
-    bool narrow = refWidth < 1100.0f;
+    // A larger interface lays out as a narrower screen would.
+    uiScale_ = 1.0f;
+    if (auto* thumbs = gameObject()->GetComponent<engine::ThumbFit>()) uiScale_ = thumbs->Scale();
+    bool narrow = refWidth / uiScale_ < 1100.0f;
     const float dpi = w.dpiScale > 0.1f ? w.dpiScale : 1.0f;
     unitsPerCss_ = dpi * canvas->referenceHeight / static_cast<float>(w.screenSize.y);
     auto rect = [&](const std::string& name) -> engine::UIRect* {
@@ -713,12 +721,19 @@ void HudLayout::Apply() {
     const float radarRight = 14.0f + inset + 150.0f + gap;
     const float undoLeft = refWidth - 24.0f - inset - kRightColumnW * std::max(undoZoom, redoZoom) - gap;
     const float pairW = kBottomButtonW * (shuffleZoom + nextZoom) + 2.0f * halfGap;
-    if (refWidth * 0.5f - pairW * 0.5f >= radarRight && refWidth * 0.5f + pairW * 0.5f <= undoLeft) {
-        placeX("ButtonReshuffle", -0.5f * kBottomButtonW * shuffleZoom - halfGap);
-        placeX("ButtonNextShape", 0.5f * kBottomButtonW * nextZoom + halfGap);
+    // The row keeps to the middle; on a landscape phone it steps right, where there is room
+    // before Undo, so that the radar's callout stands beside the radar it points at.
+    const float radarCalloutRight =
+        174.0f + inset + 260.0f * std::max(1.0f, 14.0f * unitsPerCss_ / 18.0f) * uiScale_ + gap;
+    const float rowLeft = std::max(refWidth * 0.5f - pairW * 0.5f, std::min(radarCalloutRight, undoLeft - pairW));
+    if (rowLeft >= radarRight && rowLeft + pairW <= undoLeft) {
+        const float shift = rowLeft - (refWidth * 0.5f - pairW * 0.5f);
+        placeX("ButtonReshuffle", shift - 0.5f * kBottomButtonW * shuffleZoom - halfGap);
+        placeX("ButtonNextShape", shift + 0.5f * kBottomButtonW * nextZoom + halfGap);
         placeY("ButtonReshuffle", 16.0f);
         placeY("ButtonNextShape", 16.0f);
         bottomRowTop_ = 16.0f + 60.0f * std::max(shuffleZoom, nextZoom);
+        bottomRowLeft_ = rowLeft;
     } else if (undoLeft - radarRight >= kBottomButtonW * std::max(shuffleZoom, nextZoom)) {
         const float x = (radarRight + undoLeft) * 0.5f - refWidth * 0.5f;
         placeX("ButtonReshuffle", x);
@@ -726,6 +741,7 @@ void HudLayout::Apply() {
         placeY("ButtonNextShape", 16.0f);
         placeY("ButtonReshuffle", 16.0f + 60.0f * nextZoom + gap);
         bottomRowTop_ = 16.0f + 60.0f * (shuffleZoom + nextZoom) + gap;
+        bottomRowLeft_ = refWidth * 0.5f + x - 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
     } else {
         // The smallest phones have no room between the two: the pair stands on the radar.
         const float w2 = 0.5f * kBottomButtonW * std::max(shuffleZoom, nextZoom);
@@ -740,6 +756,20 @@ void HudLayout::Apply() {
     placeX("FishStyles", 14.0f + inset);
     placeX("Raders", 14.0f + inset);
     placeX("TextLevel", 20.0f + inset);
+    // The level label beside the corner's buttons, its box ending short of them; where its
+    // grown words leave no room there (a larger interface on a portrait phone) it stands
+    // under them.
+    float labelZoom = 1.0f;
+    if (engine::GameObject* o = gameObject()->Find("TextLevel"))
+        if (auto* t = o->GetComponent<engine::Text>(); t && t->fontSize > 0.0f) labelZoom = std::max(1.0f, t->minFontSize / t->fontSize);
+    const float pauseLeft = refWidth + pauseX - 52.0f * pauseZoom;
+    const float besideRoom = (pauseLeft - gap - 20.0f - inset) / labelZoom;
+    const bool labelUnder = besideRoom < 240.0f;
+    if (auto* label = rect("TextLevel")) label->offset.y = labelUnder ? -(14.0f + rowH + gap) : -16.0f;
+    // Two lines on a narrow portrait screen (below), as tall as its grown words.
+    const bool twoLines = portrait && !labelUnder && std::clamp(besideRoom, 160.0f, 380.0f) < 379.0f;
+    const float labelBottom = labelUnder ? 14.0f + rowH + gap + 40.0f * labelZoom
+                                         : std::max(14.0f + rowH, 16.0f + (twoLines ? 68.0f : 40.0f) * labelZoom);
     // The one-time note stands above the bottom-right buttons and zooms whole with its words.
     if (auto* note = rect("NoteCard")) {
         note->fitAsOne = true;
@@ -755,21 +785,35 @@ void HudLayout::Apply() {
     // captions need (12 CSS pixels) and no wider than the screen; on a portrait screen it
     // sits below the corner's buttons, the tiles cell wider than the other two.
     const float units = unitsPerCss_;
-    const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f});
-    const float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
+    const float captionZoom = std::max({1.0f, 12.0f * units / 14.0f, 14.0f * units / 24.0f}) * uiScale_;
+    float barW = std::min(420.0f * captionZoom, refWidth - 20.0f - 2.0f * inset);
     const float barH = 58.0f * captionZoom;
-    const float barTop = portrait ? -(14.0f + rowH + gap) : -10.0f;
+    // Where the bar would reach the level label or the corner's buttons (a larger
+    // interface on a landscape screen) it drops below them, as on a portrait one.
+    const float besideCorner = refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset;
+    const float besideBarRoom = (refWidth - barW) * 0.5f - 20.0f - inset - gap;
+    // A larger interface's label wants room for its longest words beside the bar.
+    const float labelNeeds = uiScale_ > 1.01f ? 280.0f : 160.0f;
+    const bool barBelow = portrait || besideBarRoom / labelZoom < labelNeeds || (refWidth + barW) * 0.5f > pauseLeft - gap;
+    const float barTop = barBelow ? -(labelBottom + gap) : -10.0f;
+    // Dropped on a landscape screen, the bar keeps left of the right-hand column.
+    if (barBelow && !portrait) barW = std::max(300.0f, std::min(barW, 2.0f * (hintLeft_ - gap) - refWidth));
     if (auto* bar = rect("TopBar")) {
         bar->size = {barW, barH};
         bar->offset = {0.0f, barTop};
     }
     // The level's label takes what room the bar leaves beside it (long in some languages).
     if (auto* r = rect("TextLevel")) {
-        const float besideCorner = refWidth + pauseX - 52.0f * pauseZoom - gap - 20.0f - inset;
-        const float besideBar = portrait ? besideCorner : (refWidth - barW) * 0.5f - 20.0f - inset - gap;
-        r->size.x = std::clamp(std::min(besideCorner, besideBar), 160.0f, 380.0f);
+        // Its words grow by labelZoom (ThumbFit): the box is the room shared out by that.
+        const float besideBar = barBelow ? besideCorner : besideBarRoom;
+        r->size.x = std::clamp(std::min(besideCorner, besideBar) / labelZoom, 160.0f, 380.0f);
         // On a narrow portrait screen a long label takes a second line, above the dropped bar.
         r->size.y = portrait && r->size.x < 379.0f ? 68.0f : 40.0f;
+        // Under the corner's buttons (a larger interface) it has the width of the screen.
+        if (labelUnder) {
+            r->size.x = std::min(380.0f, (refWidth - 40.0f - 2.0f * inset) / labelZoom);
+            r->size.y = 40.0f;
+        }
     }
     // The tiles caption is the longest in every language: its cell takes a larger share.
     const float cellWidths[3] = {barW * 0.42f, barW * 0.29f, barW * 0.29f};
@@ -790,16 +834,18 @@ void HudLayout::Apply() {
     }
     const float below = barTop - barH;  // the bar's bottom edge
     placeY("TextMessage", below - 24.0f);
-    stripTop_ = portrait ? below - gap : -66.0f;
+    stripTop_ = barBelow ? below - gap : std::min(-66.0f, -(16.0f + 40.0f * labelZoom + gap));
 
     // The callouts and the tip card are groups that zoom as one (ThumbFit); their places
     // leave room for the zoom they will take.
-    const float calloutZoom = std::max(1.0f, 14.0f * units / 18.0f);
-    const float tipZoom = std::max(1.0f, 14.0f * units / 20.0f);
+    const float calloutZoom = std::max(1.0f, 14.0f * units / 18.0f) * uiScale_;
+    const float tipZoom = std::max(1.0f, 14.0f * units / 20.0f) * uiScale_;
     const float calloutH = 56.0f * calloutZoom;
     // The radar's callout stands beside the radar, above the bottom row on a narrow screen;
     // where it would reach the hint button it rises above that too.
-    float radarCallout = narrow ? std::max(176.0f, bottomRowTop_ + gap) : 40.0f;
+    // Beside the radar it must also clear the bottom row, however far that grew.
+    const bool besideRadar = !narrow && 174.0f + inset + 260.0f * calloutZoom + gap <= bottomRowLeft_;
+    float radarCallout = !besideRadar ? std::max(176.0f, bottomRowTop_ + gap) : 40.0f;
     if (174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarCallout < hintTop_ + gap)
         radarCallout = std::max(radarCallout, narrow ? hintTop_ + gap : radarCallout);
     const float hintCallout = portrait ? radarCallout + calloutH + gap : std::max(150.0f, hintY + 40.0f * hintZoom);
@@ -817,24 +863,44 @@ void HudLayout::Apply() {
         for (const char* c : {"RadarImage", "HintImage"})
             if (engine::GameObject* o = gameObject()->Find(p + c)) o->SetActive(!crowded);
         if (auto* card = rect(p + "TipCard")) {
+            // A card wider than the screen at its zoom narrows, each line taking two rows; on
+            // a portrait screen it stands right of the shape strip, which may reach down to it.
+            const auto* strip = rect("FishStyles");
+            const float stripBottom = canvas->referenceHeight + stripTop_ - (strip ? strip->size.y : 0.0f);
+            const bool reaches = strip && cardBottom + 150.0f * tipZoom + gap > stripBottom;
+            const float beside = portrait && reaches ? strip->size.x + gap : 0.0f;
             card->fitAsOne = true;
             card->anchor = card->pivot = portrait ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 1.0f);
-            card->offset = portrait ? glm::vec2(0, cardBottom)
+            card->offset = portrait ? glm::vec2(beside * 0.5f, cardBottom)
                                     : glm::vec2(0, std::min(-140.0f, below - 30.0f - 24.0f * captionZoom));
-            // A card wider than the screen at its zoom narrows, each line taking two rows.
-            const float room = (refWidth - 20.0f - 2.0f * inset) / tipZoom;
+            const float room = (refWidth - 20.0f - 2.0f * inset - beside) / tipZoom;
             const bool wrap = 660.0f > room;
-            card->size = {std::min(660.0f, room), wrap ? 150.0f : 84.0f};
+            // Narrower still (a larger interface on a phone) each line takes three or four rows.
+            const float lineH = !wrap                                    ? 34.0f
+                                : uiScale_ <= 1.01f || room >= 440.0f ? 64.0f
+                                : room < 380.0f                         ? 128.0f
+                                                                        : 96.0f;
+            card->size = {std::min(660.0f, room), wrap ? 2.0f * lineH + 22.0f : 84.0f};
             for (int line = 0; line < 2; ++line)
                 if (auto* l = rect(p + "TipCard/Line" + std::to_string(line))) {
-                    l->size = {card->size.x - 30.0f, wrap ? 64.0f : 34.0f};
-                    l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? 34.0f : 17.0f);
+                    l->size = {card->size.x - 30.0f, lineH};
+                    l->offset.y = (line == 0 ? 1.0f : -1.0f) * (wrap ? lineH * 0.5f + 2.0f : 17.0f);
                 }
         }
         for (const char* c : {"FishImage", "RadarImage", "HintImage"})
             if (auto* r = rect(p + c)) r->fitAsOne = true;
-        placeY(p + "FishImage", stripTop_ - 14.0f);
-        placeY(p + "RadarImage", radarCallout);
+        // Beside the strip, under the top bar where the two would meet (a landscape phone).
+        const auto* strip = rect("FishStyles");
+        const float fishLeft = 14.0f + inset + (strip ? strip->size.x : 68.0f) + 10.0f;
+        const bool underBar = !barBelow && fishLeft + 260.0f * calloutZoom + gap > (refWidth - barW) * 0.5f;
+        placeY(p + "FishImage", underBar ? std::min(stripTop_ - 14.0f, below - gap) : stripTop_ - 14.0f);
+        // The radar's callout points left at the radar: level with it, just above the
+        // bottom row where that row is in the way, or left out where it cannot be.
+        const float radarAt = besideRadar ? 40.0f : bottomRowTop_ + gap;
+        const bool radarPoints = radarAt + calloutH * 0.5f <= 14.0f + 150.0f - 4.0f &&
+                                 !(174.0f + inset + 260.0f * calloutZoom > hintLeft_ - gap && radarAt + calloutH > hintY);
+        if (engine::GameObject* o = gameObject()->Find(p + "RadarImage")) o->SetActive(!crowded && radarPoints);
+        placeY(p + "RadarImage", radarAt);
         placeY(p + "HintImage", hintCallout);
         placeX(p + "RadarImage", 174.0f + inset);
         placeX(p + "HintImage", -24.0f - inset - kRightColumnW * hintZoom - gap);

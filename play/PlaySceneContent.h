@@ -77,9 +77,10 @@ public:
 
 private:
     float unitsPerCss_ = 1.0f;  // reference pixels per CSS pixel
+    float uiScale_ = 1.0f;      // the interface size the player chose
     float stripTop_ = -66.0f;   // the shape strip's top edge below the canvas's top
     // Where the bottom-right buttons reach, for the callouts beside them (reference pixels).
-    float hintTop_ = 242.0f, hintLeft_ = 0.0f, bottomRowTop_ = 76.0f;
+    float hintTop_ = 242.0f, hintLeft_ = 0.0f, bottomRowTop_ = 76.0f, bottomRowLeft_ = 0.0f;
 };
 
 // Keeps a dialog canvas at least minWidth reference pixels wide, so a card laid out for a

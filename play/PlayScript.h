@@ -221,6 +221,8 @@ public:
     float StartZoomGoal = 0.0f;
     float WaterTapTime = -100.0f;
     glm::vec2 WaterTapPos{0.0f};
+    float TileTapTime = -100.0f;  // the last tap on a tile, for a double tap on the shape
+    glm::vec2 TileTapPos{0.0f};
     // When the pointer last moved enough to turn the camera (engine time).
     float LastTurnMoveTime = 0.0f;
     static constexpr float kWaterDoubleTap = 0.45f;

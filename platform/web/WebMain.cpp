@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 #include "app/StartScript.h"
+#include "engine/Render.h"
 #include "engine/Settings.h"
 #include "menu/MenuSceneContent.h"
 #include "state/CrossScene.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -355,6 +357,17 @@ void Frame() {
         if (!scene.empty() && scene != game.shownScene) {
             game.shownScene = scene;
             PageTextEvent("scene", scene.c_str());
+            // The bands a notch or rounded corners leave beside the canvas continue the
+            // scene's sea, top to bottom, rather than stand flat beside it.
+            if (auto* look = game.world.FindComponent<engine::SceneLook>()) {
+                auto hex = [](glm::vec4 c) {
+                    char buf[8];
+                    auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+                    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", ch(c.r), ch(c.g), ch(c.b));
+                    return std::string(buf);
+                };
+                PageTextEvent("sea", (hex(look->skyTop) + " " + hex(look->skyBottom)).c_str());
+            }
         }
         if (game.renderer)
             for (const std::string& file : game.renderer->TakeAwaitedFiles()) PageTextEvent("wanted", file.c_str());

@@ -8,6 +8,7 @@
 #include "play/TileCursor.h"
 #include "state/Catalogue.h"
 
+#include "engine/Physics.h"
 #include "engine/Render.h"
 
 #include <algorithm>
@@ -88,7 +89,14 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     EXPECT_TRUE(Board()->InSight(first));
     // Walk round until the cursor has stood on a free tile and a held one.
     bool sawFree = false, sawHeld = false;
-    for (const char* k : {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Down", "Down", "Left"}) {
+    // The walk goes where the framing's view puts the tiles: round again until both are met.
+    std::vector<const char*> walk;
+    for (const char* k : {"Right", "Down", "Left", "Left", "Up", "Up", "Right", "Down", "Down", "Left"}) walk.push_back(k);
+    for (int round = 0; round < 2; ++round)
+        for (const char* k : {"Right", "Down", "Left", "Up"})
+            for (int i = 0; i < 4; ++i) walk.push_back(k);
+    for (const char* k : walk) {
+        if (sawFree && sawHeld) break;
         const std::size_t before = w.announcer.said().size();
         const int from = Play()->Cursor.serial();
         Key(k);
@@ -104,7 +112,8 @@ TEST_F(KeyboardPlay, EachMoveSaysTheTileUnderTheCursor) {
     // The ring lies round the tile as it is drawn now.
     ASSERT_FALSE(w.rings.empty());
     engine::GameObject* tile = Board()->TileObject(Play()->Cursor.serial());
-    const glm::vec3 sp = engine::Camera::main(w)->WorldToScreenPoint(tile->position());
+    const auto* collider = tile->GetComponent<engine::BoxCollider>();
+    const glm::vec3 sp = engine::Camera::main(w)->WorldToScreenPoint(tile->TransformPoint(collider ? collider->center : glm::vec3(0.0f)));
     EXPECT_TRUE(w.rings.back().box.Contains({sp.x, sp.y}));
 }
 

@@ -137,6 +137,64 @@ TEST_F(ScenesTest, TheLevelSelectHasEveryObjectTheScriptFinds) {
     EXPECT_EQ(w.Find(c + "PageText")->GetComponent<engine::Text>()->text, "1 / 7");
 }
 
+// The current level's cell is framed, as the chosen theme is in the menu; another page
+// shows no frame.
+TEST_F(ScenesTest, TheLevelSelectFramesTheCurrentLevel) {
+    w.settings().SetInt(keys::RunMaxLevel(0), 6);
+    w.settings().SetInt(keys::CurrentLevel(0), 3);
+    w.LoadSceneNow(kLevelScene);
+    Frames(2);
+    const std::string c = "UiPanel/Canvas/";
+    engine::GameObject* frame = w.Find(c + "CurrentFrame");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->activeInHierarchy());
+    const engine::Rect f = frame->GetComponent<engine::UIRect>()->ScreenRect();
+    const engine::Rect cell = w.Find(c + "LvCell3")->GetComponent<engine::UIRect>()->ScreenRect();
+    EXPECT_TRUE(f.x < cell.x && f.y < cell.y && f.x + f.w > cell.x + cell.w && f.y + f.h > cell.y + cell.h)
+        << "the frame lies round the cell of level 4";
+    w.Find("UiPanel")->GetComponent<LevelScript>()->OnButtonRight();
+    Frames(2);
+    EXPECT_FALSE(frame->activeInHierarchy()) << "level 4 is not on page 2";
+}
+
+// The two ornament tiles come to rest clear of every control, on phones turned either way,
+// at every interface size.
+TEST_F(ScenesTest, TheOrnamentsKeepClearOfTheButtons) {
+    const struct {
+        glm::ivec2 screen;
+        float dpi;
+    } screens[] = {{{1280, 720}, 1}, {{2532, 1170}, 3}, {{1170, 2532}, 3}, {{960, 1704}, 3}, {{1640, 2360}, 2}};
+    for (float ui : {1.0f, 1.5f})
+        for (const auto& [screen, dpi] : screens) {
+            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " at " << ui * 100 << " %");
+            w.screenSize = screen;
+            w.dpiScale = dpi;
+            w.uiScale = ui;
+            OpenMenuDirectly();
+            Run(14.0f);  // slid in at 1.5 units a second from off the screen
+            const engine::Camera* cam = engine::Camera::main(w);
+            for (const char* name : {"Ornament0", "Ornament1"}) {
+                engine::GameObject* o = w.Find(name);
+                ASSERT_NE(o, nullptr);
+                if (o->localScale.x <= 0.0f) continue;  // kept out of sight
+                const glm::vec3 c = cam->WorldToScreenPoint(o->position());
+                const engine::Mesh* mesh = o->GetComponent<engine::MeshRenderer>()->mesh;
+                const float reach = glm::length(glm::vec2(mesh->boundsMax - mesh->boundsMin)) * 0.5f * o->localScale.x;
+                const float r = glm::distance(glm::vec2(cam->WorldToScreenPoint(o->position() + cam->gameObject()->right() * reach)),
+                                              glm::vec2(c));
+                const engine::Rect box{c.x - r, c.y - r, 2 * r, 2 * r};
+                w.ForEach([&](engine::GameObject* b) {
+                    auto* rect = b->GetComponent<engine::UIRect>();
+                    if (!b->GetComponent<engine::Button>() || !rect || rect->stretch || !b->activeInHierarchy()) return;
+                    if (b->PathName().rfind("MenuGroup/Canvas/MainPanel", 0) != 0) return;
+                    const engine::Rect u = rect->ScreenRect();
+                    EXPECT_FALSE(box.x < u.x + u.w && u.x < box.x + box.w && box.y < u.y + u.h && u.y < box.y + box.h)
+                        << name << " lies behind " << b->PathName();
+                });
+            }
+        }
+}
+
 TEST_F(ScenesTest, PagesFitPhonesAndTabletsInBothOrientations) {
     for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1125, 2436), glm::ivec2(2436, 1125), glm::ivec2(768, 1024)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);

@@ -96,11 +96,13 @@ std::string CanvasOf(const std::string& path) {
 class TouchSize : public AppTestWorld {
 protected:
     // The screen as laid out at the viewport, in CSS pixels.
-    std::vector<app::UiBox> Layout(const Viewport& v, float dpr, const Screen& s, const char* lang = "English") {
+    std::vector<app::UiBox> Layout(const Viewport& v, float dpr, const Screen& s, const char* lang = "English",
+                                   float uiScale = 1.0f) {
         ResetCrossSceneState();
         StartScriptState::Langauge = lang;
         w.screenSize = {static_cast<int>(std::lround(v.cssW * dpr)), static_cast<int>(std::lround(v.cssH * dpr))};
         w.dpiScale = dpr;
+        w.uiScale = uiScale;
         app::RegisterGame(w);
         w.LoadSceneNow(s.scene);
         Run(2.0f);
@@ -115,26 +117,31 @@ protected:
     }
 };
 
+// At every interface size the player may choose (100, 125 and 150 %), on the phones a
+// larger interface is laid out for; the smallest phone is held at 100 %.
+const float kUiScales[] = {1.0f, 1.25f, 1.5f};
+
 TEST_F(TouchSize, EveryControlTakesAThumbWithRoomBetween) {
+    for (float ui : kUiScales)
     for (const Viewport& v : kViewports) {
-        if (!v.phone) continue;
+        if (!v.phone || (ui > 1.0f && v.cssW == 320)) continue;  // the smallest phone at 100 %
         for (float dpr : {1.0f, 2.0f, 3.0f})
             for (const Screen& s : Screens()) {
-                std::vector<app::UiBox> boxes = Layout(v, dpr, s);
+                std::vector<app::UiBox> boxes = Layout(v, dpr, s, "English", ui);
                 std::vector<const app::UiBox*> pressable;
                 for (const app::UiBox& b : boxes)
                     if (b.pressable && b.path.rfind(s.top, 0) == 0) pressable.push_back(&b);
                 for (const app::UiBox* b : pressable)
                     if (std::min(b->w, b->h) < 44.0f - 0.05f)
-                        ADD_FAILURE() << v.name << "@" << dpr << " " << s.name << ": " << b->path << " is " << b->w
-                                      << "x" << b->h << " CSS px";
+                        ADD_FAILURE() << v.name << "@" << dpr << " at " << ui * 100.0f << " % " << s.name << ": "
+                                      << b->path << " is " << b->w << "x" << b->h << " CSS px";
                 for (size_t i = 0; i < pressable.size(); ++i)
                     for (size_t j = i + 1; j < pressable.size(); ++j) {
                         const app::UiBox &a = *pressable[i], &b = *pressable[j];
                         if (CanvasOf(a.path) != CanvasOf(b.path) || Inside(a, b) || Inside(b, a)) continue;
                         if (float g = Gap(a, b); g < 8.0f - 0.05f)
-                            ADD_FAILURE() << v.name << "@" << dpr << " " << s.name << ": " << a.path << " and "
-                                          << b.path << " are " << g << " CSS px apart";
+                            ADD_FAILURE() << v.name << "@" << dpr << " at " << ui * 100.0f << " % " << s.name << ": "
+                                          << a.path << " and " << b.path << " are " << g << " CSS px apart";
                     }
             }
     }
@@ -150,17 +157,18 @@ TEST_F(TouchSize, DesktopControlsKeepTheirSize) {
 }
 
 TEST_F(TouchSize, EveryWordIsLargeEnoughToRead) {
+    for (float ui : kUiScales)
     for (const char* lang : {"English", "Chinese"})
         for (const Viewport& v : kViewports)
             for (float dpr : {1.0f, 3.0f}) {
                 if (!v.phone && dpr != 1.0f) continue;
                 for (const Screen& s : Screens())
-                    for (const app::UiBox& b : Layout(v, dpr, s, lang)) {
+                    for (const app::UiBox& b : Layout(v, dpr, s, lang, ui)) {
                         if (b.textPx < 0) continue;
                         const float least = !v.phone || IsBodyText(b.path) ? 14.0f : 12.0f;
                         if (b.textPx < least - 0.05f)
-                            ADD_FAILURE() << lang << " " << v.name << "@" << dpr << " " << s.name << ": " << b.path
-                                          << " is " << b.textPx << " CSS px";
+                            ADD_FAILURE() << lang << " " << v.name << "@" << dpr << " at " << ui * 100.0f << " % "
+                                          << s.name << ": " << b.path << " is " << b.textPx << " CSS px";
                     }
             }
 }

@@ -125,10 +125,13 @@ protected:
         glyphs.clear();
         platform::LayoutText(font, platform::DecodeUtf8(t.text), px, t.bold, t.align, box, glyphs);
         float out = 0.0f;
-        // Accents and descenders may reach a little past a box cut close to the letters.
+        // Accents and descenders may reach a little past a box cut close to the letters, and
+        // a line set from the box's left edge starts its first letter's ink a side bearing
+        // left of it (Cyrillic Л at a large interface size: 2 px at 50 px).
         const float slack = std::max(2.0f, px * 0.2f);
+        const float bearing = t.align == engine::TextAlign::Left ? px * 0.05f : 0.0f;
         for (const platform::PlacedGlyph& g : glyphs) {
-            out = std::max({out, box.x - g.x0, g.x1 - (box.x + box.w)});
+            out = std::max({out, box.x - bearing - g.x0, g.x1 - (box.x + box.w)});
             out = std::max({out, box.y - g.y0 - slack, g.y1 - (box.y + box.h) - slack});
         }
         return out;
@@ -185,8 +188,12 @@ TEST_P(CaptionFit, EveryTextOfEveryScreenFitsAndReads) {
     ASSERT_NE(l, nullptr) << GetParam();
     // The three of the brief, and the smallest phone, where the layout grows the most.
     const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {390, 844}, {320, 568}};
+    // At every interface size the player may choose, on the three screens it is laid out
+    // for (the smallest phone at 100 %).
+    for (float uiScale : {1.0f, 1.25f, 1.5f})
     for (glm::ivec2 size : sizes)
         for (const Screen& s : Screens()) {
+            if (uiScale > 1.0f && size == glm::ivec2(320, 568)) continue;
             ResetCrossSceneState();
             catalogue::Use(l->code);
             StartScriptState::Langauge = catalogue::SharedName(l->systemName);
@@ -195,12 +202,15 @@ TEST_P(CaptionFit, EveryTextOfEveryScreenFitsAndReads) {
             MenuScriptState::SelLevel = 199;
             MenuScriptState::DemoRun = std::string_view(s.name) == "demo";
             w.screenSize = size;
+            w.uiScale = uiScale;
             app::RegisterGame(w);
             w.LoadSceneNow(s.scene);
             Run(2.0f);
             s.reach(w);
             Run(1.0f);
-            CheckScreen(std::string(l->code) + " " + std::to_string(size.x) + "x" + std::to_string(size.y), s.name,
+            CheckScreen(std::string(l->code) + " " + std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
+                            std::to_string(static_cast<int>(uiScale * 100.0f)) + " %",
+                        s.name,
                         FilledTexts());
         }
 }

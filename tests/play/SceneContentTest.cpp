@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 
 #include "play/CameraRig.h"
+#include "play/UiPlace.h"
 
 using namespace playtest;
 
@@ -77,29 +78,85 @@ TEST_F(SceneContent, TheFinalDialogFitsEveryScreenAndFollowsRotation) {
     }
 }
 
+// At every interface size, on desktop windows and phones (device-pixel ratio 3), with the
+// tips of a first game showing, and at the size most play at the one-time note as well.
 TEST_F(SceneContent, HudElementsDoNotOverlap) {
     const std::vector<std::string> names = {
         "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonPause", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
-        "ButtonUndo", "ButtonRedo",
+        "ButtonUndo", "ButtonRedo", "NoteCard",
         "TipsPanel/TipCard", "TipsPanel/FishImage", "TipsPanel/RadarImage", "TipsPanel/HintImage"};
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{2436, 1125}, glm::ivec2{1024, 768},
-                              glm::ivec2{1125, 2436}, glm::ivec2{720, 1280}}) {
+    const struct {
+        glm::ivec2 screen;
+        float dpi;
+    } screens[] = {{{1280, 720}, 1}, {{2436, 1125}, 1}, {{1024, 768}, 1}, {{1125, 2436}, 1}, {{720, 1280}, 1},
+                   {{1170, 2532}, 3}, {{2532, 1170}, 3}};
+    for (float uiScale : {1.0f, 1.25f, 1.5f})
+    for (const auto& [screen, dpi] : screens) {
         Build(screen);
+        w->dpiScale = dpi;
+        w->uiScale = uiScale;
         MakeCubeState::CardStyleMax = 7;
         PlayScriptState::CardStyleStatus = 1;
+        Frames(1);
+        play::SetPanelShown(Ui("TipsPanel"), true);
+        if (uiScale == 1.0f) {
+            Ui("NoteCard")->SetActive(true);
+            Ui("NoteCard/Text")->GetComponent<engine::Text>()->text = "Undo takes back the last pair";
+        }
         Frames(2);
         for (size_t i = 0; i < names.size(); ++i)
             for (size_t j = i + 1; j < names.size(); ++j) {
                 // A callout a small screen leaves out overlaps nothing.
-                if (!Ui(names[i])->activeSelf() || !Ui(names[j])->activeSelf()) continue;
+                if (!Ui(names[i])->activeInHierarchy() || !Ui(names[j])->activeInHierarchy()) continue;
                 engine::Rect a = Ui(names[i])->GetComponent<engine::UIRect>()->ScreenRect();
                 engine::Rect b = Ui(names[j])->GetComponent<engine::UIRect>()->ScreenRect();
-                EXPECT_FALSE(overlap(a, b)) << names[i] << " and " << names[j] << " at " << screen.x << "x" << screen.y;
+                EXPECT_FALSE(overlap(a, b)) << names[i] << " and " << names[j] << " at " << screen.x << "x" << screen.y
+                                            << " at " << uiScale * 100.0f << " %";
             }
     }
+}
+
+// A callout's notch points at what it explains: it stands beside it, level with it, on
+// every shape of screen and at every interface size (or is left out where there is no room).
+TEST_F(SceneContent, TheTipsPointAtWhatTheyExplain) {
+    const struct {
+        const char* callout;
+        const char* target;
+        bool rightOfTarget;  // the notch is on the callout's left, the target left of it
+    } tips[] = {{"TipsPanel/FishImage", "FishStyles", true},
+                {"TipsPanel/RadarImage", "Raders", true},
+                {"TipsPanel/HintImage", "ButtonHint", false}};
+    const struct {
+        glm::ivec2 screen;
+        float dpi;
+    } screens[] = {{{1280, 720}, 1}, {{2436, 1125}, 1}, {{1024, 768}, 1}, {{720, 1280}, 1},
+                   {{1170, 2532}, 3}, {{2532, 1170}, 3}, {{960, 1704}, 3}, {{1640, 2360}, 2}};
+    for (float uiScale : {1.0f, 1.25f, 1.5f})
+        for (const auto& [screen, dpi] : screens) {
+            Build(screen);
+            w->dpiScale = dpi;
+            w->uiScale = uiScale;
+            MakeCubeState::CardStyleMax = 3;
+            PlayScriptState::CardStyleStatus = 1;
+            Frames(1);
+            play::SetPanelShown(Ui("TipsPanel"), true);
+            Frames(2);
+            const float gap = 40.0f * dpi;
+            for (const auto& t : tips) {
+                if (!Ui(t.callout)->activeInHierarchy()) continue;
+                const engine::Rect c = Ui(t.callout)->GetComponent<engine::UIRect>()->ScreenRect();
+                const engine::Rect e = Ui(t.target)->GetComponent<engine::UIRect>()->ScreenRect();
+                const float apart = t.rightOfTarget ? c.x - (e.x + e.w) : e.x - (c.x + c.w);
+                const float midY = c.y + c.h * 0.5f;
+                EXPECT_TRUE(apart >= -1.0f && apart <= gap && midY >= e.y && midY <= e.y + e.h)
+                    << t.callout << " does not point at " << t.target << " at " << screen.x << "x" << screen.y << " at "
+                    << uiScale * 100.0f << " %: " << apart << " px apart, its middle at " << midY << " beside " << e.y
+                    << ".." << e.y + e.h;
+            }
+        }
 }
 
 // The smallest phone has no room between the radar and the right column for Reshuffle and

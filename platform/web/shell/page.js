@@ -451,6 +451,15 @@
       }
       if (value === 'MainGame_UnderSea') keepAwake();
       else letSleep();
+    } else if (name === 'sea') {
+      // The scene's sea, top to bottom, behind the canvas: the bands beside a notch go on
+      // with it.
+      var c = String(value).split(' ');
+      if (c.length === 2) {
+        var sea = 'linear-gradient(' + c[0] + ', ' + c[1] + ')';
+        document.documentElement.style.background = sea;
+        document.body.style.background = sea;
+      }
     } else if (name === 'load-rest') loadLater();
     else if (name === 'wanted') wanted(value);
     else if (name === 'loading') {
