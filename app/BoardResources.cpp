@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "state/Themes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -59,7 +60,7 @@ engine::Picture* PlaceholderFace(engine::Resources& res, const std::string& path
 }
 
 void RegisterFaceMaterials(engine::Resources& res) {
-    for (int theme = 0; theme < 4; ++theme)
+    for (int theme = 0; theme < themes::kCount; ++theme)
         for (int face = 0; face < MakeCube::kFaces; ++face) {
             std::string path = MakeCube::FaceMaterialPath(theme, face);
             engine::Material m;

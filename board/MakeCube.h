@@ -23,6 +23,7 @@
 #include "state/BoardEvents.h"
 #include "state/CrossScene.h"
 #include "state/FocusTiles.h"
+#include "state/Themes.h"
 #include "state/TileNames.h"
 
 #include <glm/glm.hpp>
@@ -86,7 +87,7 @@ public:
     static constexpr int kRemovedSlots = 22;     // removal queue (slots 0-9 in use)
     static constexpr int TextureColorMax = 79;   // plain colours loaded
     static constexpr int kFaces = 34;
-    static constexpr int kThemes = 4;            // Mahjong, Fruit, Plant, Aquarium
+    static constexpr int kThemes = themes::kCount;  // the rows of state/ThemeTable.inc
     static constexpr float MasterStepX = 1.0f;
     float MasterStepY = 1.0f;
     float MasterStepZ = 1.0f;
@@ -174,12 +175,8 @@ public:
 
     // ---- faces and themes (MakeCubeFaces.cpp) ----
     static const std::array<int, kFaces + 1> TabDefInit;  // the 34 type codes, then 0
-    static const std::array<const char*, kFaces> TabMahjongMats;
-    static const std::array<const char*, kFaces> TabFruitMats;
-    static const std::array<const char*, kFaces> TabPlantMats;
-    static const std::array<const char*, kFaces> TabAquariumMats;
     static int FaceIndex(int code);  // position in TabDefInit, -1 when not a face
-    static std::string FaceMaterialPath(int theme, int faceIndex);
+    static std::string FaceMaterialPath(int theme, int faceIndex);  // the theme table's (state/Themes.h)
 
     void SetLevel0(int amount);
     int ChangeCubeMaterial(int rei, int type);

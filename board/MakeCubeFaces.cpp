@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 
 #include "board/FaceLook.h"
+#include "state/Themes.h"
 
 #include "engine/Render.h"
 #include "engine/World.h"
@@ -22,29 +23,7 @@ const std::array<int, MakeCube::kFaces + 1> MakeCube::TabDefInit = {
     49, 50, 51, 52, 53, 54, 55,                   // s = 3
     0};
 
-const std::array<const char*, MakeCube::kFaces> MakeCube::TabMahjongMats = {
-    "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
-    "mjpng_c1", "mjpng_c2", "mjpng_c3", "mjpng_c4", "mjpng_c5", "mjpng_c6", "mjpng_c7", "mjpng_c8", "mjpng_c9",
-    "mjpng_t1", "mjpng_t2", "mjpng_t3", "mjpng_t4", "mjpng_t5", "mjpng_t6", "mjpng_t7", "mjpng_t8", "mjpng_t9",
-    "mjpng_ee", "mjpng_ss", "mjpng_ww", "mjpng_nn", "mjpng_cc", "mjpng_ff", "mjpng_bb"};
-
-const std::array<const char*, MakeCube::kFaces> MakeCube::TabFruitMats = {
-    "frpng_01", "frpng_02", "frpng_03", "frpng_04", "frpng_05", "frpng_07", "frpng_08", "frpng_09", "frpng_10",
-    "frpng_11", "frpng_12", "frpng_13", "frpng_14", "frpng_15", "frpng_16", "frpng_17", "frpng_18", "frpng_19",
-    "frpng_20", "frpng_21", "frpng_23", "frpng_24", "frpng_25", "frpng_26", "frpng_27", "frpng_28", "frpng_29",
-    "frpng_30", "frpng_31", "frpng_32", "frpng_33", "frpng_34", "frpng_35", "frpng_36"};
-
-const std::array<const char*, MakeCube::kFaces> MakeCube::TabPlantMats = {
-    "plmat_01", "plmat_02", "plmat_03", "plmat_04", "plmat_06", "plmat_07", "plmat_09", "plmat_10", "plmat_11",
-    "plmat_12", "plmat_13", "plmat_14", "plmat_15", "plmat_16", "plmat_17", "plmat_19", "plmat_20", "plmat_21",
-    "plmat_22", "plmat_23", "plmat_24", "plmat_25", "plmat_26", "plmat_27", "plmat_28", "plmat_29", "plmat_30",
-    "plmat_31", "plmat_32", "plmat_33", "plmat_34", "plmat_35", "plmat_36", "plmat_37"};
-
-const std::array<const char*, MakeCube::kFaces> MakeCube::TabAquariumMats = {
-    "aqpng_01", "aqpng_02", "aqpng_03", "aqpng_04", "aqpng_05", "aqpng_06", "aqpng_07", "aqpng_08", "aqpng_09",
-    "aqpng_11", "aqpng_12", "aqpng_13", "aqpng_14", "aqpng_15", "aqpng_16", "aqpng_17", "aqpng_18", "aqpng_19",
-    "aqpng_20", "aqpng_21", "aqpng_22", "aqpng_23", "aqpng_24", "aqpng_25", "aqpng_26", "aqpng_27", "aqpng_28",
-    "aqpng_29", "aqpng_30", "aqpng_31", "aqpng_32", "aqpng_33", "aqpng_34", "aqpng_35"};
+static_assert(MakeCube::kFaces == themes::kFaces, "a theme has a picture for every face");
 
 int MakeCube::FaceIndex(int code) {
     for (int i = 0; i < kFaces; ++i)
@@ -52,16 +31,7 @@ int MakeCube::FaceIndex(int code) {
     return -1;
 }
 
-std::string MakeCube::FaceMaterialPath(int theme, int faceIndex) {
-    if (faceIndex < 0 || faceIndex >= kFaces) faceIndex = 0;
-    const std::size_t f = static_cast<std::size_t>(faceIndex);
-    switch (theme) {
-        case 3: return std::string("CellMaterials/Aquarium/") + TabAquariumMats[f];
-        case 2: return std::string("CellMaterials/PlantB/") + TabPlantMats[f];
-        case 1: return std::string("CellMaterials/FruitB/") + TabFruitMats[f];
-        default: return std::string("CellMaterials/Mahjong/") + TabMahjongMats[f];
-    }
-}
+std::string MakeCube::FaceMaterialPath(int theme, int faceIndex) { return themes::FacePath(theme, faceIndex); }
 
 // ---- dealing ----
 
@@ -282,8 +252,7 @@ void MakeCube::UpdateChangeSprite(float dtime) {
     ChangeSpriteTime = ChangeSpriteDefTime;
     // Every theme in turn from the chosen one, and back to it: counting modulo three never
     // showed Aquarium and left an Aquarium player on Mahjong faces. A stored theme outside
-    // the four shows Mahjong, so the round starts from there.
-    const int chosen = SelStyle >= 0 && SelStyle < kThemes ? SelStyle : 0;
-    ChangeCubeMaterial(TouchLocShape, (chosen + ChangeSpriteIdx) % kThemes);
+    // the table shows Mahjong, so the round starts from there.
+    ChangeCubeMaterial(TouchLocShape, themes::PreviewTheme(SelStyle, ChangeSpriteIdx));
     ChangeSpriteIdx = ChangeSpriteIdx + 1 > kThemes ? -1 : ChangeSpriteIdx + 1;
 }

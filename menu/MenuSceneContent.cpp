@@ -11,6 +11,7 @@
 #include "menu/Ornaments.h"
 #include "state/CrossScene.h"
 #include "state/SettingsPage.h"
+#include "state/Themes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,8 +77,11 @@ public:
         for (engine::ObjectRef held : buttons_)
             if (GameObject* o = w.Get(held)) buttons.push_back(o);
         const bool narrow = static_cast<float>(w.screenSize.x) / scale < 900.0f;
-        const float width = narrow ? 155.0f : 136.0f, step = narrow ? 173.0f : 152.0f;
-        panel->size.x = narrow ? 700.0f : 620.0f;
+        // A narrow row shares 692 units between the buttons (173 each for the four themes).
+        const float count = static_cast<float>(buttons.size());
+        const float step = narrow ? std::min(173.0f, 692.0f / count) : 152.0f;
+        const float width = narrow ? step - 18.0f : 136.0f;
+        panel->size.x = count * step + (narrow ? 8.0f : 12.0f);
         engine::UIRect* chosen = nullptr;
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
@@ -93,14 +97,14 @@ public:
                 grownH = std::max({grownH, b->size.y, b->minSize.y});
             }
         const float rowGap = step - width;
-        const bool square = 4.0f * grownW + 3.0f * rowGap > std::min(static_cast<float>(w.screenSize.x) / scale - 20.0f,
+        const bool square = count * grownW + (count - 1.0f) * rowGap > std::min(static_cast<float>(w.screenSize.x) / scale - 20.0f,
                                                                        panel->size.x + 40.0f);
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* b = buttons[i]->GetComponent<engine::UIRect>();
             if (!b) continue;
             b->size.x = width;
             b->offset.x = square ? (static_cast<float>(i % 2) - 0.5f) * (grownW + rowGap)
-                                 : (static_cast<float>(i) - 1.5f) * std::max(step, grownW + rowGap);
+                                 : (static_cast<float>(i) - (count - 1.0f) * 0.5f) * std::max(step, grownW + rowGap);
             b->offset.y = square && i < 2 ? 11.0f + grownH + rowGap : 11.0f;
             const bool stacked = true;
             GameObject* icon = buttons[i]->Find("Icon");
@@ -194,10 +198,9 @@ public:
 constexpr glm::vec2 kThemeIconSize{28, 40};
 
 engine::Picture* ThemeIcon(World& w, int theme) {
-    static const char* const kIcons[] = {"CellMaterials/Mahjong/mjpng_cc", "CellMaterials/FruitB/frpng_01",
-                                         "CellMaterials/PlantB/plmat_01", "CellMaterials/Aquarium/aqpng_01"};
-    if (engine::Material* m = w.resources.GetMaterial(kIcons[theme]); m && m->texture) return m->texture;
-    return w.resources.GetPicture(kIcons[theme]);
+    const std::string icon = themes::IconPath(theme);
+    if (engine::Material* m = w.resources.GetMaterial(icon); m && m->texture) return m->texture;
+    return w.resources.GetPicture(icon);
 }
 
 GameObject* MakeCanvas(World& w, GameObject* parent, int sortOrder = 0) {
@@ -532,27 +535,23 @@ void BuildMainPanel(World& w, GameObject* canvas, MenuScript* ms) {
     // Drawn first, a little larger than a button: it reads as a glowing edge round the choice.
     GameObject* frame = MakePanel(w, style, "SelStyleFrame", {0.5f, 0.0f}, {-219, 5}, {138, 82}, "", kGold, 18, {0.5f, 0.0f});
     auto* around = frame->AddComponent<ThemeRow>();
-    struct Theme { const char* name; const char* label; glm::vec4 color; };
-    const Theme themes[] = {
-        {"PbStyleMahjong", Tr("Mahjong"), {0.62f, 0.2f, 0.18f, 1.0f}},
-        {"PbStyleFruit", Tr("Fruit"), {0.86f, 0.45f, 0.12f, 1.0f}},
-        {"PbStyleStm", Tr("Plant"), {0.25f, 0.55f, 0.2f, 1.0f}},
-        {"PbStyleAquarium", Tr("Aquarium"), {0.12f, 0.42f, 0.72f, 1.0f}},
-    };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < themes::kCount; ++i) {
+        const themes::Theme& theme = themes::Get(i);
+        const char* label = Tr(theme.name);
+        const glm::vec4 colour{theme.colour[0], theme.colour[1], theme.colour[2], 1.0f};
         // Apart by 20: 8 CSS pixels on the narrowest phone, where the row is 720 units wide.
-        GameObject* b = MakePanel(w, style, themes[i].name, {0.5f, 0.0f}, {-228.0f + 152.0f * i, 11}, {136, 96}, "",
-                                  themes[i].color, 14, {0.5f, 0.0f});
+        const float x = (static_cast<float>(i) - static_cast<float>(themes::kCount - 1) * 0.5f) * 152.0f;
+        GameObject* b = MakePanel(w, style, theme.button, {0.5f, 0.0f}, {x, 11}, {136, 96}, "", colour, 14, {0.5f, 0.0f});
         AddButton(b, [ms, i] { ms->OnButtonStyle(i); });
         around->Add(b);
         if (engine::Picture* icon = ThemeIcon(w, i)) {
             GameObject* ic = MakePanel(w, b, "Icon", {0.0f, 0.5f}, {20, 0}, {kThemeIconSize.x, kThemeIconSize.y}, "",
                                        glm::vec4(1.0f), 5);
             ic->GetComponent<engine::Image>()->picture = icon;
-            MakeText(w, b, "Label", {0.5f, 0.0f}, {0, 26}, {136, 30}, themes[i].label, 17, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.0f}, {0, 26}, {136, 30}, label, 17, kInk,
                      engine::TextAlign::Center, true);
         } else {
-            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {126, 30}, themes[i].label, 20, kInk,
+            MakeText(w, b, "Label", {0.5f, 0.5f}, {0, 0}, {126, 30}, label, 20, kInk,
                      engine::TextAlign::Center, true);
         }
     }
@@ -844,7 +843,7 @@ void BuildLaunchScreen(World& w) {
     for (const auto& [path, m] : w.resources.materials())
         if (path.rfind("CellMaterials/Mahjong/", 0) == 0 && m->texture) w.renderer().PrepareForMeshes(m->texture);
     const float scale = canvas->GetComponent<engine::Canvas>()->scale(w);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < themes::kCount; ++i)
         if (engine::Picture* icon = ThemeIcon(w, i)) w.renderer().PrepareForUi(icon, kThemeIconSize * scale);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "state/CrossScene.h"
+#include "state/Themes.h"
 
 #include <array>
 #include <vector>
@@ -44,10 +45,7 @@ public:
     engine::ObjectRef SubMenuObject;
     engine::ObjectRef PbObjMenuContinue;
     engine::ObjectRef HelpDialogObject;
-    engine::ObjectRef PbObjStyleMahjong;
-    engine::ObjectRef PbObjStyleFruit;
-    engine::ObjectRef PbObjStyleStm;
-    engine::ObjectRef PbObjStyleAquarium;
+    std::array<engine::ObjectRef, themes::kCount> PbObjStyle;  // a theme's button, by its code
     engine::ObjectRef SelObjStyleFrame;
     engine::ObjectRef PbObjSoundOn;
     engine::ObjectRef PbObjSoundOff;

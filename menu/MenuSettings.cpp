@@ -6,12 +6,12 @@
 #include "engine/World.h"
 #include "menu/MenuUi.h"
 #include "state/SavedKeys.h"
+#include "state/Themes.h"
 
 
 void MenuScript::ReadSetting() {
     engine::SettingsStore& s = world().settings();
-    SelStyle = s.GetInt(keys::SelStyle());
-    if (SelStyle < 0 || SelStyle > 3) SelStyle = 0;
+    SelStyle = themes::Clamp(s.GetInt(keys::SelStyle()));
     SelSound = s.GetInt(keys::SelSound()) != 1;
     FreeTilesShown = s.GetInt(keys::FreeTilesPlain()) != 1;
 }
@@ -33,11 +33,7 @@ void MenuScript::SetFreeTilesStatus() {
 }
 
 void MenuScript::SetStyleStatus() {
-    const engine::ObjectRef button = SelStyle == 3   ? PbObjStyleAquarium
-                                     : SelStyle == 2 ? PbObjStyleStm
-                                     : SelStyle == 1 ? PbObjStyleFruit
-                                                     : PbObjStyleMahjong;
-    menu::MoveOnto(world().Get(SelObjStyleFrame), world().Get(button));
+    menu::MoveOnto(world().Get(SelObjStyleFrame), world().Get(PbObjStyle[static_cast<std::size_t>(themes::Clamp(SelStyle))]));
 }
 
 void MenuScript::SetSoundStatus() {
@@ -54,10 +50,8 @@ void MenuScript::InitMenuObject() {
     SubMenuObject = w.Find("MenuGroup/Canvas/SubPanel");
     PbObjMenuContinue = w.Find("MenuGroup/Canvas/SubPanel/PbLoad");
     HelpDialogObject = w.Find("MenuGroup/Canvas/MainPanel/HelpImage");
-    PbObjStyleMahjong = w.Find(style + "PbStyleMahjong");
-    PbObjStyleFruit = w.Find(style + "PbStyleFruit");
-    PbObjStyleStm = w.Find(style + "PbStyleStm");
-    PbObjStyleAquarium = w.Find(style + "PbStyleAquarium");
+    for (int code = 0; code < themes::kCount; ++code)
+        PbObjStyle[static_cast<std::size_t>(code)] = w.Find(style + themes::Get(code).button);
     SelObjStyleFrame = w.Find(style + "SelStyleFrame");
     PbObjSoundOn = w.Find(fun + "PbSounfOn");
     PbObjSoundOff = w.Find(fun + "PbSounfOff");

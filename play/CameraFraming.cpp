@@ -1,6 +1,7 @@
 #include "play/CameraFraming.h"
 
 #include "play/CameraRig.h"
+#include "play/HudTable.h"
 #include "state/CrossScene.h"
 #include "state/TileNames.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 
 namespace {
-const char* const kCanvasPath = "UiPanel/MenuPanel/Canvas";
 const char* const kGroupsPath = "MastObjects";
 const char* const kTargetPath = "MastTargetObj";
 // The tips of a first game move aside for the board rather than push it away: the card
@@ -39,23 +39,8 @@ bool DrawsSomething(const engine::GameObject* o) {
     return false;
 }
 
-void CollectBoxes(const engine::GameObject* o, std::vector<engine::Rect>& out) {
-    for (engine::GameObject* c : o->children()) {
-        // Hidden either way a panel may be hidden: its flag or its scale.
-        if (!c->activeSelf() || !(c->localScale.x > 0.0f) || !(c->localScale.y > 0.0f)) continue;
-        auto* r = c->GetComponent<engine::UIRect>();
-        if (!r) continue;
-        if (c->name == kTipsName) continue;
-        // A panel over the whole screen holds things; it is not one itself.
-        if (r->stretch) {
-            CollectBoxes(c, out);
-            continue;
-        }
-        if (!DrawsSomething(c)) continue;
-        engine::Rect box = r->ScreenRect();
-        if (box.w > 0.0f && box.h > 0.0f) out.push_back(box);
-    }
-}
+// Hidden either way a panel may be hidden: its flag or its scale.
+bool IsShown(const engine::GameObject* o) { return o && o->activeSelf() && o->localScale.x > 0.0f && o->localScale.y > 0.0f; }
 
 }  // namespace
 
@@ -104,8 +89,27 @@ engine::Rect LargestClearRect(glm::vec2 screen, const std::vector<engine::Rect>&
 
 std::vector<engine::Rect> HudBoxes(engine::World& w) {
     std::vector<engine::Rect> boxes;
-    if (const engine::GameObject* canvas = w.Find(kCanvasPath); canvas && canvas->activeInHierarchy())
-        CollectBoxes(canvas, boxes);
+    const engine::GameObject* canvas = w.Find(kHudCanvas);
+    if (!canvas || !canvas->activeInHierarchy()) return boxes;
+    // Every row of the HUD table on the canvas itself, not the words and badges inside another
+    // element, nor a layer, which holds things rather than is one. The tips' layer moves aside
+    // for the board rather than push it away, so it blocks nothing.
+    for (const HudElement& e : HudElements()) {
+        if (e.kind == HudKind::Layer) continue;
+        const std::string path = e.path;
+        const auto cut = path.rfind('/');
+        if (cut != std::string::npos) {
+            if (path.compare(0, cut, kTipsName) == 0) continue;
+            const HudElement* layer = FindHudElement(path.substr(0, cut));
+            if (!layer || layer->kind != HudKind::Layer || !IsShown(canvas->Find(layer->path))) continue;
+        }
+        const engine::GameObject* o = canvas->Find(path);
+        if (!IsShown(o) || !DrawsSomething(o)) continue;
+        auto* r = o->GetComponent<engine::UIRect>();
+        if (!r || r->stretch) continue;
+        engine::Rect box = r->ScreenRect();
+        if (box.w > 0.0f && box.h > 0.0f) boxes.push_back(box);
+    }
     return boxes;
 }
 

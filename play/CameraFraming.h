@@ -36,8 +36,8 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b);
 engine::Rect LargestClearRect(glm::vec2 screen, const std::vector<engine::Rect>& blocked, float shape);
 
 // The boxes of the HUD on the play canvas that the board should not lie under: every shown
-// element that draws something (a picture, a button, a text that is not empty), looking
-// inside panels that stretch over the whole screen (the tips) rather than at them.
+// element of the HUD table (play/HudTable.h) that draws something (a picture, a button, a
+// text that is not empty), on the canvas or in a layer over it (the tips).
 std::vector<engine::Rect> HudBoxes(engine::World& w);
 
 // A camera placement: the pivot, its turn, the vertical field of view, the screen and where

@@ -22,8 +22,9 @@ const std::string kCanvas = "UiPanel/MenuPanel/Canvas/";
 
 void PlayScript::InitMenuPanel() {
     engine::World& w = world();
-    // The edge elements' inset on very wide phones is the HUD layout's (HudLayout), laid
-    // again whenever the screen turns.
+    // The elements and their handlers are the HUD table's (play/HudTable.h), and their inset
+    // on very wide phones the HUD layout's (HudLayout), laid again whenever the screen turns:
+    // here are only the ones the play screen writes to.
 
     ObjHintButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonHint");
     ObjNextShapeButton = play::FindComponent<engine::Button>(w, kCanvas + "ButtonNextShape");

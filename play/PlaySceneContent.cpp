@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/Audio.h"
 #include "engine/UI.h"
@@ -11,6 +12,7 @@
 #include "play/ComfortBackdrop.h"
 #include "play/CameraFraming.h"
 #include "play/CameraRig.h"
+#include "play/HudTable.h"
 #include "play/PlayScript.h"
 #include "play/UiPlace.h"
 #include "state/CrossScene.h"
@@ -96,6 +98,188 @@ const glm::vec4 kDeepPanel{0.02f, 0.12f, 0.22f, 0.62f};
 
 // ---- the HUD ----
 
+// The hint button's badge: the hints left, on a red disc at its corner.
+void DressHint(engine::World& w, engine::GameObject* hint, PlayScript*) {
+    MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
+    MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
+}
+
+// The pause control's two bars, the sign every player knows.
+void DressPause(engine::World& w, engine::GameObject* pause, PlayScript*) {
+    for (float x : {-7.0f, 7.0f}) MakePanel(w, pause, x < 0 ? "BarLeft" : "BarRight", {0.5f, 0.5f}, {x, 2}, {8, 22}, "", kWhite, 3);
+    // It has no words to read out: a screen reader names it.
+    pause->GetComponent<engine::Button>()->spokenName = Tr("Pause");
+}
+
+// Undo and redo wear a neutral grey picture: tinted slate blue while clickable, so that the
+// greyed state reads as off.
+void DressUndo(engine::World&, engine::GameObject* o, PlayScript*) {
+    if (auto* button = o->GetComponent<engine::Button>()) {
+        button->normalColor = {0.62f, 0.86f, 1.0f, 1.0f};
+        button->pressedColor = {0.5f, 0.69f, 0.8f, 1.0f};
+        button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+    }
+}
+
+// The reshuffle button's own label carries a marker value, not words: drawn clear.
+void DressReshuffle(engine::World& w, engine::GameObject* o, PlayScript*) {
+    MakeText(w, o, "Text", {0.5f, 0.5f}, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
+}
+
+// One slot per shape group on a strip that HudLayout fits to the slots shown.
+void DressShapeSlots(engine::World& w, engine::GameObject* styles, PlayScript* ps) {
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* slot = MakeButton(w, styles, "FishStyle" + std::to_string(i), {0.5f, 1},
+                                              {0, -3.0f - 62.0f * static_cast<float>(i)}, {58, 58}, "", kWhite, 10,
+                                              [ps, i] { ps->OnButtonSelShape(i); }, {0.5f, 1});
+        MakePanel(w, slot, "TickImage", {0, 0}, {0, 0}, {26, 26}, "PlayUi/Tick", {0.25f, 0.85f, 0.35f, 1.0f}, 13,
+                  {0, 0});
+        MakeText(w, slot, "Text", {1, 0}, {0, 0}, {44, 20}, "", 17, {0.9f, 0.9f, 0.9f, 1.0f}, engine::TextAlign::Right,
+                 true, {1, 0});
+    }
+}
+
+// The canvas draws over the 3-D views, so the sonar disc is laid over the radar lightly and
+// its markers show through; the radar's view follows the frame.
+void DressRadar(engine::World&, engine::GameObject* radar, PlayScript*) {
+    if (auto* disc = radar->GetComponent<engine::Image>()) disc->color.a = 0.35f;
+    radar->AddComponent<RadarFrame>();
+}
+
+void DressTipCard(engine::World& w, engine::GameObject* card, PlayScript*) {
+    MakeText(w, card, "Line0", {0.5f, 0.5f}, {0, 17}, {630, 34}, Tr("Tap two free tiles with the same face to clear them"), 20);
+    MakeText(w, card, "Line1", {0.5f, 0.5f}, {0, -17}, {630, 34}, Tr("Drag to turn the view, pinch or scroll to zoom"),
+             20, kCaption);
+}
+
+const glm::vec4 kTipColour{0.03f, 0.16f, 0.28f, 0.85f};
+const glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTopMid{0.5f, 1}, kBotLeft{0, 0}, kBotRight{1, 0}, kBotMid{0.5f, 0};
+
+// A button's words in white, bold and centred on it.
+HudCaption OnButton(const char* child, glm::vec2 size, const char* text, float px) {
+    return {child, {0, 0}, size, {text, px, kWhite, engine::TextAlign::Center, true}};
+}
+// A callout of the tips: a card whose notch points at what it explains, and its words.
+HudElement Callout(const char* path, const char* picture, glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot,
+                   const char* text, HudEdge edge) {
+    return {.path = path, .anchor = anchor, .offset = offset, .size = {260, 56}, .pivot = pivot,
+            .picture = picture, .colour = kTipColour, .radius = 14,
+            .caption = {"Text", {4, 0}, {236, 40}, {text, 18}}, .edge = edge};
+}
+
+}  // namespace
+
+const std::vector<HudElement>& HudElements() {
+    using K = HudKind;
+    using E = HudEdge;
+    static const std::vector<HudElement> rows = {
+        // Top centre: tiles, time and best in one bar, captions above the values. The tiles
+        // value reads "124(16)": the tiles left in the level, and in brackets the pairs free
+        // to take in the shape in focus; the caption says both.
+        {.path = "TopBar", .anchor = kTopMid, .offset = {0, -10}, .size = {420, 58}, .pivot = {0.5f, 1},
+         .picture = "PlayUi/Panels/TopBar", .colour = kDeepPanel, .radius = 16},
+        {.path = "TilesCaption", .kind = K::Text, .anchor = kTopMid, .offset = {-135, -22}, .size = {180, 18},
+         .words = {N_("Tiles (pairs in shape)"), 14, kCaption}, .room = HudRoom::OnAnother},
+        {.path = "TextTiles", .kind = K::Text, .anchor = kTopMid, .offset = {-135, -46}, .size = {130, 30},
+         .words = {"", 24, kWhite, engine::TextAlign::Center, true}, .room = HudRoom::OnAnother},
+        {.path = "TimeCaption", .kind = K::Text, .anchor = kTopMid, .offset = {0, -22}, .size = {130, 18},
+         .words = {N_("Time"), 14, kCaption}, .room = HudRoom::OnAnother},
+        {.path = "TextTime", .kind = K::Text, .anchor = kTopMid, .offset = {0, -46}, .size = {130, 30},
+         .words = {"", 24, kWhite, engine::TextAlign::Center, true}, .room = HudRoom::OnAnother},
+        {.path = "BestCaption", .kind = K::Text, .anchor = kTopMid, .offset = {135, -22}, .size = {130, 18},
+         .words = {N_("Best"), 14, kCaption}, .room = HudRoom::OnAnother},
+        {.path = "TextBest", .kind = K::Text, .anchor = kTopMid, .offset = {135, -46}, .size = {130, 30},
+         .words = {"", 24, kGold, engine::TextAlign::Center, true}, .room = HudRoom::OnAnother},
+        // The message line stays empty.
+        {.path = "TextMessage", .kind = K::Text, .anchor = kTopMid, .offset = {0, -92}, .size = {560, 36},
+         .words = {"", 24}, .room = HudRoom::Empty},
+        // Top left: the level label.
+        {.path = "TextLevel", .kind = K::Text, .anchor = kTopLeft, .offset = {20, -16}, .size = {380, 40},
+         .pivot = {0, 1}, .words = {"", 28, kWhite, engine::TextAlign::Left, true}, .edge = E::Left},
+        // Left edge: the shape slots.
+        {.path = "FishStyles", .anchor = kTopLeft, .offset = {14, -66}, .size = {68, 7 * 62 + 6}, .pivot = {0, 1},
+         .colour = kDeepPanel, .radius = 14, .edge = E::Left, .dress = DressShapeSlots},
+        // Bottom left: where the radar view shows.
+        {.path = "Raders", .anchor = kBotLeft, .offset = {14, 14}, .size = {150, 150}, .pivot = {0, 0},
+         .picture = "PlayUi/Panels/Radar", .colour = {0.3f, 0.6f, 0.7f, 1.0f}, .radius = 75, .edge = E::Left,
+         .dress = DressRadar},
+        // Top right: exit, and the marker that keeps taps in that corner off the board.
+        {.path = "ButtonExit", .kind = K::Button, .anchor = kTopRight, .offset = {-16, -14}, .size = {kExitW, 52},
+         .pivot = {1, 1}, .picture = "PlayUi/Buttons/Exit", .colour = {0.78f, 0.27f, 0.27f, 0.95f}, .radius = 14,
+         .caption = OnButton("Label", {kExitW - 6, 40}, N_("Exit"), 22), .pressed = &PlayScript::OnButtonExit,
+         .edge = E::Right},
+        {.path = "PanelLimit", .kind = K::Area, .anchor = kTopRight, .offset = {-124, -78}, .size = {4, 4},
+         .edge = E::Right, .room = HudRoom::Empty},
+        // Beside it, the round pause control.
+        {.path = "ButtonPause", .kind = K::Button, .anchor = kTopRight, .offset = {-124, -14}, .size = {52, 52},
+         .pivot = {1, 1}, .picture = "UI/Buttons/round_blue", .colour = {0.2f, 0.45f, 0.8f, 0.95f}, .radius = 26,
+         .pressed = &PlayScript::OnButtonPause, .edge = E::Right, .beside = "ButtonExit", .dress = DressPause},
+        // Bottom right: the hint button under the thumb, with the hints left as a badge.
+        {.path = "ButtonHint", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 110}, .size = {kRightColumnW, 112},
+         .pivot = {1, 0}, .colour = {0.95f, 0.68f, 0.18f, 1.0f}, .radius = 44,
+         .caption = OnButton("Caption", {kRightColumnW - 10, 100}, N_("Hint"), 26), .pressed = &PlayScript::OnButtonHint,
+         .edge = E::Right, .dress = DressHint},
+        // Under it undo, smaller and quieter (it costs nothing, so it need not call
+        // attention to itself), and redo beside it; each greyed while there is nothing for
+        // it to do (PlayScript::RefreshUndoButtons).
+        {.path = "ButtonUndo", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 20}, .size = {kRightColumnW, 56},
+         .pivot = {1, 0}, .picture = "PlayUi/Buttons/Undo", .colour = {0.36f, 0.52f, 0.64f, 0.95f}, .radius = 14,
+         .caption = OnButton("Caption", {kRightColumnW - 4, 36}, N_("Undo"), 22), .pressed = &PlayScript::OnButtonUndo,
+         .edge = E::Right, .dress = DressUndo},
+        {.path = "ButtonRedo", .kind = K::Button, .anchor = kBotRight, .offset = {-24, 86}, .size = {kRightColumnW, 56},
+         .pivot = {1, 0}, .picture = "PlayUi/Buttons/Undo", .colour = {0.36f, 0.52f, 0.64f, 0.95f}, .radius = 14,
+         .caption = OnButton("Caption", {kRightColumnW - 4, 36}, N_("Redo"), 22), .pressed = &PlayScript::OnButtonRedo,
+         .edge = E::Right, .dress = DressUndo},
+        // A one-time note that explains a control the first time it matters (undo after the
+        // first pair, the hint badge when it runs out), above the bottom-right buttons.
+        {.path = "NoteCard", .anchor = kBotRight, .offset = {-24, 236}, .size = {330, 92}, .pivot = {1, 0},
+         .picture = "PlayUi/Tips/Card", .colour = {0.03f, 0.16f, 0.28f, 0.9f}, .radius = 14,
+         .caption = {"Text", {0, 0}, {310, 80}, {"", 17, kWhite, engine::TextAlign::Center, true}},
+         .edge = E::Right, .shown = HudShown::AsNote},
+        // Bottom centre: reshuffle and next shape.
+        {.path = "ButtonReshuffle", .kind = K::Button, .anchor = kBotMid, .offset = {-79, 16}, .size = {kBottomButtonW, 60},
+         .pivot = {0.5f, 0}, .picture = "PlayUi/Buttons/Reshuffle", .colour = {0.2f, 0.52f, 0.85f, 0.95f},
+         .radius = 16, .caption = OnButton("Caption", {kBottomButtonW - 6, 40}, N_("Reshuffle"), 22),
+         .pressed = &PlayScript::OnButtonReshuffle, .dress = DressReshuffle},
+        {.path = "ButtonNextShape", .kind = K::Button, .anchor = kBotMid, .offset = {79, 16}, .size = {kBottomButtonW, 60},
+         .pivot = {0.5f, 0}, .picture = "PlayUi/Buttons/NextShape", .colour = {0.18f, 0.66f, 0.52f, 0.95f},
+         .radius = 16, .caption = OnButton("Caption", {kBottomButtonW - 6, 54}, N_("Next shape"), 19),
+         .pressed = &PlayScript::OnButtonNextShape},
+        // Tips: a card under the top bar and callouts that point at the elements they
+        // explain; they never take a tap.
+        {.path = "TipsPanel", .kind = K::Layer, .shown = HudShown::WithTips, .room = HudRoom::Empty},
+        {.path = "TipsPanel/TipCard", .anchor = kTopMid, .offset = {0, -140}, .size = {660, 84}, .pivot = {0.5f, 1},
+         .picture = "PlayUi/Tips/Card", .colour = kTipColour, .radius = 16, .dress = DressTipCard},
+        // The shape callout stands beside the strip, wherever that is.
+        Callout("TipsPanel/FishImage", "PlayUi/Tips/FishImage", kTopLeft, {92, -80}, {0, 1}, N_("Tap a shape to play it"), E::None),
+        Callout("TipsPanel/RadarImage", "PlayUi/Tips/RadarImage", kBotLeft, {174, 40}, {0, 0}, N_("Radar: where every shape is"), E::Left),
+        Callout("TipsPanel/HintImage", "PlayUi/Tips/HintImage", kBotRight, {-148, 150}, {1, 0}, N_("Hint: shows a free pair"), E::Right),
+        // A save that did not land is said here until one does: last, so it lies over the
+        // tips and reads over the board.
+        {.path = "SaveNotice", .anchor = kTopMid, .offset = {0, -80}, .size = {540, 44}, .pivot = {0.5f, 1},
+         .colour = {0.35f, 0.05f, 0.05f, 0.92f}, .radius = 14,
+         .caption = {"Text", {0, 0}, {524, 32}, {"", 20, kGold, engine::TextAlign::Center, true}},
+         .shown = HudShown::OnSaveFault},
+    };
+    return rows;
+}
+
+const HudElement* FindHudElement(const std::string& path) {
+    for (const HudElement& e : HudElements())
+        if (path == e.path) return &e;
+    return nullptr;
+}
+
+float HudInsetSign(const std::string& path) {
+    const HudElement* e = FindHudElement(path);
+    if (!e) return 0.0f;
+    return e->edge == HudEdge::Left ? 1.0f : e->edge == HudEdge::Right ? -1.0f : 0.0f;
+}
+
+namespace {
+
+const char* Words(const char* text) { return *text ? Tr(text) : ""; }
+
 void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     engine::GameObject* menuPanel = w.Create("MenuPanel", uiPanel);
     engine::GameObject* canvasObj = w.Create("Canvas", menuPanel);
@@ -106,157 +290,47 @@ void BuildHud(engine::World& w, engine::GameObject* uiPanel, PlayScript* ps) {
     // buttons have keys of their own.
     canvas->keyWalk = false;
 
-    const glm::vec2 topLeft{0, 1}, topRight{1, 1}, topMid{0.5f, 1}, botLeft{0, 0}, botRight{1, 0}, botMid{0.5f, 0};
-    const glm::vec2 mid{0.5f, 0.5f};
-
-    // Top centre: tiles, time and best in one bar, captions above the values.
-    MakePanel(w, canvasObj, "TopBar", topMid, {0, -10}, {420, 58}, "PlayUi/Panels/TopBar", kDeepPanel, 16, {0.5f, 1});
-    const float cellX[3] = {-135, 0, 135};
-    // The tiles value reads "124(16)": the tiles left in the level, and in brackets the pairs
-    // free to take in the shape in focus; the caption says both.
-    const char* captions[3] = {Tr("Tiles (pairs in shape)"), Tr("Time"), Tr("Best")};
-    const char* captionNames[3] = {"TilesCaption", "TimeCaption", "BestCaption"};
-    const char* valueNames[3] = {"TextTiles", "TextTime", "TextBest"};
-    for (int i = 0; i < 3; ++i) {
-        MakeText(w, canvasObj, captionNames[i], topMid, {cellX[i], -22}, {i == 0 ? 180.0f : 130.0f, 18},
-                 captions[i], 14, kCaption);
-        MakeText(w, canvasObj, valueNames[i], topMid, {cellX[i], -46}, {130, 30}, "", 24, i == 2 ? kGold : kWhite,
-                 engine::TextAlign::Center, true);
-    }
-    MakeText(w, canvasObj, "TextMessage", topMid, {0, -92}, {560, 36}, "", 24);
-    MakeText(w, canvasObj, "TextLevel", topLeft, {20, -16}, {380, 40}, "", 28, kWhite, engine::TextAlign::Left, true,
-             {0, 1});
-
-    // Left edge: one slot per shape group on a strip that HudLayout fits to the slots shown.
-    engine::GameObject* styles =
-        MakePanel(w, canvasObj, "FishStyles", topLeft, {14, -66}, {68, 7 * 62 + 6}, "", kDeepPanel, 14, {0, 1});
-    for (int i = 0; i < 7; ++i) {
-        engine::GameObject* slot = MakeButton(w, styles, "FishStyle" + std::to_string(i), {0.5f, 1},
-                                              {0, -3.0f - 62.0f * static_cast<float>(i)}, {58, 58}, "", kWhite, 10,
-                                              [ps, i] { ps->OnButtonSelShape(i); }, {0.5f, 1});
-        MakePanel(w, slot, "TickImage", {0, 0}, {0, 0}, {26, 26}, "PlayUi/Tick", {0.25f, 0.85f, 0.35f, 1.0f}, 13,
-                  {0, 0});
-        MakeText(w, slot, "Text", {1, 0}, {0, 0}, {44, 20}, "", 17, {0.9f, 0.9f, 0.9f, 1.0f}, engine::TextAlign::Right,
-                 true, {1, 0});
-    }
-
-    // Bottom left: where the radar view shows. The canvas draws over the 3-D views, so the
-    // sonar disc is laid over the radar lightly and its markers show through.
-    engine::GameObject* radar = MakeUI(w, canvasObj, "Raders", botLeft, {14, 14}, {150, 150}, {0, 0});
-    engine::Image* disc = AddFace(w, radar, "PlayUi/Panels/Radar", {0.3f, 0.6f, 0.7f, 1.0f}, 75);
-    disc->color.a = 0.35f;
-    radar->AddComponent<RadarFrame>();
-
-    // Top right: exit, and the marker that keeps taps in that corner off the board.
-    engine::GameObject* exitButton =
-        MakeButton(w, canvasObj, "ButtonExit", topRight, {-16, -14}, {kExitW, 52}, "PlayUi/Buttons/Exit",
-                   {0.78f, 0.27f, 0.27f, 0.95f}, 14, [ps] { ps->OnButtonExit(); }, {1, 1});
-    MakeText(w, exitButton, "Label", mid, {0, 0}, {kExitW - 6, 40}, Tr("Exit"), 22, kWhite, engine::TextAlign::Center,
-             true);
-    MakeUI(w, canvasObj, "PanelLimit", topRight, {-124, -78}, {4, 4});
-
-    // Beside it, the pause control: a round button with the two bars every player knows.
-    engine::GameObject* pause =
-        MakeButton(w, canvasObj, "ButtonPause", topRight, {-124, -14}, {52, 52}, "UI/Buttons/round_blue",
-                   {0.2f, 0.45f, 0.8f, 0.95f}, 26, [ps] { ps->OnButtonPause(); }, {1, 1});
-    for (float x : {-7.0f, 7.0f}) {
-        MakePanel(w, pause, x < 0 ? "BarLeft" : "BarRight", mid, {x, 2}, {8, 22}, "", kWhite, 3);
-    }
-    pause->GetComponent<engine::Button>()->spokenName = Tr("Pause");
-
-    // Bottom right: the hint button under the thumb, with the hints left as a badge.
-    engine::GameObject* hint =
-        MakeButton(w, canvasObj, "ButtonHint", botRight, {-24, 110}, {kRightColumnW, 112}, "",
-                   {0.95f, 0.68f, 0.18f, 1.0f}, 44, [ps] { ps->OnButtonHint(); }, {1, 0});
-    MakeText(w, hint, "Caption", mid, {0, 0}, {kRightColumnW - 10, 100}, Tr("Hint"), 26, kWhite, engine::TextAlign::Center,
-             true);
-    MakePanel(w, hint, "Badge", {1, 1}, {-14, -14}, {38, 38}, "", {0.85f, 0.2f, 0.25f, 1.0f}, 19);
-    MakeText(w, hint, "Text", {1, 1}, {-14, -14}, {38, 38}, "", 20, kWhite, engine::TextAlign::Center, true);
-
-    // Under the hint button: undo, a smaller and quieter control (it costs nothing, so it
-    // need not call attention to itself), and redo beside it. Each is greyed while there is
-    // nothing for it to do (PlayScript::RefreshUndoButtons).
-    engine::GameObject* undo =
-        MakeButton(w, canvasObj, "ButtonUndo", botRight, {-24, 20}, {kRightColumnW, 56}, "PlayUi/Buttons/Undo",
-                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonUndo(); }, {1, 0});
-    MakeText(w, undo, "Caption", mid, {0, 0}, {kRightColumnW - 4, 36}, Tr("Undo"), 22, kWhite, engine::TextAlign::Center,
-             true);
-    engine::GameObject* redo =
-        MakeButton(w, canvasObj, "ButtonRedo", botRight, {-24, 86}, {kRightColumnW, 56}, "PlayUi/Buttons/Undo",
-                   {0.36f, 0.52f, 0.64f, 0.95f}, 14, [ps] { ps->OnButtonRedo(); }, {1, 0});
-    MakeText(w, redo, "Caption", mid, {0, 0}, {kRightColumnW - 4, 36}, Tr("Redo"), 22, kWhite, engine::TextAlign::Center,
-             true);
-    // The picture is a neutral grey: tinted slate blue while clickable, so that the greyed
-    // state reads as off.
-    for (engine::GameObject* b : {undo, redo})
-        if (auto* button = b->GetComponent<engine::Button>()) {
-            button->normalColor = {0.62f, 0.86f, 1.0f, 1.0f};
-            button->pressedColor = {0.5f, 0.69f, 0.8f, 1.0f};
-            button->disabledColor = {0.45f, 0.45f, 0.45f, 0.45f};
+    for (const HudElement& e : HudElements()) {
+        std::string name = e.path;
+        engine::GameObject* parent = canvasObj;
+        if (const auto cut = name.rfind('/'); cut != std::string::npos) {
+            parent = canvasObj->Find(name.substr(0, cut));
+            name = name.substr(cut + 1);
         }
-
-    // A one-time note that explains a control the first time it matters (undo after the
-    // first pair, the hint badge when it runs out), above the bottom-right buttons.
-    engine::GameObject* note =
-        MakePanel(w, canvasObj, "NoteCard", botRight, {-24, 236}, {330, 92}, "PlayUi/Tips/Card",
-                  {0.03f, 0.16f, 0.28f, 0.9f}, 14, {1, 0});
-    MakeText(w, note, "Text", mid, {0, 0}, {310, 80}, "", 17, kWhite, engine::TextAlign::Center, true);
-    note->SetActive(false);
-
-    // Bottom centre: reshuffle and next shape.
-    engine::GameObject* reshuffle =
-        MakeButton(w, canvasObj, "ButtonReshuffle", botMid, {-79, 16}, {kBottomButtonW, 60}, "PlayUi/Buttons/Reshuffle",
-                   {0.2f, 0.52f, 0.85f, 0.95f}, 16, [ps] { ps->OnButtonReshuffle(); }, {0.5f, 0});
-    MakeText(w, reshuffle, "Caption", mid, {0, 0}, {kBottomButtonW - 6, 40}, Tr("Reshuffle"), 22, kWhite,
-             engine::TextAlign::Center, true);
-    // The button's own label carries a marker value, not words: drawn clear.
-    MakeText(w, reshuffle, "Text", mid, {0, 0}, {10, 10}, "", 1, glm::vec4(0.0f));
-    engine::GameObject* next =
-        MakeButton(w, canvasObj, "ButtonNextShape", botMid, {79, 16}, {kBottomButtonW, 60}, "PlayUi/Buttons/NextShape",
-                   {0.18f, 0.66f, 0.52f, 0.95f}, 16, [ps] { ps->OnButtonNextShape(); }, {0.5f, 0});
-    MakeText(w, next, "Caption", mid, {0, 0}, {kBottomButtonW - 6, 54}, Tr("Next shape"), 19, kWhite,
-             engine::TextAlign::Center, true);
-
-    // Tips: a card under the top bar and callouts that point at the elements they explain;
-    // they never take a tap.
-    struct TipTexts {
-        const char* name;
-        const char* lines[2];
-        const char* fish;
-        const char* radar;
-        const char* hint;
-    };
-    const TipTexts tips[1] = {
-        {"TipsPanel",
-         {Tr("Tap two free tiles with the same face to clear them"), Tr("Drag to turn the view, pinch or scroll to zoom")},
-         Tr("Tap a shape to play it"),
-         Tr("Radar: where every shape is"),
-         Tr("Hint: shows a free pair")},
-    };
-    const glm::vec4 tipColour{0.03f, 0.16f, 0.28f, 0.85f};
-    for (const TipTexts& t : tips) {
-        engine::GameObject* panel = MakeFill(w, canvasObj, t.name);
-        engine::GameObject* card =
-            MakePanel(w, panel, "TipCard", topMid, {0, -140}, {660, 84}, "PlayUi/Tips/Card", tipColour, 16, {0.5f, 1});
-        MakeText(w, card, "Line0", mid, {0, 17}, {630, 34}, t.lines[0], 20);
-        MakeText(w, card, "Line1", mid, {0, -17}, {630, 34}, t.lines[1], 20, kCaption);
-        auto callout = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot, const char* text) {
-            engine::GameObject* o = MakePanel(w, panel, name, anchor, offset, {260, 56},
-                                              std::string("PlayUi/Tips/") + name, tipColour, 14, pivot);
-            MakeText(w, o, "Text", mid, {4, 0}, {236, 40}, text, 18);
-        };
-        callout("FishImage", topLeft, {92, -80}, {0, 1}, t.fish);
-        callout("RadarImage", botLeft, {174, 40}, {0, 0}, t.radar);
-        callout("HintImage", botRight, {-148, 150}, {1, 0}, t.hint);
-        SetPanelShown(panel, false);  // PlayScript shows the one in use
+        if (!parent) continue;
+        engine::GameObject* o = nullptr;
+        switch (e.kind) {
+            case HudKind::Area: o = MakeUI(w, parent, name, e.anchor, e.offset, e.size, e.pivot); break;
+            case HudKind::Panel:
+                o = MakePanel(w, parent, name, e.anchor, e.offset, e.size, e.picture, e.colour, e.radius, e.pivot);
+                break;
+            case HudKind::Button: {
+                std::function<void()> press;
+                if (const auto handler = e.pressed) press = [ps, handler] { (ps->*handler)(); };
+                o = MakeButton(w, parent, name, e.anchor, e.offset, e.size, e.picture, e.colour, e.radius,
+                               std::move(press), e.pivot);
+                break;
+            }
+            case HudKind::Text:
+                o = MakeText(w, parent, name, e.anchor, e.offset, e.size, Words(e.words.text), e.words.px, e.words.ink,
+                             e.words.align, e.words.bold, e.pivot);
+                break;
+            case HudKind::Layer: o = MakeFill(w, parent, name); break;
+        }
+        if (const HudCaption& c = e.caption; c.child)
+            MakeText(w, o, c.child, {0.5f, 0.5f}, c.offset, c.size, Words(c.words.text), c.words.px, c.words.ink,
+                     c.words.align, c.words.bold);
+        if (e.dress) e.dress(w, o, ps);
     }
-
-    // A save that did not land is said here until one does: made last, so it lies over the
-    // tips and reads over the board.
-    engine::GameObject* notice =
-        MakePanel(w, canvasObj, "SaveNotice", topMid, {0, -80}, {540, 44}, "", {0.35f, 0.05f, 0.05f, 0.92f}, 14, {0.5f, 1});
-    MakeText(w, notice, "Text", mid, {0, 0}, {524, 32}, "", 20, kGold, engine::TextAlign::Center, true);
-    SetPanelShown(notice, false);
+    // What the play screen shows when its moment comes starts hidden.
+    for (const HudElement& e : HudElements()) {
+        engine::GameObject* o = canvasObj->Find(e.path);
+        if (!o || e.shown == HudShown::Always) continue;
+        if (e.shown == HudShown::AsNote)
+            o->SetActive(false);
+        else
+            SetPanelShown(o, false);
+    }
 
     canvasObj->AddComponent<HudLayout>();
     canvasObj->AddComponent<engine::ThumbFit>();
@@ -672,9 +746,6 @@ void HudLayout::Apply() {
     auto placeY = [&](const std::string& name, float y) {
         if (auto* r = rect(name)) r->offset.y = y;
     };
-    auto placeX = [&](const std::string& name, float x) {
-        if (auto* r = rect(name)) r->offset.x = x;
-    };
 
     // Controls side by side keep a thumb's gap (8 CSS pixels) as they grow to a thumb's
     // size, and very wide phones pull the edge elements in clear of their rounded corners
@@ -683,6 +754,14 @@ void HudLayout::Apply() {
     const float gap = std::max(12.0f, 8.0f * unitsPerCss_ + 1.0f);
     const float inset = static_cast<float>(engine::WideScreenInset(aspect, w.screenSize.x)) *
                         canvas->referenceHeight / static_cast<float>(w.screenSize.y);
+    // A place across the screen, from the element's anchor as on a screen with no inset:
+    // the HUD table's edge of the element says which way the inset pulls it.
+    auto placeX = [&](const std::string& name, float x) {
+        if (auto* r = rect(name)) r->offset.x = x + HudInsetSign(name) * inset;
+    };
+    // Elements the layout gives no place of their own keep their designed one, pulled in.
+    for (const HudElement& e : HudElements())
+        if (e.edge != HudEdge::None) placeX(e.path, e.offset.x);
     // The labelled buttons zoom as one with their labels (ThumbFit): the zoom each takes.
     auto* fit = gameObject()->GetComponent<engine::ThumbFit>();
     auto zoomOf = [&](const char* name) {
@@ -693,22 +772,28 @@ void HudLayout::Apply() {
     const float exitZoom = zoomOf("ButtonExit"), pauseZoom = zoomOf("ButtonPause");
     const float hintZoom = zoomOf("ButtonHint"), undoZoom = zoomOf("ButtonUndo");
     const float shuffleZoom = zoomOf("ButtonReshuffle"), nextZoom = zoomOf("ButtonNextShape");
-    const float pauseX = -16.0f - inset - kExitW * exitZoom - gap;
+    const float pauseX = -16.0f - kExitW * exitZoom - gap;  // the inset is placeX's
     const float rowH = std::max(52.0f * exitZoom, 52.0f * pauseZoom);
-    placeX("ButtonExit", -16.0f - inset);
-    placeX("ButtonPause", pauseX);
+    placeX("ButtonExit", -16.0f);
+    // A control beside another keeps a thumb's gap from it as both grow.
+    for (const HudElement& e : HudElements()) {
+        const HudElement* other = e.beside ? FindHudElement(e.beside) : nullptr;
+        engine::UIRect* r = other ? rect(e.path) : nullptr;
+        engine::UIRect* next = r ? rect(other->path) : nullptr;
+        if (next) r->offset.x = next->offset.x + HudInsetSign(e.path) * (other->size.x * zoomOf(other->path) + gap);
+    }
     // Taps right of the pause button's right edge and above the bottom of the corner's
     // buttons are the corner's, never the board's.
     placeX("PanelLimit", pauseX);
     placeY("PanelLimit", -26.0f - rowH);
-    placeX("ButtonHint", -24.0f - inset);
-    placeX("ButtonUndo", -24.0f - inset);
+    placeX("ButtonHint", -24.0f);
+    placeX("ButtonUndo", -24.0f);
     // Redo sits beside Undo; on a narrow screen, where the bottom-centre buttons would reach
     // it, it stands on Undo instead, under the hint button.
     const float redoZoom = zoomOf("ButtonRedo");
     // Redo stands on Undo, under the hint button: side by side the column's width would
     // reach the bottom-centre buttons.
-    placeX("ButtonRedo", -24.0f - inset);
+    placeX("ButtonRedo", -24.0f);
     placeY("ButtonRedo", 20.0f + 56.0f * undoZoom + gap);
     const float rightStackTop = 20.0f + 56.0f * undoZoom + gap + 56.0f * redoZoom;
     const float hintY = rightStackTop + std::max(34.0f, gap);
@@ -753,9 +838,9 @@ void HudLayout::Apply() {
         placeY("ButtonReshuffle", base + 60.0f * nextZoom + gap);
         bottomRowTop_ = base + 60.0f * (shuffleZoom + nextZoom) + gap;
     }
-    placeX("FishStyles", 14.0f + inset);
-    placeX("Raders", 14.0f + inset);
-    placeX("TextLevel", 20.0f + inset);
+    placeX("FishStyles", 14.0f);
+    placeX("Raders", 14.0f);
+    placeX("TextLevel", 20.0f);
     // The level label beside the corner's buttons, its box ending short of them; where its
     // grown words leave no room there (a larger interface on a portrait phone) it stands
     // under them.
@@ -773,7 +858,8 @@ void HudLayout::Apply() {
     // The one-time note stands above the bottom-right buttons and zooms whole with its words.
     if (auto* note = rect("NoteCard")) {
         note->fitAsOne = true;
-        note->offset = {-24.0f - inset, hintTop_ + gap};
+        note->offset.y = hintTop_ + gap;
+        placeX("NoteCard", -24.0f);
     }
     if (auto* play = w.FindComponent<PlayScript>())
         if (engine::GameObject* limit = gameObject()->Find("PanelLimit")) {
@@ -902,8 +988,8 @@ void HudLayout::Apply() {
         if (engine::GameObject* o = gameObject()->Find(p + "RadarImage")) o->SetActive(!crowded && radarPoints);
         placeY(p + "RadarImage", radarAt);
         placeY(p + "HintImage", hintCallout);
-        placeX(p + "RadarImage", 174.0f + inset);
-        placeX(p + "HintImage", -24.0f - inset - kRightColumnW * hintZoom - gap);
+        placeX(p + "RadarImage", 174.0f);
+        placeX(p + "HintImage", -24.0f - kRightColumnW * hintZoom - gap);
     }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the 34 tile faces of each of the four themes.
+"""Writes the 34 tile faces of each theme of the game's theme table (state/ThemeTable.inc).
 
-assets/CellMaterials/Mahjong/mjpng_*.png, FruitB/frpng_*.png, PlantB/plmat_*.png and
-Aquarium/aqpng_*.png, in the order of the face index (the board's material tables).
+assets/<folder><face name>.png for every row: CellMaterials/Mahjong/mjpng_*.png,
+FruitB/frpng_*.png, PlantB/plmat_*.png and Aquarium/aqpng_*.png today.
 Usage: make_faces.py [--size N] [--theme mahjong|fruit|plant|aquarium]
 """
 import argparse
@@ -13,39 +13,46 @@ sys.dont_write_bytecode = True  # keep compiled copies of the local modules out 
 import artlib as A
 import faces_mahjong
 import faces_pictures as P
+import themes
 
-# Face-index order of the material names of the three picture themes. The numbering has
-# gaps (there is no frpng_06, no plmat_05 …): the names are the ones the board asks for.
-FRUIT_NAMES = ["frpng_%02d" % k for k in
-               (1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28,
-                29, 30, 31, 32, 33, 34, 35, 36)]
-PLANT_NAMES = ["plmat_%02d" % k for k in
-               (1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                30, 31, 32, 33, 34, 35, 36, 37)]
-AQUARIUM_NAMES = ["aqpng_%02d" % k for k in
-                  (1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                   28, 29, 30, 31, 32, 33, 34, 35)]
-
-THEMES = {
-    "mahjong": ("CellMaterials/Mahjong/", None, None, 0),
-    "fruit": ("CellMaterials/FruitB/", P.FRUITS, FRUIT_NAMES, 1000),
-    "plant": ("CellMaterials/PlantB/", P.PLANTS, PLANT_NAMES, 2000),
-    "aquarium": ("CellMaterials/Aquarium/", P.AQUARIUM, AQUARIUM_NAMES, 3000),
+# How each theme of the table (state/ThemeTable.inc, by its lower-case name) is drawn: the
+# Mahjong suits by faces_mahjong, the picture themes as twelve kinds of picture with a seed.
+# The names and folders come from the table, in face-index order.
+DRAWN = {
+    "mahjong": None,
+    "fruit": (P.FRUITS, 1000),
+    "plant": (P.PLANTS, 2000),
+    "aquarium": (P.AQUARIUM, 3000),
 }
+THEMES = themes.by_key()
+
+
+def draw(key, n):
+    theme = THEMES[key]
+    if DRAWN[key] is None:
+        faces = faces_mahjong.mahjong_faces(n)
+        assert [name for name, _ in faces] == theme["faces"], "the Mahjong faces are drawn in the table's order"
+        return faces
+    kinds, seed = DRAWN[key]
+    return P.theme_faces(n, kinds, theme["faces"], seed)
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--size", type=int, default=256)
-    ap.add_argument("--theme", choices=sorted(THEMES), action="append")
+    ap.add_argument("--theme", choices=sorted(DRAWN), action="append")
     args = ap.parse_args()
     n = args.size * A.SS
-    for theme in args.theme or ["mahjong", "fruit", "plant", "aquarium"]:
-        folder, kinds, names, seed = THEMES[theme]
-        faces = faces_mahjong.mahjong_faces(n) if kinds is None else P.theme_faces(n, kinds, names, seed)
-        assert len(faces) == 34, theme
+    missing = sorted(set(THEMES) - set(DRAWN))
+    if missing:
+        print("make_faces.py: no drawing for the theme(s) %s of state/ThemeTable.inc" % ", ".join(missing),
+              file=sys.stderr)
+        return 1
+    for theme in args.theme or list(THEMES):
+        faces = draw(theme, n)
+        assert len(faces) == themes.FACES, theme
         for name, img in faces:
-            A.save_png(img, folder + name, (args.size, args.size), palette=True)
+            A.save_png(img, THEMES[theme]["folder"] + name, (args.size, args.size), palette=True)
         print("faces: %s, %d pictures" % (theme, len(faces)))
     return 0
 

@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True  # keep compiled copies of the local modules out 
 
 import artlib as A
 import icons
+import themes
 import uikit as U
 
 FACE_DIR = os.path.join(A.ASSETS, "CellMaterials")
@@ -289,8 +290,8 @@ def play_hud():
 
 
 def style_icons():
-    faces = {"PbStyleMahjong": "Mahjong/mjpng_cc", "PbStyleFruit": "FruitB/frpng_08",
-             "PbStyleStm": "PlantB/plmat_28", "PbStyleAquarium": "Aquarium/aqpng_01"}
+    # The face each theme's button shows (state/ThemeTable.inc), standing as a tile.
+    faces = {t["button"]: (t["folder"] + t["faces"][t["icon"]])[len("CellMaterials/"):] for t in themes.read()}
     for name, path in faces.items():
         A.save_png(standing_tile(face(path), 150), "UI/Styles/" + name)
     frame = A.new_layer(200 * A.SS, 230 * A.SS)

@@ -1,6 +1,6 @@
 // The advertising stand-in: start-up answered in frame time, loads, failures, the placeholders
 // and the configuration reader.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "engine/Ads.h"
 #include "UniqueTempName.h"
@@ -13,7 +13,7 @@
 
 using namespace engine::ads;
 
-class AdsTest : public AppTestWorld {
+class AdsTest : public TestWorld {
 protected:
     MobileAds& sdk() { return MobileAds::Get(w); }
 };

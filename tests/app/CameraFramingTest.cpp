@@ -2,7 +2,7 @@
 // group of the largest levels, on a landscape, a portrait and a wide phone screen, measured
 // as the group's projected box against the free rectangle. Also the player's ways back to a
 // framed view, the zoom bounds that follow the group, and the turn's floor.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class Framing : public AppTestWorld {
+class Framing : public TestWorld {
 protected:
     void Start(glm::ivec2 screen, int diff, int level) {
         w.screenSize = screen;

@@ -1,6 +1,6 @@
 // Every word on screen is large enough to read on a 1280 × 720 screen, in every language:
 // the menu, the level select and the play screen, as the game builds them.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 
@@ -11,7 +11,7 @@ struct Small {
     float px;
 };
 
-class CaptionSize : public AppTestWorld {
+class CaptionSize : public TestWorld {
 protected:
     // Texts on screen now whose letters are under minPx screen pixels tall.
     std::vector<Small> SmallTexts(float minPx) {

@@ -4,7 +4,7 @@
 // aside from it.
 // Each screen prints its smallest and median faces, so a change of the framing shows in the
 // log as figures.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
@@ -49,7 +49,7 @@ const Shape kShapes[] = {
     {"320x568", 320, 568, 3.0f, 36.0f},
 };
 
-class FaceSize : public AppTestWorld, public ::testing::WithParamInterface<Shape> {
+class FaceSize : public TestWorld, public ::testing::WithParamInterface<Shape> {
 protected:
     bool Start(const Shape& s, int diff, int level, bool tips = false) {
         ResetCrossSceneState();

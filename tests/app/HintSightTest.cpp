@@ -1,6 +1,6 @@
 // A hint the player can see: of the free pairs of the group in focus it shows one whose two
 // tiles are in sight, and when none is, the camera turns until they are.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
@@ -14,10 +14,10 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class HintSight : public AppTestWorld {
+class HintSight : public TestWorld {
 protected:
     void SetUp() override {
-        AppTestWorld::SetUp();
+        TestWorld::SetUp();
         app::RegisterGame(w);
         MenuScriptState::SelLevel = 4;
         w.LoadSceneNow("MainGame_UnderSea");

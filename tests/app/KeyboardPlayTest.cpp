@@ -1,6 +1,6 @@
 // Keyboard play in a real level: the tile cursor says the tile it reaches, Return takes the
 // tile under it as a tap would, and the pause panel takes the arrows while it shows.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "board/MakeCube.h"
@@ -46,10 +46,10 @@ TEST(TileSentence, EveryKindOfFaceInEveryTheme) {
     catalogue::Use("en");
 }
 
-class KeyboardPlay : public AppTestWorld {
+class KeyboardPlay : public TestWorld {
 protected:
     void SetUp() override {
-        AppTestWorld::SetUp();
+        TestWorld::SetUp();
         catalogue::Use("en");
         app::RegisterGame(w);
         w.announcer.Capture(true);

@@ -1,6 +1,6 @@
 // The start-up, menu and level-select scenes as built for the game: the objects found by
 // path, a layout that fits phone and tablet screens, and the flow a player clicks through.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/MenuScenes.h"
 #include "app/StartScript.h"
@@ -16,10 +16,10 @@
 
 using engine::GameObject;
 
-class ScenesTest : public AppTestWorld {
+class ScenesTest : public TestWorld {
 protected:
     void SetUp() override {
-        AppTestWorld::SetUp();
+        TestWorld::SetUp();
         RegisterMenuScenes(w);
         w.RegisterScene("MainGame_UnderSea", [this](engine::World&) { ++gameLoads; });
     }

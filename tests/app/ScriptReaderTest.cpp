@@ -5,7 +5,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Scenes.h"
 
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(ScriptReader, PrintableEscapesWhatATerminalCannotShow) {
     EXPECT_EQ(app::Printable(std::string(500, 'a'), 10), std::string(10, 'a') + "…");
 }
 
-class ScriptScenes : public AppTestWorld {};
+class ScriptScenes : public TestWorld {};
 
 TEST_F(ScriptScenes, TheSceneNamesAScriptMayLoadAreTheScenesTheGameRegisters) {
     app::RegisterGame(w);

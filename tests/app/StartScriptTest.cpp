@@ -1,5 +1,5 @@
 // The start-up component: language, the menu after 0.75 s, and the advert step machine.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/StartScript.h"
 #include "state/Catalogue.h"
@@ -9,13 +9,13 @@
 
 using namespace engine::ads;
 
-class StartTest : public AppTestWorld {
+class StartTest : public TestWorld {
 protected:
     // These tests look at the advert screens, which a build with no advert unit draws only
     // when asked.
     void SetUp() override {
         setenv("MD_AD_PLACEHOLDERS", "1", 1);
-        AppTestWorld::SetUp();
+        TestWorld::SetUp();
         w.RegisterScene("Menu", [this](engine::World&) { ++menuLoads; });
     }
     void TearDown() override { unsetenv("MD_AD_PLACEHOLDERS"); }

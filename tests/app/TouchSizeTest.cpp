@@ -1,7 +1,7 @@
 // Every screen fits the hand on a phone: controls a thumb can hit, words a player can read,
 // and a turned screen laid out as one started that way. Sizes are read from the laid-out UI
 // (app::ShownUi) in CSS pixels at each device-pixel ratio, as the browser shows them.
-#include "AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "app/UiList.h"
@@ -93,7 +93,7 @@ std::string CanvasOf(const std::string& path) {
     return at == std::string::npos ? path : path.substr(0, at);
 }
 
-class TouchSize : public AppTestWorld {
+class TouchSize : public TestWorld {
 protected:
     // The screen as laid out at the viewport, in CSS pixels.
     std::vector<app::UiBox> Layout(const Viewport& v, float dpr, const Screen& s, const char* lang = "English",

@@ -1,7 +1,7 @@
 // Free tiles at a glance: in the group in focus the held tiles are drawn darker than the
 // free ones (unless "Show free tiles" is off), and a tap on a held tile shakes it visibly
 // on screen and marks the tiles that hold it.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include <cmath>
 

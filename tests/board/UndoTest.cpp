@@ -1,6 +1,6 @@
 // Undo and redo: pairs come back last first, exactly where and as they were, and redo takes
 // them again; a new pair or a re-deal is a wall.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 namespace {
 

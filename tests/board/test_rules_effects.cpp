@@ -1,6 +1,6 @@
 // What a taken pair and a held tile look like: the shrink and its timing, the full removal
 // queue, the shockwaves, and the shake.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The free-tile rule, the pair count with its reported pair, and tap names that are no
 // tile of this board.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include <tuple>
 

@@ -1,5 +1,5 @@
 // Focus requests, the hint and the reshuffle request.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include <algorithm>
 

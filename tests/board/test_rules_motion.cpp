@@ -1,5 +1,5 @@
 // Which groups travel and which stand still, the camera target, and the radar.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Whole levels played the way a player plays them: look at the grid, tap free pairs, tap
 // another group when the focused one is empty, wait when the board deals anew.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Taps on the board, row by row of the selection table, and what taking a pair changes.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include "engine/Render.h"
 

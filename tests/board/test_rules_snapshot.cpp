@@ -1,6 +1,6 @@
 // The saved game: when it is written, cleared or left alone, what it holds, that it is
 // written in one transaction, and continuing from it.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 #include "SavedTiles.h"
 #include "state/StoreNotice.h"
 

@@ -1,6 +1,6 @@
 // The board's frame step: the first step after a build, the count after every change, the
 // re-deal of a stuck group and the end of the level.
-#include "test_rules_fixture.h"
+#include "BoardFixture.h"
 
 #include <algorithm>
 

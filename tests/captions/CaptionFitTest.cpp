@@ -5,7 +5,7 @@
 // for the long translations still to come; the twelve real ones each bring their own
 // longest texts. Texts the game fills in as it runs (notices, notes, saved-game rows, level
 // labels) are tried with every text that box can take.
-#include "app/AppTestWorld.h"
+#include "TestWorld.h"
 
 #include "app/Scenes.h"
 #include "menu/LevelScript.h"
@@ -104,10 +104,10 @@ std::vector<Filled> FilledTexts() {
     };
 }
 
-class CaptionFit : public AppTestWorld, public ::testing::WithParamInterface<const char*> {
+class CaptionFit : public TestWorld, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        AppTestWorld::SetUp();
+        TestWorld::SetUp();
         std::string err;
         ASSERT_TRUE(font.Load(platform::DefaultFontCandidates(""), err)) << err;
         catalogue::AddPseudo(catalogue::pseudo::Table());

@@ -1,6 +1,6 @@
 // The menu decorations: the tile arrangement parsed from a layout text, the swaying view,
 // and the two ornament movers.
-#include "MenuTestWorld.h"
+#include "TestWorld.h"
 
 #include "menu/MenuAniProc.h"
 #include "menu/Ornaments.h"
@@ -12,10 +12,12 @@
 
 using engine::GameObject;
 
-class DecorTest : public MenuTestWorld {
+class DecorTest : public TestWorld {
 protected:
+    // The screens hand over to these scenes: here they only count their loads.
+    DecorTest() { CountLoadsOf({"Menu", "Level", "MainGame_UnderSea"}); }
     void SetUp() override {
-        MenuTestWorld::SetUp();
+        TestWorld::SetUp();
         for (const char* name : MenuAniProc::TabDefName)
             w.resources.RegisterPrefab(std::string("MjBox/") + name, [name](engine::World& world) { return world.Create(name); });
         target = w.Create("Target");

@@ -1,5 +1,5 @@
 // The level select: locks, highlight, records, paging, starting levels and its lock-out.
-#include "MenuTestWorld.h"
+#include "TestWorld.h"
 
 #include "menu/LevelScript.h"
 #include "state/DealCode.h"
@@ -10,8 +10,10 @@
 
 using engine::GameObject;
 
-class LevelTest : public MenuTestWorld {
+class LevelTest : public TestWorld {
 protected:
+    // The screens hand over to these scenes: here they only count their loads.
+    LevelTest() { CountLoadsOf({"Menu", "Level", "MainGame_UnderSea"}); }
     void Build() {
         GameObject* ui = w.Create("UiPanel");
         level = ui->AddComponent<LevelScript>();

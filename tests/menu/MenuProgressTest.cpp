@@ -1,6 +1,6 @@
 // The saved-games list: the scan of the five slots, its order, its texts, the rows and
 // continuing a row's game.
-#include "MenuTestWorld.h"
+#include "TestWorld.h"
 #include "SavedTiles.h"
 
 #include "menu/MenuScript.h"
@@ -21,10 +21,12 @@ struct Save {
 };
 }  // namespace
 
-class ProgressTest : public MenuTestWorld {
+class ProgressTest : public TestWorld {
 protected:
+    // The screens hand over to these scenes: here they only count their loads.
+    ProgressTest() { CountLoadsOf({"Menu", "Level", "MainGame_UnderSea"}); }
     void SetUp() override {
-        MenuTestWorld::SetUp();
+        TestWorld::SetUp();
         w.resources.RegisterPrefab("Menu/Progress/PbProgressObject", [](engine::World& world) {
             GameObject* row = engine::MakeUI(world, nullptr, "Row", {0.5f, 1}, {0, 0}, {600, 100}, {0.5f, 1});
             row->AddComponent<engine::Button>();

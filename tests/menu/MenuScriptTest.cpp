@@ -1,8 +1,9 @@
 // The main menu: arrival, settings, pages, Escape and the game-mode buttons.
-#include "MenuTestWorld.h"
+#include "TestWorld.h"
 
 #include "menu/MenuScript.h"
 #include "state/SavedKeys.h"
+#include "state/Themes.h"
 
 #include <gmock/gmock.h>
 
@@ -49,8 +50,10 @@ const std::string kStyle = "MenuGroup/Canvas/MainPanel/StylePanel/";
 const std::string kFun = "MenuGroup/Canvas/MainPanel/FunPanel/";
 }  // namespace
 
-class MenuTest : public MenuTestWorld {
+class MenuTest : public TestWorld {
 protected:
+    // The screens hand over to these scenes: here they only count their loads.
+    MenuTest() { CountLoadsOf({"Menu", "Level", "MainGame_UnderSea"}); }
     void BuildMenu() { menu = BuildMenuTree(w); }
 
     // Builds the menu and runs its arrival.
@@ -109,7 +112,7 @@ TEST(MenuSettingsTest, StoredSettingsAreReadWithTheirClamps) {
     struct Case { int style, sound; int wantStyle; bool wantSound; const char* frameOn; };
     const Case cases[] = {
         {2, 1, 2, false, "PbStyleStm"},     {3, 0, 3, true, "PbStyleAquarium"}, {1, 2, 1, true, "PbStyleFruit"},
-        {4, -1, 0, true, "PbStyleMahjong"}, {-1, 1, 0, false, "PbStyleMahjong"},
+        {themes::kCount, -1, 0, true, "PbStyleMahjong"}, {-1, 1, 0, false, "PbStyleMahjong"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored style " << c.style << ", sound " << c.sound);

@@ -4,6 +4,9 @@
 
 #include "play/CameraRig.h"
 #include "play/UiPlace.h"
+#include "play/HudTable.h"
+
+#include <set>
 
 using namespace playtest;
 
@@ -78,13 +81,36 @@ TEST_F(SceneContent, TheFinalDialogFitsEveryScreenAndFollowsRotation) {
     }
 }
 
+// Every element of the canvas, and of a layer over it, is a row of the HUD table, so the
+// framing's blocked boxes and the overlap test see it; every row is built.
+TEST_F(SceneContent, TheHudIsItsTable) {
+    Build();
+    std::set<std::string> built;
+    engine::GameObject* canvas = w->Find(play::kHudCanvas);
+    ASSERT_NE(canvas, nullptr);
+    for (engine::GameObject* o : canvas->children()) {
+        built.insert(o->name);
+        if (auto* r = o->GetComponent<engine::UIRect>(); r && r->stretch)
+            for (engine::GameObject* c : o->children()) built.insert(o->name + "/" + c->name);
+    }
+    std::set<std::string> rows;
+    for (const play::HudElement& e : play::HudElements()) {
+        EXPECT_TRUE(rows.insert(e.path).second) << e.path << " has two rows";
+        EXPECT_EQ(built.count(e.path), 1u) << e.path << " is a row but was not built";
+        if (e.kind == play::HudKind::Button) {
+            EXPECT_NE(Ui(e.path)->GetComponent<engine::Button>(), nullptr) << e.path;
+        }
+    }
+    for (const std::string& name : built) EXPECT_EQ(rows.count(name), 1u) << name << " is on the HUD but not in its table";
+}
+
 // At every interface size, on desktop windows and phones (device-pixel ratio 3), with the
 // tips of a first game showing, and at the size most play at the one-time note as well.
 TEST_F(SceneContent, HudElementsDoNotOverlap) {
-    const std::vector<std::string> names = {
-        "TextLevel", "TopBar", "FishStyles", "Raders", "ButtonExit", "ButtonPause", "ButtonHint", "ButtonReshuffle", "ButtonNextShape",
-        "ButtonUndo", "ButtonRedo", "NoteCard",
-        "TipsPanel/TipCard", "TipsPanel/FishImage", "TipsPanel/RadarImage", "TipsPanel/HintImage"};
+    // Every element with a place of its own; the top bar's words lie on it by design.
+    std::vector<std::string> names;
+    for (const play::HudElement& e : play::HudElements())
+        if (e.room == play::HudRoom::Own) names.push_back(e.path);
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
