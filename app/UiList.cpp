@@ -14,7 +14,19 @@ float CanvasScaleAbove(const engine::GameObject* o) {
     return -1.0f;  // not on a canvas: nothing draws it
 }
 
-void JsonString(std::string& out, const std::string& s) {
+
+void ShownWords(const engine::GameObject* o, std::string& out) {
+    if (!o->activeSelf()) return;
+    if (auto* t = o->GetComponent<engine::Text>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
+        if (!out.empty()) out += ' ';
+        out += t->text;
+    }
+    for (const engine::GameObject* c : o->children()) ShownWords(c, out);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         if (c == '"' || c == '\\') {
@@ -30,17 +42,6 @@ void JsonString(std::string& out, const std::string& s) {
     }
     out += '"';
 }
-
-void ShownWords(const engine::GameObject* o, std::string& out) {
-    if (!o->activeSelf()) return;
-    if (auto* t = o->GetComponent<engine::Text>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
-        if (!out.empty()) out += ' ';
-        out += t->text;
-    }
-    for (const engine::GameObject* c : o->children()) ShownWords(c, out);
-}
-
-}  // namespace
 
 std::string SpokenName(const engine::GameObject* control) {
     if (!control) return "";
@@ -97,7 +98,7 @@ std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const UiBox& b = boxes[i];
         out += i ? ",\n  {\"path\": " : "\n  {\"path\": ";
-        JsonString(out, b.path);
+        AppendJsonString(out, b.path);
         std::snprintf(buf, sizeof buf, ", \"x\": %.2f, \"y\": %.2f, \"w\": %.2f, \"h\": %.2f, \"pressable\": %s, ",
                       static_cast<double>(b.x / k), static_cast<double>(b.y / k), static_cast<double>(b.w / k),
                       static_cast<double>(b.h / k), b.pressable ? "true" : "false");
@@ -110,7 +111,7 @@ std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels) {
         }
         if (b.pressable) {
             out += ", \"name\": ";
-            JsonString(out, b.name);
+            AppendJsonString(out, b.name);
         }
         out += '}';
     }

@@ -36,5 +36,7 @@ std::vector<UiBox> ControlsToName(engine::World& w);
 // The list as a JSON array, every length divided by unitPixels (1 for screen pixels, the
 // device-pixel ratio for CSS pixels).
 std::string UiJson(const std::vector<UiBox>& boxes, float unitPixels);
+// Appends s to out as a JSON string, quoted and escaped.
+void AppendJsonString(std::string& out, const std::string& s);
 
 }  // namespace app

@@ -34,20 +34,6 @@ std::string PageLanguage() {
     return code;
 }
 
-void JsonText(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += ' ';
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -72,7 +58,7 @@ void MirrorControls(engine::World& w) {
     for (const app::UiBox& b : app::ControlsToName(w)) {
         if (!controls.empty()) json += ',';
         json += "{\"name\":";
-        JsonText(json, b.name);
+        app::AppendJsonString(json, b.name);
         std::snprintf(buf, sizeof buf, ",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", static_cast<double>(b.x / k),
                       static_cast<double>(b.y / k), static_cast<double>(b.w / k), static_cast<double>(b.h / k));
         json += buf;
